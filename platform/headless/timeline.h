@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc/timing.h"
+
+namespace headless {
+
+// A key pressed at a moment of machine time, or Ctrl-Break.
+struct TimedKey {
+  enum class Kind : std::uint8_t { Key, CtrlBreak };
+  pc::timing::Nanoseconds at = 0;
+  Kind kind = Kind::Key;
+  std::uint8_t character = 0;  // 0 for an extended key
+  std::uint8_t scanCode = 0;
+};
+
+// Keys in the order they are pressed. Each key is pressed `gap` after the
+// previous one (0 by default: all at once, as typed ahead); At and After move
+// the moment of the next key.
+class Timeline {
+ public:
+  Timeline& At(std::uint64_t milliseconds);     // the next key at this moment
+  Timeline& After(std::uint64_t milliseconds);  // the next key this long after the last
+  Timeline& Gap(std::uint64_t milliseconds);    // spacing between the keys that follow
+
+  Timeline& Key(std::uint8_t character);  // a key with a character code
+  Timeline& Text(std::string_view text);  // one key per byte
+  Timeline& Extended(std::uint8_t scanCode);  // a 0 prefix, then the scan code
+  Timeline& Enter() { return Key(13); }
+  Timeline& Escape() { return Key(27); }
+  Timeline& Backspace() { return Key(8); }
+  Timeline& Up() { return Extended(72); }
+  Timeline& Down() { return Extended(80); }
+  Timeline& Left() { return Extended(75); }
+  Timeline& Right() { return Extended(77); }
+  Timeline& Insert() { return Extended(82); }
+  Timeline& Delete() { return Extended(83); }
+  Timeline& CtrlBreak();
+
+  const std::vector<TimedKey>& keys() const { return keys_; }
+
+ private:
+  void Push(TimedKey key);
+
+  std::vector<TimedKey> keys_;
+  pc::timing::Nanoseconds next_ = 0;
+  pc::timing::Nanoseconds gap_ = 0;
+};
+
+}  // namespace headless

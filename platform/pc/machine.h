@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <span>
+
+#include "platform/pc/adapter.h"
+#include "platform/pc/disk.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/frame.h"
+#include "platform/pc/timing.h"
+#include "platform/pc/trace.h"
+
+namespace pc {
+
+class Face;
+
+// The emulated PC: text memory, cursor, adapter registers, DAC, font, frame
+// clock, BIOS keyboard buffer and disk. It knows how the hardware behaves and
+// nothing of the program that runs on it. The services of dos.h act on the
+// machine installed with InstallMachine.
+class Machine {
+ public:
+  explicit Machine(Adapter adapter = Adapter::Vga, std::filesystem::path directory = ".");
+
+  Adapter adapter() const { return adapter_; }
+  void AttachFace(Face* face) { face_ = face; }
+
+  // Machine time. Faces move it on; the services spend it.
+  timing::Nanoseconds Now() const { return now_; }
+  void AdvanceTo(timing::Nanoseconds t);
+  // Moves time on by `dt` and hands control to the face when it is due.
+  void Spend(timing::Nanoseconds dt);
+
+  // The BIOS keyboard buffer holds 15 keys; TypeKey refuses a 16th.
+  static constexpr std::size_t kKeyBufferSize = 15;
+  bool TypeKey(std::uint8_t character, std::uint8_t scanCode);
+  std::size_t KeyBufferRoom() const { return kKeyBufferSize - keys_.size(); }
+  void PressCtrlBreak() { ctrlBreak_ = true; }
+
+  // The adapter's state as it is scanned out now.
+  Frame Snapshot() const;
+  std::span<const std::uint8_t, kTextBytes> TextMemory() const { return text_; }
+
+  Disk& disk() { return disk_; }
+
+  void EnableTrace(bool on) { tracing_ = on; }
+  const Trace& trace() const { return trace_; }
+
+  // Services behind dos.h.
+  void VideoBios(VideoRegisters& regs);
+  void OutPort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t InPort(std::uint16_t port);
+  void PokeText(std::size_t offset, std::span<const std::uint8_t> bytes);
+  std::uint8_t PeekText(std::size_t offset) const;
+  bool KeyAvailable();
+  std::uint16_t ReadKey();
+  bool TakeCtrlBreak();
+  void Delay(unsigned milliseconds);
+
+ private:
+  void ResetMode3();
+  void Record(TraceEvent event);
+
+  Adapter adapter_;
+  Face* face_ = nullptr;
+  timing::Nanoseconds now_ = 0;
+  timing::Nanoseconds nextSync_ = 0;
+
+  std::array<std::uint8_t, kTextBytes> text_{};
+  int cursorColumn_ = 0, cursorRow_ = 0;
+  std::uint16_t cursorShape_ = 0x0607;
+  std::array<std::uint8_t, 16> attributePalette_{};
+  std::array<DacEntry, 256> dac_{};
+  std::uint8_t dacWriteIndex_ = 0;
+  std::uint8_t dacComponent_ = 0;  // 0 red, 1 green, 2 blue of the entry at the index
+  std::array<std::uint8_t, kFontBytes> font_{};
+
+  std::deque<std::uint16_t> keys_;
+  bool ctrlBreak_ = false;
+
+  Disk disk_;
+  bool tracing_ = false;
+  Trace trace_;
+};
+
+void InstallMachine(Machine* machine);
+Machine& InstalledMachine();
+
+}  // namespace pc

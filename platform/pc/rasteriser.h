@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc/frame.h"
+
+namespace pc {
+
+// What the adapter draws: a frame turned into pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // row-major
+};
+
+enum class CellWidth : std::uint8_t { Eight = 8, Nine = 9 };
+
+// 720x400 with 9-dot cells (the 9th dot repeats the 8th for codes C0h-DFh
+// when line graphics are on, else background) or 640x400 with 8-dot cells.
+// Colours come through TextColours(frame); blink and the cursor follow the
+// blink phase of frame.number.
+Picture Rasterise(const Frame& frame, CellWidth cellWidth = CellWidth::Nine);
+
+}  // namespace pc

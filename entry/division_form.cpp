@@ -1,0 +1,3 @@
+#include "entry/division_form.h"
+
+void RunDivisionForm(Division) {}

@@ -36,9 +36,9 @@ enum class Outcome {
 
 struct Result {
   Outcome outcome = Outcome::Returned;
-  int status = 0;       // the exit status when Exited
-  pc::Frame screen;     // the adapter's state at the end
-  pc::Trace trace;      // what the program asked of the machine
+  int status = 0;                            // the exit status when Exited
+  pc::Frame screen;                          // the adapter's state at the end
+  pc::Trace trace;                           // what the program asked of the machine
   std::map<std::string, std::string> files;  // files in the directory at the end, name to bytes
   pc::timing::Nanoseconds elapsed = 0;       // machine time at the end
 };

@@ -26,8 +26,8 @@ class Timeline {
   Timeline& After(std::uint64_t milliseconds);  // the next key this long after the last
   Timeline& Gap(std::uint64_t milliseconds);    // spacing between the keys that follow
 
-  Timeline& Key(std::uint8_t character);  // a key with a character code
-  Timeline& Text(std::string_view text);  // one key per byte
+  Timeline& Key(std::uint8_t character);      // a key with a character code
+  Timeline& Text(std::string_view text);      // one key per byte
   Timeline& Extended(std::uint8_t scanCode);  // a 0 prefix, then the scan code
   Timeline& Enter() { return Key(13); }
   Timeline& Escape() { return Key(27); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -20,7 +22,9 @@ class Disk {
 
   const std::filesystem::path& directory() const { return directory_; }
 
-  // The next `operation` fails with `dosError` instead of reaching the host.
+  // The next `operation` fails with `dosError` instead of reaching the host;
+  // faults for one operation queue up and are used in order. A failed Close
+  // still releases the handle; a failed Write writes nothing.
   void FailNext(DiskOperation operation, int dosError);
 
   int Create(const std::string& name, int& handle);
@@ -33,11 +37,14 @@ class Disk {
 
  private:
   bool Injected(DiskOperation operation, int& dosError);
+  int Open(const std::string& name, int flags, int& handle);
+  int FreeHandle() const;
 
   std::filesystem::path directory_;
-  std::map<DiskOperation, int> faults_;
+  int directoryFd_ = -1;
+  std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, int> open_;  // DOS handle -> host descriptor
-  int nextHandle_ = 5;       // 0-4 are the standard DOS handles
+  unsigned temporaryCounter_ = 0;
 };
 
 }  // namespace pc

@@ -61,7 +61,12 @@ class Machine {
 
  private:
   void ResetMode3();
-  void Record(TraceEvent event);
+  void SyncFace();
+  // The new trace event, or nullptr while tracing is off.
+  TraceEvent* Record(TraceEvent::Kind kind, std::uint32_t value, std::uint32_t length = 0);
+  void LoadUserFont(const VideoRegisters& regs);
+  void WriteDacData(std::uint8_t value);
+  std::uint8_t InputStatus() const;
 
   Adapter adapter_;
   Face* face_ = nullptr;
@@ -85,7 +90,10 @@ class Machine {
   Trace trace_;
 };
 
-void InstallMachine(Machine* machine);
+// Makes `machine` the one the services of dos.h act on (nullptr: none) and
+// returns the one installed before, so an owner can put it back.
+Machine* InstallMachine(Machine* machine);
+// The installed machine; throws std::logic_error when there is none.
 Machine& InstalledMachine();
 
 }  // namespace pc

@@ -1,0 +1,116 @@
+#include "platform/headless/run.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/headless/headless_face.h"
+#include "platform/pc/machine.h"
+
+namespace headless {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for one run's files, removed with everything in it when
+// the run is over.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        (tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp")) / "kestrion-run-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Installs a machine for the services of dos.h and puts back the one before.
+class Installation {
+ public:
+  explicit Installation(pc::Machine& machine) : previous_(pc::InstallMachine(&machine)) {}
+  ~Installation() { pc::InstallMachine(previous_); }
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+ private:
+  pc::Machine* previous_;
+};
+
+std::map<std::string, std::string> ReadFiles(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+Result RunIn(const fs::path& directory, const Timeline& keys, const std::function<void()>& program,
+             const Options& options) {
+  pc::Machine machine(options.adapter, directory);
+  machine.EnableTrace(true);
+  for (const auto& [operation, dosError] : options.faults)
+    machine.disk().FailNext(operation, dosError);
+  HeadlessFace face(keys, options.idleLimitMs);
+  machine.AttachFace(&face);
+
+  Result result;
+  {
+    const Installation installation(machine);
+    try {
+      program();
+      result.outcome = Outcome::Returned;
+    } catch (const pc::ProcessEnded& ended) {
+      result.outcome = Outcome::Exited;
+      result.status = ended.status;
+    } catch (const OutOfKeys&) {
+      result.outcome = Outcome::OutOfKeys;
+    }
+  }
+  machine.AttachFace(nullptr);
+  result.screen = machine.Snapshot();
+  result.trace = machine.trace();
+  result.files = ReadFiles(directory);
+  result.elapsed = machine.Now();
+  return result;
+}
+
+}  // namespace
+
+Result Run(const Timeline& keys, const std::function<void()>& program, const Options& options) {
+  if (!options.directory.empty()) return RunIn(options.directory, keys, program, options);
+  const ScratchDirectory scratch;
+  return RunIn(scratch.path(), keys, program, options);
+}
+
+std::string RowText(const pc::Frame& frame, int row) {
+  if (row < 1 || row > pc::kRows) throw std::out_of_range("screen row " + std::to_string(row));
+  std::string text(pc::kColumns, ' ');
+  const std::size_t first = static_cast<std::size_t>(row - 1) * pc::kColumns * 2;
+  for (std::size_t column = 0; column < text.size(); ++column) {
+    text[column] = static_cast<char>(frame.text[first + column * 2]);
+  }
+  return text;
+}
+
+}  // namespace headless

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <variant>
+
+#include "entry/bounded_text.h"
+#include "entry/division.h"
+#include "resources/screen_image.h"
+
+// The one record a division form fills and the report writer and the
+// closing screens read. It lives for the whole run and is never cleared:
+// each form overwrites only the slots it asks for.
+struct ApplicationRecord {
+  ::Division Division = Artist;
+  BoundedText<72> RealName;
+  BoundedText<2> Abbreviation;
+  BoundedText<72> Handle;
+  BoundedText<72> StreetAddress;
+  BoundedText<72> CityStateZipCountry;
+  BoundedText<72> VoicePhone;
+  BoundedText<72> DataPhone;
+  BoundedText<72> BirthdateAge;
+  BoundedText<80> Answer1;
+  BoundedText<80> Answer2;
+  BoundedText<80> Answer3;
+  BoundedText<80> Answer4;
+  BoundedText<80> Answer5;
+  BoundedText<80> Answer6;
+  BoundedText<80> Answer7;
+  BoundedText<80> Answer8;
+  BoundedText<80> Answer9;
+  BoundedText<80> Answer10;
+  BoundedText<80> Answer11;
+  BoundedText<80> Answer12;
+  BoundedText<255> FileSuffix;
+  // The report's name once written; the packet closing screen puts the
+  // packet's name here.
+  BoundedText<255> FileName;
+};
+
+extern ApplicationRecord Application;
+
+// One text slot of the record, whatever its capacity.
+using RecordSlot =
+    std::variant<BoundedText<2> ApplicationRecord::*, BoundedText<72> ApplicationRecord::*,
+                 BoundedText<80> ApplicationRecord::*>;
+
+std::string_view SlotText(RecordSlot slot);
+// Keeps the first characters of `text` that the slot has room for.
+void StoreInSlot(RecordSlot slot, std::string_view text);
+
+// Everything that differs between the divisions.
+struct DivisionInfo {
+  const ScreenImage* formImage;
+  std::string_view formIdentifier;
+  std::string_view fileSuffix;
+  std::string_view reportTitle;
+  std::string_view packetSuffix;  // empty: the report is sent alone, not in a packet
+  const ScreenImage* finishImage;
+  std::string_view finishIdentifier;
+};
+
+// Indexed by Division; entry 0 is unused.
+extern const std::array<DivisionInfo, 7> DivisionTable;

@@ -1,0 +1,20 @@
+#include "entry/form_blocks.h"
+
+#include "display/console.h"
+#include "entry/field.h"
+
+void EnterFields(std::span<const FormField> fields) {
+  for (const FormField& field : fields) {
+    MoveCursor(field.column, field.row);
+    bool escaped = false;
+    StoreInSlot(field.slot, GetField("", field.width, escaped));
+  }
+}
+
+void EnterGeneralBlock() {
+  EnterFields(GeneralBlockFields);
+}
+
+void EnterReferencesBlock() {
+  EnterFields(ReferencesBlockFields);
+}

@@ -46,9 +46,9 @@ Timeline& Timeline::CtrlBreak() {
 }
 
 void Timeline::Push(TimedKey key) {
-  key.at = next_;
+  key.at = next_.value_or(keys_.empty() ? 0 : keys_.back().at + gap_);
+  next_.reset();
   keys_.push_back(key);
-  next_ = key.at + gap_;
 }
 
 }  // namespace headless

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,13 +19,13 @@ struct TimedKey {
 };
 
 // Keys in the order they are pressed. Each key is pressed `gap` after the
-// previous one (0 by default: all at once, as typed ahead); At and After move
-// the moment of the next key.
+// previous one (0 by default: all at once, as typed ahead; the first at 0);
+// At and After set the moment of the next key instead.
 class Timeline {
  public:
   Timeline& At(std::uint64_t milliseconds);     // the next key at this moment
   Timeline& After(std::uint64_t milliseconds);  // the next key this long after the last
-  Timeline& Gap(std::uint64_t milliseconds);    // spacing between the keys that follow
+  Timeline& Gap(std::uint64_t milliseconds);    // spacing before each key that follows
 
   Timeline& Key(std::uint8_t character);      // a key with a character code
   Timeline& Text(std::string_view text);      // one key per byte
@@ -46,7 +47,7 @@ class Timeline {
   void Push(TimedKey key);
 
   std::vector<TimedKey> keys_;
-  pc::timing::Nanoseconds next_ = 0;
+  std::optional<pc::timing::Nanoseconds> next_;  // set by At and After
   pc::timing::Nanoseconds gap_ = 0;
 };
 

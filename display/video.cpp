@@ -1,0 +1,122 @@
+#include "display/video.h"
+
+#include "display/console.h"
+#include "platform/pc/dos.h"
+#include "resources/font.h"
+#include "resources/palette.h"
+
+std::array<std::uint8_t, 768> FadeBuffer{};
+std::uint16_t PaletteLevel = 0;
+
+namespace {
+
+constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
+constexpr std::uint16_t kDacDataPort = 0x3C9;
+constexpr std::uint16_t kInputStatusPort = 0x3DA;
+constexpr std::uint8_t kVerticalRetraceBit = 0x08;
+constexpr std::uint16_t kHiddenCursorShape = 0xFFFF;
+constexpr unsigned kFullLevel = 63;
+
+std::uint16_t savedCursorShape = 0;
+
+void SetCursorShape(std::uint16_t shape) {
+  pc::VideoRegisters regs;
+  regs.ax = 0x0100;
+  regs.cx = shape;
+  pc::CallVideoBios(regs);
+}
+
+bool InRetrace() {
+  return (pc::ReadPort(kInputStatusPort) & kVerticalRetraceBit) != 0;
+}
+
+void FadeStep(unsigned pauseMs) {
+  WaitVerticalRetrace();
+  SetPaletteLevel(PaletteLevel);
+  PauseMs(pauseMs);
+}
+
+}  // namespace
+
+bool HasEgaOrVga() {
+  pc::VideoRegisters regs;
+  regs.ax = 0x1200;
+  regs.bx = 0x0010;
+  pc::CallVideoBios(regs);
+  // BH: 0 colour, 1 monochrome; BL: installed memory code 0-3. An adapter
+  // without the query leaves BL at 10h.
+  return regs.bh() <= 1 && regs.bl() <= 3;
+}
+
+void HideCursor() {
+  pc::VideoRegisters regs;
+  regs.ax = 0x0300;
+  regs.bx = 0x0000;  // page 0
+  pc::CallVideoBios(regs);
+  savedCursorShape = regs.cx;
+  SetCursorShape(kHiddenCursorShape);
+}
+
+void ShowCursor() {
+  SetCursorShape(savedCursorShape);
+}
+
+void LoadScreenFont() {
+  pc::VideoRegisters regs;
+  regs.ax = 0x1100;
+  regs.bx = 0x1000;  // 16 bytes a glyph, block 0
+  regs.cx = 256;
+  regs.dx = 0;
+  regs.esBp = ScreenFont.data();
+  pc::CallVideoBios(regs);
+}
+
+void ResetTextMode() {
+  pc::VideoRegisters regs;
+  regs.ax = 0x0003;
+  pc::CallVideoBios(regs);
+}
+
+void BlackOutPalette() {
+  pc::WritePort(kDacWriteIndexPort, 0);
+  for (std::size_t i = 0; i < FadeBuffer.size(); ++i) {
+    pc::WritePort(kDacDataPort, 0);
+  }
+}
+
+void BuildFadePalette() {
+  constexpr std::size_t kEntries = 256;
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    FadeBuffer[3 * i] = ScreenPalette[i];
+    FadeBuffer[3 * i + 1] = ScreenPalette[kEntries + i];
+    FadeBuffer[3 * i + 2] = ScreenPalette[2 * kEntries + i];
+  }
+}
+
+void WaitVerticalRetrace() {
+  while (!InRetrace()) {
+  }
+  while (InRetrace()) {
+  }
+}
+
+void SetPaletteLevel(unsigned level) {
+  pc::WritePort(kDacWriteIndexPort, 0);
+  for (const std::uint8_t value : FadeBuffer) {
+    pc::WritePort(kDacDataPort, static_cast<std::uint8_t>(level * value / kFullLevel));
+  }
+}
+
+void FadeOut(unsigned pauseMs) {
+  for (PaletteLevel = kFullLevel;; --PaletteLevel) {
+    FadeStep(pauseMs);
+    if (PaletteLevel == 0) break;
+  }
+}
+
+void FadeIn(unsigned pauseMs) {
+  for (PaletteLevel = 0;; ++PaletteLevel) {
+    FadeStep(pauseMs);
+    if (PaletteLevel == kFullLevel) break;
+  }
+}

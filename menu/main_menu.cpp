@@ -1,0 +1,42 @@
+#include "menu/main_menu.h"
+
+#include "display/colour_cycle.h"
+#include "display/console.h"
+#include "resources/screens.h"
+#include "resources/tables.h"
+
+int Selection = 1;
+int MenuRow = 15;
+
+namespace {
+
+constexpr int kEntries = 7;
+constexpr int kFirstEntryRow = 15;
+constexpr int kHighlightColumn = 27;
+constexpr std::uint8_t kEnter = 13;
+// Scan codes of the cursor keys, which also are the codes of capital H and P.
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kDown = 80;
+
+void RedrawMenu() {
+  PutScreen(mainmenu);
+  SetForeground(8);
+  MoveCursor(24, 25);
+  WriteText("1994");
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  for (;;) {
+    CycleMenuItem(kHighlightColumn, MenuRow, MenuLabels[Selection]);
+    const std::uint8_t key = ReadKeyCode();
+    if (key == kEnter) return;
+    if (key == kUp) --Selection;
+    if (key == kDown) ++Selection;
+    if (Selection == 0) Selection = kEntries;
+    if (Selection > kEntries) Selection = 1;
+    MenuRow = Selection + kFirstEntryRow - 1;
+    RedrawMenu();
+  }
+}

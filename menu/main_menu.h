@@ -1,0 +1,11 @@
+#pragma once
+
+// The highlighted menu entry, 1-7, kept from one menu run to the next so the
+// menu reopens on the entry chosen last.
+extern int Selection;
+// The screen row of the highlighted entry: always Selection + 14.
+extern int MenuRow;
+
+// Moves the shimmering highlight over the seven entries of the main menu
+// until Enter is pressed; the choice is left in Selection.
+void RunMainMenu();

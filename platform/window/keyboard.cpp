@@ -1,0 +1,147 @@
+#include "platform/window/keyboard.h"
+
+#include <optional>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/scan_codes.h"
+
+namespace window {
+
+namespace {
+
+namespace scan = pc::scan_code;
+
+KeyPress Key(std::uint8_t character, std::uint8_t scanCode) {
+  return {KeyPress::Kind::Key, {character, scanCode}};
+}
+
+KeyPress Extended(std::uint8_t scanCode) {
+  return Key(0, scanCode);
+}
+
+// The extended keys, which the number pad also gives with Num Lock off.
+std::optional<std::uint8_t> ExtendedScanCode(SDL_Keycode sym, bool numLock) {
+  switch (sym) {
+    case SDLK_UP:
+      return scan::kUp;
+    case SDLK_DOWN:
+      return scan::kDown;
+    case SDLK_LEFT:
+      return scan::kLeft;
+    case SDLK_RIGHT:
+      return scan::kRight;
+    case SDLK_INSERT:
+      return scan::kInsert;
+    case SDLK_DELETE:
+      return scan::kDelete;
+    case SDLK_HOME:
+      return scan::kHome;
+    case SDLK_END:
+      return scan::kEnd;
+    case SDLK_PAGEUP:
+      return scan::kPageUp;
+    case SDLK_PAGEDOWN:
+      return scan::kPageDown;
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return scan::FunctionKey(sym - SDLK_F1 + 1);
+  if (numLock) return std::nullopt;
+  switch (sym) {
+    case SDLK_KP_8:
+      return scan::kUp;
+    case SDLK_KP_2:
+      return scan::kDown;
+    case SDLK_KP_4:
+      return scan::kLeft;
+    case SDLK_KP_6:
+      return scan::kRight;
+    case SDLK_KP_0:
+      return scan::kInsert;
+    case SDLK_KP_PERIOD:
+      return scan::kDelete;
+    case SDLK_KP_7:
+      return scan::kHome;
+    case SDLK_KP_1:
+      return scan::kEnd;
+    case SDLK_KP_9:
+      return scan::kPageUp;
+    case SDLK_KP_3:
+      return scan::kPageDown;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The length of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// Decodes the next UTF-8 sequence and drops it from the front of `text`; a
+// broken sequence is dropped and decodes to nothing.
+std::optional<char32_t> TakeCodePoint(std::string_view& text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  const std::size_t length = SequenceLength(lead);
+  if (length == 0 || length > text.size()) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if (next >> 6 != 0x2) {
+      text.remove_prefix(i);
+      return std::nullopt;
+    }
+    c = c << 6 | (next & 0x3F);
+  }
+  text.remove_prefix(length);
+  return c;
+}
+
+}  // namespace
+
+KeyPress TranslateKeyDown(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return alt ? KeyPress{KeyPress::Kind::ToggleFullscreen, {}} : Key(13, scan::kEnter);
+    case SDLK_ESCAPE:
+      return Key(27, scan::kEscape);
+    case SDLK_BACKSPACE:
+      return Key(8, scan::kBackspace);
+    case SDLK_TAB:
+      return shift ? Extended(scan::kTab) : Key(9, scan::kTab);
+    case SDLK_c:
+    case SDLK_PAUSE:
+      if (ctrl) return {KeyPress::Kind::CtrlBreak, {}};
+      return {};
+    default:
+      break;
+  }
+  if (const auto scanCode = ExtendedScanCode(key.sym, (key.mod & KMOD_NUM) != 0)) {
+    return Extended(*scanCode);
+  }
+  return {};
+}
+
+std::vector<PcKey> TranslateText(std::string_view utf8) {
+  std::vector<PcKey> keys;
+  while (!utf8.empty()) {
+    const auto c = TakeCodePoint(utf8);
+    if (!c) continue;
+    // Typed characters carry no scan code, as when entered with Alt and the number pad.
+    if (const auto code = pc::UnicodeToCp437(*c)) keys.push_back({*code, 0});
+  }
+  return keys;
+}
+
+}  // namespace window

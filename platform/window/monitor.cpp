@@ -1,0 +1,98 @@
+#include "platform/window/monitor.h"
+
+#include <string>
+
+namespace window {
+
+namespace {
+
+// pc::Rgb is laid out as the bytes of SDL's RGB24, so pictures upload as they are.
+static_assert(sizeof(pc::Rgb) == 3);
+
+[[noreturn]] void Fail(const char* what) {
+  throw MonitorUnavailable(std::string(what) + ": " + SDL_GetError());
+}
+
+SDL_Rect ToSdl(Rect r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+}  // namespace
+
+Monitor::VideoSubsystem::VideoSubsystem() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
+}
+
+Monitor::VideoSubsystem::~VideoSubsystem() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(scaling) {
+  SDL_Rect usable{0, 0, picture.width, picture.height};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const Size size = InitialWindowSize(picture, {usable.w, usable.h}, scaling);
+  window_.reset(SDL_CreateWindow("kESTRiON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 size.width, size.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) Fail("no window");
+  // No vsync: frames come at the machine's 70 Hz, not the display's rate.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_) Fail("no renderer");
+  frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
+                                 SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height));
+  if (!frame_) Fail("no texture");
+  SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+  Refresh();
+}
+
+Monitor::~Monitor() {
+  SDL_StopTextInput();
+}
+
+void Monitor::Show(const pc::Picture& picture) {
+  SDL_UpdateTexture(frame_.get(), nullptr, picture.pixels.data(),
+                    picture.width * static_cast<int>(sizeof(pc::Rgb)));
+  Refresh();
+}
+
+void Monitor::Refresh() {
+  SDL_Renderer* renderer = renderer_.get();
+  // The whole window is drawn each time, so nothing of an earlier size or
+  // place of the picture is left behind.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  Size output;
+  SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
+  const Layout layout = Place(picture_, output, scaling_);
+  const SDL_Rect destination = ToSdl(layout.destination);
+  SDL_Texture* shown = frame_.get();
+  if (layout.Smooth(picture_)) {
+    if (SDL_Texture* enlarged = EnlargedPicture(layout.Enlarged(picture_))) {
+      SDL_SetRenderTarget(renderer, enlarged);
+      SDL_RenderCopy(renderer, frame_.get(), nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, nullptr);
+      shown = enlarged;
+    }
+  }
+  SDL_RenderCopy(renderer, shown, nullptr, &destination);
+  SDL_RenderPresent(renderer);
+}
+
+SDL_Texture* Monitor::EnlargedPicture(Size size) {
+  if (!enlarged_ || enlargedSize_ != size) {
+    enlarged_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_TARGET, size.width, size.height));
+    enlargedSize_ = size;
+    if (enlarged_) SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+  }
+  return enlarged_.get();
+}
+
+void Monitor::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Refresh();
+}
+
+}  // namespace window

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/pc/frame.h"
+#include "platform/pc/rasteriser.h"
+
+// A font's 256 glyphs as a 16x16 sheet, code 16 * row + column, white dots
+// on black, each 8x16 glyph framed by a one-dot grey grid so that adjacent
+// solid glyphs stay apart.
+pc::Picture FontSheet(const std::array<std::uint8_t, pc::kFontBytes>& font);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/pc/rasteriser.h"
+
+// Writes `picture` as an 8-bit RGB PNG; throws std::runtime_error on failure.
+void WritePng(const std::filesystem::path& path, const pc::Picture& picture);

@@ -1,0 +1,459 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/scan_codes.h"
+
+namespace terminal {
+namespace {
+
+namespace scan = pc::scan_code;
+
+constexpr std::uint8_t kEscapeByte = 0x1B;
+constexpr std::size_t kLongestSequence = 32;
+
+// Scan codes of the enhanced keyboard BIOS for a key alone and held with
+// Shift, Ctrl or Alt. Shift leaves the grey keys as they are.
+enum Modifier : std::uint8_t { kPlain, kShift, kCtrl, kAlt };
+using ExtendedKey = std::array<std::uint8_t, 4>;
+
+constexpr ExtendedKey kUp{scan::kUp, scan::kUp, 141, 152};
+constexpr ExtendedKey kDown{scan::kDown, scan::kDown, 145, 160};
+constexpr ExtendedKey kRight{scan::kRight, scan::kRight, 116, 157};
+constexpr ExtendedKey kLeft{scan::kLeft, scan::kLeft, 115, 155};
+constexpr ExtendedKey kHome{scan::kHome, scan::kHome, 119, 151};
+constexpr ExtendedKey kEnd{scan::kEnd, scan::kEnd, 117, 159};
+constexpr ExtendedKey kPageUp{scan::kPageUp, scan::kPageUp, 132, 153};
+constexpr ExtendedKey kPageDown{scan::kPageDown, scan::kPageDown, 118, 161};
+constexpr ExtendedKey kInsert{scan::kInsert, scan::kInsert, 146, 162};
+constexpr ExtendedKey kDelete{scan::kDelete, scan::kDelete, 147, 163};
+constexpr ExtendedKey kShiftTab{scan::kTab, scan::kTab, 148, 165};
+
+// F1-F10 with Shift, Ctrl and Alt run on from 54h, 5Eh and 68h; F11 and F12
+// have theirs after F12's own.
+constexpr ExtendedKey FunctionKey(int n) {
+  const auto i = static_cast<std::uint8_t>(n <= 10 ? n - 1 : n - 11);
+  const auto plain = scan::FunctionKey(n);
+  if (n <= 10) {
+    return {plain, static_cast<std::uint8_t>(0x54 + i), static_cast<std::uint8_t>(0x5E + i),
+            static_cast<std::uint8_t>(0x68 + i)};
+  }
+  return {plain, static_cast<std::uint8_t>(0x87 + i), static_cast<std::uint8_t>(0x89 + i),
+          static_cast<std::uint8_t>(0x8B + i)};
+}
+
+// The final byte of CSI A-D, H, F and SS3 A-D, H, F.
+std::optional<ExtendedKey> CursorKey(std::uint8_t final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The number of CSI n ~ (VT220, xterm, rxvt, the Linux console, tmux, screen).
+std::optional<ExtendedKey> TildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return kHome;  // 7 and 8 are rxvt's
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPageUp;
+    case 6:
+      return kPageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(n - 11);
+    case 23:
+    case 24:
+      return FunctionKey(n - 12);
+    default:
+      return std::nullopt;
+  }
+}
+
+// xterm's modifier parameter: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta). Meta
+// counts as Alt, and Alt wins over Ctrl over Shift as on the PC.
+std::optional<Modifier> ModifierOf(int parameter) {
+  if (parameter < 1 || parameter > 16) return std::nullopt;
+  const int bits = parameter - 1;
+  if (bits & (2 | 8)) return kAlt;
+  if (bits & 4) return kCtrl;
+  if (bits & 1) return kShift;
+  return kPlain;
+}
+
+constexpr Input ExtendedInput(const ExtendedKey& key, Modifier modifier) {
+  return {Input::Kind::Key, 0, key[modifier]};
+}
+
+constexpr Input KeyInput(std::uint8_t character, std::uint8_t scanCode = 0) {
+  return {Input::Kind::Key, character, scanCode};
+}
+
+constexpr Input kEnter = KeyInput(13, scan::kEnter);
+constexpr Input kEscape = KeyInput(27, scan::kEscape);
+constexpr Input kBackspace = KeyInput(8, scan::kBackspace);
+constexpr Input kTab = KeyInput(9, scan::kTab);
+
+// The parameters of a CSI or SS3 sequence: an optional private marker, up to
+// four numbers separated by ';' (empty ones default to 1), intermediates.
+struct Parameters {
+  char marker = 0;
+  std::array<int, 4> values{};
+  std::size_t count = 0;
+  std::string_view intermediates;
+};
+
+std::optional<Parameters> ParseParameters(std::string_view bytes) {
+  Parameters p;
+  if (!bytes.empty() && bytes.front() >= '<' && bytes.front() <= '?') {
+    p.marker = bytes.front();
+    bytes.remove_prefix(1);
+  }
+  const std::size_t end = bytes.find_first_not_of("0123456789;");
+  p.intermediates = end == std::string_view::npos ? std::string_view{} : bytes.substr(end);
+  if (p.intermediates.find_first_not_of(" !\"#$%&'()*+,-./") != std::string_view::npos) {
+    return std::nullopt;  // ':' sub-parameters and stray markers name no key
+  }
+  std::string_view numbers = bytes.substr(0, end);
+  if (numbers.empty()) return p;
+  for (;;) {
+    const std::size_t semicolon = numbers.find(';');
+    const std::string_view field = numbers.substr(0, semicolon);
+    int value = 1;
+    if (p.count == p.values.size() ||
+        (!field.empty() &&
+         std::from_chars(field.data(), field.data() + field.size(), value).ec != std::errc{})) {
+      return std::nullopt;
+    }
+    p.values[p.count++] = value;
+    if (semicolon == std::string_view::npos) break;
+    numbers.remove_prefix(semicolon + 1);
+  }
+  return p;
+}
+
+// Cursor and F1-F4 keys come bare, as "1;m" (xterm), or as "m" alone (old
+// xterm SS3 forms); anything else is not a key.
+std::optional<Modifier> CursorKeyModifier(const Parameters& p) {
+  if (p.count == 0) return kPlain;
+  if (p.count == 1) return ModifierOf(p.values[0]);
+  if (p.count == 2 && p.values[0] == 1) return ModifierOf(p.values[1]);
+  return std::nullopt;
+}
+
+bool IsControl(std::uint8_t byte) {
+  return byte < 0x20 || byte >= 0x7F;
+}
+bool IsFinal(std::uint8_t byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out) {
+  for (const std::uint8_t byte : bytes) Take(byte, out);
+}
+
+void KeyDecoder::Expire(std::vector<Input>& out) {
+  if (state_ == State::Escape && !pasting_) out.push_back(kEscape);
+  state_ = State::Ground;
+  sequence_.clear();
+}
+
+void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
+  switch (state_) {
+    case State::Ground:
+      TakeGround(byte, out);
+      return;
+    case State::Utf8:
+      TakeUtf8(byte, out);
+      return;
+    case State::Escape:
+      if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? State::Csi : State::Ss3;
+        sequence_.clear();
+        return;
+      }
+      // Escape typed just before another key: both keys count. In a paste
+      // an Escape is not a key.
+      if (!pasting_) out.push_back(kEscape);
+      if (byte == kEscapeByte) return;
+      state_ = State::Ground;
+      TakeGround(byte, out);
+      return;
+    case State::Csi:
+      TakeCsi(byte, out);
+      return;
+    case State::Ss3:
+      TakeSs3(byte, out);
+      return;
+    case State::LinuxFKey:
+      state_ = State::Ground;
+      if (IsControl(byte)) {
+        TakeGround(byte, out);
+      } else if (byte >= 'A' && byte <= 'E' && !pasting_) {
+        out.push_back(ExtendedInput(FunctionKey(byte - 'A' + 1), kPlain));
+      }
+      return;
+    case State::Discard:
+      if (IsControl(byte)) {
+        state_ = State::Ground;
+        TakeGround(byte, out);
+      } else if (IsFinal(byte)) {
+        state_ = State::Ground;
+      }
+      return;
+  }
+}
+
+void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
+  const bool afterCarriageReturn = carriageReturnInPaste_;
+  carriageReturnInPaste_ = false;
+  if (byte >= 0x20 && byte < 0x7F) {
+    out.push_back(KeyInput(byte));
+    return;
+  }
+  if (byte >= 0x80) {
+    // UTF-8 lead bytes, with the ranges of the first continuation byte that
+    // rule out overlong forms, surrogates and code points past U+10FFFF.
+    lowestContinuation_ = 0x80;
+    highestContinuation_ = 0xBF;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      continuationBytes_ = 1;
+      codePoint_ = byte & 0x1F;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      continuationBytes_ = 2;
+      codePoint_ = byte & 0x0F;
+      if (byte == 0xE0) lowestContinuation_ = 0xA0;
+      if (byte == 0xED) highestContinuation_ = 0x9F;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      continuationBytes_ = 3;
+      codePoint_ = byte & 0x07;
+      if (byte == 0xF0) lowestContinuation_ = 0x90;
+      if (byte == 0xF4) highestContinuation_ = 0x8F;
+    } else {
+      return;
+    }
+    state_ = State::Utf8;
+    return;
+  }
+  switch (byte) {
+    case kEscapeByte:
+      state_ = State::Escape;
+      return;
+    case 0x0D:
+      out.push_back(kEnter);
+      carriageReturnInPaste_ = pasting_;
+      return;
+    case 0x0A:
+      // A pasted line break is Enter; typed, LF is Ctrl-J (Ctrl-Enter on a PC).
+      if (!pasting_) {
+        out.push_back(KeyInput(0x0A, scan::kEnter));
+      } else if (!afterCarriageReturn) {
+        out.push_back(kEnter);
+      }
+      return;
+    case 0x09:
+      out.push_back(kTab);
+      return;
+    default:
+      break;
+  }
+  if (pasting_ || byte == 0x00) return;  // pasted controls are no keys
+  switch (byte) {
+    case 0x03:
+      out.push_back({Input::Kind::CtrlBreak});
+      return;
+    case 0x08:
+    case 0x7F:
+      out.push_back(kBackspace);
+      return;
+    default:
+      out.push_back(KeyInput(byte));  // Ctrl and a letter, as the PC gives it
+      return;
+  }
+}
+
+void KeyDecoder::TakeUtf8(std::uint8_t byte, std::vector<Input>& out) {
+  if (byte < lowestContinuation_ || byte > highestContinuation_) {
+    state_ = State::Ground;  // a broken character is dropped; the byte starts afresh
+    TakeGround(byte, out);
+    return;
+  }
+  lowestContinuation_ = 0x80;
+  highestContinuation_ = 0xBF;
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+  if (--continuationBytes_ > 0) return;
+  state_ = State::Ground;
+  if (const auto code = pc::UnicodeToCp437(codePoint_)) out.push_back(KeyInput(*code));
+}
+
+void KeyDecoder::TakeCsi(std::uint8_t byte, std::vector<Input>& out) {
+  if (IsControl(byte)) {
+    state_ = State::Ground;  // the sequence is broken; the control still counts
+    TakeGround(byte, out);
+    return;
+  }
+  if (sequence_.empty() && byte == '[') {
+    state_ = State::LinuxFKey;
+    return;
+  }
+  const bool intermediate = byte >= 0x20 && byte <= 0x2F;
+  const bool afterIntermediate =
+      !sequence_.empty() && sequence_.back() >= 0x20 && sequence_.back() <= 0x2F;
+  // rxvt ends Shift+key with '$' (an intermediate elsewhere); the replies to
+  // our queries that use '$' all carry a private marker.
+  const bool rxvtShift =
+      byte == '$' && !sequence_.empty() && sequence_.front() >= '0' && sequence_.front() <= ';';
+  if (IsFinal(byte) || rxvtShift) {
+    state_ = State::Ground;
+    FinishCsi(byte, out);
+    sequence_.clear();
+    return;
+  }
+  if ((afterIntermediate && !intermediate) || sequence_.size() == kLongestSequence) {
+    state_ = State::Discard;
+    sequence_.clear();
+    return;
+  }
+  sequence_.push_back(static_cast<char>(byte));
+}
+
+void KeyDecoder::TakeSs3(std::uint8_t byte, std::vector<Input>& out) {
+  if (IsControl(byte)) {
+    state_ = State::Ground;
+    TakeGround(byte, out);
+    return;
+  }
+  if ((byte >= '0' && byte <= '9') || byte == ';') {
+    if (sequence_.size() == kLongestSequence) {
+      state_ = State::Discard;
+      sequence_.clear();
+      return;
+    }
+    sequence_.push_back(static_cast<char>(byte));
+    return;
+  }
+  state_ = byte >= 0x20 && byte <= 0x3F ? State::Discard : State::Ground;
+  if (state_ == State::Ground) FinishSs3(byte, out);
+  sequence_.clear();
+}
+
+void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
+  const auto p = ParseParameters(sequence_);
+  if (!p) return;
+  if (p->marker == '?') {
+    // DECRPM: the terminal knows synchronized output (set or reset now).
+    if (final == 'y' && p->intermediates == "$" && p->count == 2 && p->values[0] == 2026 &&
+        (p->values[1] == 1 || p->values[1] == 2)) {
+      out.push_back({Input::Kind::SynchronizedOutput});
+    }
+    return;
+  }
+  if (p->marker != 0 || !p->intermediates.empty()) return;
+  if (final == '~' && p->count == 1 && (p->values[0] == 200 || p->values[0] == 201)) {
+    pasting_ = p->values[0] == 200;
+    carriageReturnInPaste_ = false;
+    return;
+  }
+  if (pasting_) return;
+  std::optional<ExtendedKey> key;
+  std::optional<Modifier> modifier;
+  switch (final) {
+    case '~':
+      if (p->count == 1 || p->count == 2) {
+        key = TildeKey(p->values[0]);
+        modifier = p->count == 2 ? ModifierOf(p->values[1]) : kPlain;
+      }
+      break;
+    case '^':  // rxvt: Ctrl
+    case '@':  // rxvt: Ctrl+Shift
+    case '$':  // rxvt: Shift
+      if (p->count == 1) {
+        key = TildeKey(p->values[0]);
+        modifier = final == '$' ? kShift : kCtrl;
+      }
+      break;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt: Shift+arrow
+      if (p->count == 0) {
+        key = CursorKey(static_cast<std::uint8_t>(final - 'a' + 'A'));
+        modifier = kShift;
+      }
+      break;
+    case 'Z':
+      if (p->count == 0) {
+        key = kShiftTab;
+        modifier = kShift;
+      }
+      break;
+    default:
+      key = CursorKey(final);
+      modifier = CursorKeyModifier(*p);
+      break;
+  }
+  if (key && modifier) out.push_back(ExtendedInput(*key, *modifier));
+}
+
+void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<Input>& out) {
+  if (pasting_) return;
+  const auto p = ParseParameters(sequence_);
+  if (!p) return;
+  const auto modifier = CursorKeyModifier(*p);
+  if (!modifier) return;
+  if (final == 'M') {
+    out.push_back(kEnter);  // keypad Enter in application keypad mode
+  } else if (final >= 'j' && final <= 'y') {
+    // The application keypad: * + , - . / and the digits.
+    out.push_back(KeyInput(static_cast<std::uint8_t>(final - 'j' + '*')));
+  } else if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl+arrow
+    out.push_back(ExtendedInput(*CursorKey(static_cast<std::uint8_t>(final - 'a' + 'A')), kCtrl));
+  } else if (const auto key = CursorKey(final)) {
+    out.push_back(ExtendedInput(*key, *modifier));
+  }
+}
+
+}  // namespace terminal

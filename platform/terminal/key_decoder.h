@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace terminal {
+
+// One thing the terminal said: a key as the PC keyboard BIOS delivers it,
+// Ctrl-Break, or the answer that the terminal can synchronise its output.
+struct Input {
+  enum class Kind : std::uint8_t { Key, CtrlBreak, SynchronizedOutput };
+  Kind kind = Kind::Key;
+  std::uint8_t character = 0;  // 0 for an extended key
+  std::uint8_t scanCode = 0;
+  friend bool operator==(const Input&, const Input&) = default;
+};
+
+// Turns the bytes a terminal sends (UTF-8 text, C0 controls, CSI and SS3
+// sequences of xterm, VTE, rxvt, the Linux console, tmux and screen, and
+// bracketed paste) into PC keys. Pure: bytes in, inputs out; the caller owns
+// the clock that tells a lone Escape from the start of a sequence.
+class KeyDecoder {
+ public:
+  void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out);
+
+  // The bytes so far may be the start of something longer.
+  bool Pending() const { return state_ != State::Ground; }
+
+  // Nothing followed within the wait: a lone Escape is the Escape key, any
+  // other unfinished sequence or character is dropped.
+  void Expire(std::vector<Input>& out);
+
+ private:
+  enum class State : std::uint8_t {
+    Ground,
+    Escape,     // ESC seen
+    Csi,        // ESC [ and what follows
+    Ss3,        // ESC O and what follows
+    LinuxFKey,  // ESC [ [ : the Linux console's F1-F5
+    Discard,    // a sequence too long to be a key: skip to its final byte
+    Utf8,       // a multibyte character in progress
+  };
+
+  void Take(std::uint8_t byte, std::vector<Input>& out);
+  void TakeGround(std::uint8_t byte, std::vector<Input>& out);
+  void TakeUtf8(std::uint8_t byte, std::vector<Input>& out);
+  void TakeCsi(std::uint8_t byte, std::vector<Input>& out);
+  void TakeSs3(std::uint8_t byte, std::vector<Input>& out);
+  void FinishCsi(std::uint8_t final, std::vector<Input>& out);
+  void FinishSs3(std::uint8_t final, std::vector<Input>& out);
+
+  State state_ = State::Ground;
+  std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
+  char32_t codePoint_ = 0;
+  int continuationBytes_ = 0;
+  std::uint8_t lowestContinuation_ = 0x80, highestContinuation_ = 0xBF;
+  bool pasting_ = false;
+  bool carriageReturnInPaste_ = false;  // a pasted CR LF is one Enter
+};
+
+}  // namespace terminal

@@ -1,0 +1,191 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terminal {
+namespace {
+
+Input Key(std::uint8_t character, std::uint8_t scanCode = 0) {
+  return {Input::Kind::Key, character, scanCode};
+}
+Input Ext(std::uint8_t scanCode) {
+  return {Input::Kind::Key, 0, scanCode};
+}
+
+const Input kEnter = Key(13, 0x1C);
+const Input kEscape = Key(27, 0x01);
+const Input kBackspace = Key(8, 0x0E);
+const Input kCtrlBreak{Input::Kind::CtrlBreak};
+const Input kSynchronized{Input::Kind::SynchronizedOutput};
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<Input> keys;
+  bool expire = false;  // the wait runs out after the bytes
+};
+
+std::string Repeat(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+const std::vector<Case> kCases = {
+    // Text and controls.
+    {"Printable", "aZ~ 7", {Key('a'), Key('Z'), Key('~'), Key(' '), Key('7')}},
+    {"Utf8TwoBytes", "\xC3\xA9", {Key(0x82)}},
+    {"Utf8ThreeBytes", "\xE2\x96\x91", {Key(0xB0)}},
+    {"Utf8PictureOfControl", "\xE2\x98\xBA\xE2\x86\x91", {Key(0x01), Key(0x18)}},
+    {"Utf8NoCodePage437Code",
+     "a\xE2\x82\xAC"
+     "b",
+     {Key('a'), Key('b')}},
+    {"Utf8BrokenThenAscii", "\xC3(", {Key('(')}},
+    {"Utf8Overlong", "\xC0\xAF\xE0\x80\xAFx", {Key('x')}},
+    {"Utf8Surrogate", "\xED\xA0\x80y", {Key('y')}},
+    {"Utf8StrayContinuation", "\x80\xBFz", {Key('z')}},
+    {"Utf8UnfinishedExpires", "\xE2\x96", {}, true},
+    {"Enter", "\r", {kEnter}},
+    {"CtrlJ", "\n", {Key(0x0A, 0x1C)}},
+    {"Tab", "\t", {Key(9, 0x0F)}},
+    {"BackspaceDelByte", "\x7F", {kBackspace}},
+    {"BackspaceCtrlH", "\x08", {kBackspace}},
+    {"CtrlCIsCtrlBreak", "\x03", {kCtrlBreak}},
+    {"SignalKeysAreKeys", "\x1A\x1C\x11", {Key(0x1A), Key(0x1C), Key(0x11)}},
+    {"NulDropped", std::string("\0q", 2), {Key('q')}},
+
+    // Escape.
+    {"LoneEscape", "\x1B", {kEscape}, true},
+    {"EscapeThenKey",
+     "\x1B"
+     "a",
+     {kEscape, Key('a')}},
+    {"EscapeThenEnter", "\x1B\r", {kEscape, kEnter}},
+    {"TwoEscapes", "\x1B\x1B", {kEscape, kEscape}, true},
+    {"KeysTypedRightAfterSequence", "\x1B[Aab", {Ext(72), Key('a'), Key('b')}},
+
+    // Cursor keys, CSI and SS3.
+    {"ArrowsCsi", "\x1B[A\x1B[B\x1B[D\x1B[C", {Ext(72), Ext(80), Ext(75), Ext(77)}},
+    {"ArrowsSs3", "\x1BOA\x1BOB\x1BOD\x1BOC", {Ext(72), Ext(80), Ext(75), Ext(77)}},
+    {"HomeEndCsiSs3", "\x1B[H\x1B[F\x1BOH\x1BOF", {Ext(71), Ext(79), Ext(71), Ext(79)}},
+    {"HomeEndTilde", "\x1B[1~\x1B[4~\x1B[7~\x1B[8~", {Ext(71), Ext(79), Ext(71), Ext(79)}},
+    {"EditingKeys", "\x1B[2~\x1B[3~\x1B[5~\x1B[6~", {Ext(82), Ext(83), Ext(73), Ext(81)}},
+
+    // Function keys.
+    {"F1ToF4Ss3", "\x1BOP\x1BOQ\x1BOR\x1BOS", {Ext(59), Ext(60), Ext(61), Ext(62)}},
+    {"F1ToF4Tilde", "\x1B[11~\x1B[12~\x1B[13~\x1B[14~", {Ext(59), Ext(60), Ext(61), Ext(62)}},
+    {"F5ToF12",
+     "\x1B[15~\x1B[17~\x1B[18~\x1B[19~\x1B[20~\x1B[21~\x1B[23~\x1B[24~",
+     {Ext(63), Ext(64), Ext(65), Ext(66), Ext(67), Ext(68), Ext(133), Ext(134)}},
+    {"LinuxConsoleF1ToF5",
+     "\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E",
+     {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63)}},
+
+    // Modifiers as the PC reports them.
+    {"XtermModifiedArrows",
+     "\x1B[1;5A\x1B[1;2B\x1B[1;3D\x1B[1;9C",
+     {Ext(141), Ext(80), Ext(155), Ext(157)}},
+    {"XtermModifiedTilde", "\x1B[5;5~\x1B[3;2~\x1B[2;3~", {Ext(132), Ext(83), Ext(162)}},
+    {"XtermModifiedFunctionKeys",
+     "\x1B[1;2P\x1B[15;5~\x1B[24;3~\x1B[23;2~",
+     {Ext(84), Ext(98), Ext(140), Ext(135)}},
+    {"OldXtermSs3Modifier", "\x1BO5A\x1BO2P", {Ext(141), Ext(84)}},
+    {"RxvtShiftArrows", "\x1B[a\x1B[d", {Ext(72), Ext(75)}},
+    {"RxvtCtrlArrows", "\x1BOa\x1BOc", {Ext(141), Ext(116)}},
+    {"RxvtModifiedTilde", "\x1B[2^\x1B[3$\x1B[5@", {Ext(146), Ext(83), Ext(132)}},
+    {"ShiftTab", "\x1B[Z", {Ext(15)}},
+    {"ApplicationKeypad", "\x1BOM\x1BOp\x1BOy\x1BOk", {kEnter, Key('0'), Key('9'), Key('+')}},
+
+    // Bracketed paste: the text's keys and nothing else.
+    {"Paste", "\x1B[200~ab\r\nc\x1B[201~d", {Key('a'), Key('b'), kEnter, Key('c'), Key('d')}},
+    {"PasteLineFeedIsEnter",
+     "\x1B[200~x\ny\n\n\x1B[201~",
+     {Key('x'), kEnter, Key('y'), kEnter, kEnter}},
+    {"PasteDropsControlsAndSequences",
+     "\x1B[200~a\x03\x7F\x1B"
+     "b\x1B[A\x1BOP\x1B[[A\xC3\xA9\x1B[201~",
+     {Key('a'), Key('b'), Key(0x82)}},
+    {"PasteEndsOnlyOnItsMarker", "\x1B[200~\x1B[201~\x03", {kCtrlBreak}},
+
+    // Answers of the terminal.
+    {"SynchronizedOutputReset", "\x1B[?2026;2$y", {kSynchronized}},
+    {"SynchronizedOutputSet", "\x1B[?2026;1$y", {kSynchronized}},
+    {"SynchronizedOutputUnknown", "\x1B[?2026;0$y\x1B[?2026;4$y", {}},
+
+    // Unknown and broken sequences vanish whole.
+    {"UnknownTilde", "\x1B[99~\x1B[200;5~x", {Key('x')}},
+    {"UnknownFinal", "\x1B[1;5X\x1B[1;5a\x1BOz\x1B[I\x1B[O", {}},
+    {"MouseReport", "\x1B[<0;10;5M\x1B[<0;10;5m", {}},
+    {"SubParameters", "\x1B[1:5A", {}},
+    {"TooManyParameters", "\x1B[1;1;1;1;1A", {}},
+    {"BadModifier", "\x1B[1;99A\x1B[2;0~", {}},
+    {"HugeNumber", "\x1B[99999999999~", {}},
+    {"TooLong", "\x1B[" + Repeat('1', 40) + "Ax", {Key('x')}},
+    {"Ss3TooLong", "\x1BO" + Repeat('5', 40) + "Ax", {Key('x')}},
+    {"ParameterAfterIntermediate", "\x1B[1 2Ab", {Key('b')}},
+    {"LinuxConsoleUnknown", "\x1B[[Zq", {Key('q')}},
+    {"UnfinishedCsiExpires", "\x1B[12", {}, true},
+    {"UnfinishedCsiIntroducerExpires", "\x1B[", {}, true},
+    {"UnfinishedSs3Expires", "\x1BO", {}, true},
+    {"UnfinishedModifierExpires", "\x1B[1;", {}, true},
+    {"ControlBreaksSequence", "\x1B[1\x03", {kCtrlBreak}},
+    {"EscapeRestartsSequence", "\x1B[1;\x1B[B", {Ext(80)}},
+    {"Utf8BreaksSequence", "\x1B[2\xC3\xA9", {Key(0x82)}},
+};
+
+class KeyDecoderTest : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecoderTest, DecodesAllAtOnce) {
+  const Case& c = GetParam();
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  decoder.Feed({reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()}, out);
+  EXPECT_EQ(decoder.Pending(), c.expire);
+  if (c.expire) decoder.Expire(out);
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(out, c.keys);
+}
+
+TEST_P(KeyDecoderTest, DecodesByteByByte) {
+  const Case& c = GetParam();
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  for (const char byte : c.bytes) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    decoder.Feed({&b, 1}, out);
+  }
+  if (c.expire) decoder.Expire(out);
+  EXPECT_EQ(out, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecoderTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return param.param.name;
+                         });
+
+TEST(KeyDecoderStateTest, ExpireAfterKeysLeavesThemAlone) {
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  const std::uint8_t bytes[] = {'a', 0x1B};
+  decoder.Feed(bytes, out);
+  ASSERT_EQ(out, std::vector<Input>{Key('a')});
+  decoder.Expire(out);
+  decoder.Expire(out);  // a second wait adds nothing
+  EXPECT_EQ(out, (std::vector<Input>{Key('a'), kEscape}));
+}
+
+TEST(KeyDecoderStateTest, PasteEndsBeforeNextKeys) {
+  // Keys typed after a paste are keys again: Ctrl-C breaks, arrows move.
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  const std::string first = "\x1B[200~z";
+  const std::string second = "\x1B[201~\x1B[B\x03";
+  decoder.Feed({reinterpret_cast<const std::uint8_t*>(first.data()), first.size()}, out);
+  decoder.Feed({reinterpret_cast<const std::uint8_t*>(second.data()), second.size()}, out);
+  EXPECT_EQ(out, (std::vector<Input>{Key('z'), Ext(80), kCtrlBreak}));
+}
+
+}  // namespace
+}  // namespace terminal

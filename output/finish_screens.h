@@ -1,0 +1,11 @@
+#pragma once
+
+// The closing screens that name the written report, each ending with the
+// animated continue prompt.
+
+// Artist, Coders, Music, Lit: also names the packet the report is to be
+// sent in with the applicant's works, which then replaces FileName.
+void ShowPacketFinish();
+// Courier, Distribution: the report's name alone. The caller has already
+// hidden the cursor.
+void ShowPlainFinish();

@@ -16,16 +16,18 @@
 
 namespace headless {
 
+// Every member has a default initializer, so Options{.adapter = ...} names
+// only what it changes without a missing-initializer warning.
 struct Options {
   pc::Adapter adapter = pc::Adapter::Vga;
   // Once every key has been pressed, the run ends after this much machine
   // time in which the program has gone on without ending.
   std::uint64_t idleLimitMs = 5'000;
   // Disk operations made to fail, in order, each with its DOS error code.
-  std::vector<std::pair<pc::DiskOperation, int>> faults;
+  std::vector<std::pair<pc::DiskOperation, int>> faults{};
   // Where files are written; empty means a fresh scratch directory, removed
   // after the run.
-  std::filesystem::path directory;
+  std::filesystem::path directory{};
 };
 
 enum class Outcome {
@@ -36,11 +38,11 @@ enum class Outcome {
 
 struct Result {
   Outcome outcome = Outcome::Returned;
-  int status = 0;                            // the exit status when Exited
-  pc::Frame screen;                          // the adapter's state at the end
-  pc::Trace trace;                           // what the program asked of the machine
-  std::map<std::string, std::string> files;  // files in the directory at the end, name to bytes
-  pc::timing::Nanoseconds elapsed = 0;       // machine time at the end
+  int status = 0;                              // the exit status when Exited
+  pc::Frame screen{};                          // the adapter's state at the end
+  pc::Trace trace{};                           // what the program asked of the machine
+  std::map<std::string, std::string> files{};  // files in the directory at the end, name to bytes
+  pc::timing::Nanoseconds elapsed = 0;         // machine time at the end
 };
 
 // Runs `program` on a fresh machine with `keys` fed to it on the machine

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/pc/scan_codes.h"
+
 namespace headless {
 
 namespace {
@@ -26,13 +28,13 @@ constexpr std::array<KeyRow, 4> kRows = {{
 std::uint8_t ScanCodeOf(std::uint8_t character) {
   switch (character) {
     case 8:
-      return 0x0E;
+      return pc::scan_code::kBackspace;
     case 9:
-      return 0x0F;
+      return pc::scan_code::kTab;
     case 13:
-      return 0x1C;
+      return pc::scan_code::kEnter;
     case 27:
-      return 0x01;
+      return pc::scan_code::kEscape;
     case ' ':
       return 0x39;
     default:

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/scan_codes.h"
 #include "platform/pc/timing.h"
 
 namespace headless {
@@ -33,12 +34,12 @@ class Timeline {
   Timeline& Enter() { return Key(13); }
   Timeline& Escape() { return Key(27); }
   Timeline& Backspace() { return Key(8); }
-  Timeline& Up() { return Extended(72); }
-  Timeline& Down() { return Extended(80); }
-  Timeline& Left() { return Extended(75); }
-  Timeline& Right() { return Extended(77); }
-  Timeline& Insert() { return Extended(82); }
-  Timeline& Delete() { return Extended(83); }
+  Timeline& Up() { return Extended(pc::scan_code::kUp); }
+  Timeline& Down() { return Extended(pc::scan_code::kDown); }
+  Timeline& Left() { return Extended(pc::scan_code::kLeft); }
+  Timeline& Right() { return Extended(pc::scan_code::kRight); }
+  Timeline& Insert() { return Extended(pc::scan_code::kInsert); }
+  Timeline& Delete() { return Extended(pc::scan_code::kDelete); }
   Timeline& CtrlBreak();
 
   const std::vector<TimedKey>& keys() const { return keys_; }

@@ -91,11 +91,9 @@ int Disk::FreeHandle() const {
   return handle;
 }
 
-int Disk::Open(const std::string& name, int flags, int& handle) {
-  if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
-  const int fd =
-      ::openat(directoryFd_, name.c_str(), flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return DosError(errno);
+int Disk::Open(const char* name, int flags, int& handle) {
+  const int fd = ::openat(directoryFd_, name, flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
   handle = FreeHandle();
   open_[handle] = fd;
   return 0;
@@ -103,18 +101,24 @@ int Disk::Open(const std::string& name, int flags, int& handle) {
 
 int Disk::Create(const std::string& name, int& handle) {
   if (int error = 0; Injected(DiskOperation::Create, error)) return error;
-  return Open(name, O_CREAT | O_TRUNC, handle);
+  if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
+  const int error = Open(name.c_str(), O_CREAT | O_TRUNC, handle);
+  return error == 0 ? 0 : DosError(error);
 }
 
 int Disk::CreateTemporary(std::string& name, int& handle) {
   if (int error = 0; Injected(DiskOperation::CreateTemporary, error)) return error;
+  if (directoryFd_ < 0) return kPathNotFound;
+  // Names KES00000.$$$ to KES99999.$$$, tried in turn from where the last
+  // one was found.
   constexpr unsigned kNames = 100'000;
   for (unsigned tries = 0; tries < kNames; ++tries) {
     char candidate[16];
-    std::snprintf(candidate, sizeof candidate, "KES%05u.$$$", temporaryCounter_++ % kNames);
+    std::snprintf(candidate, sizeof candidate, "KES%05u.$$$", temporaryCounter_);
+    temporaryCounter_ = (temporaryCounter_ + 1) % kNames;
     const int error = Open(candidate, O_CREAT | O_EXCL, handle);
     if (error == 0) name = candidate;
-    if (error != kAccessDenied || errno != EEXIST) return error;
+    if (error != EEXIST) return error == 0 ? 0 : DosError(error);
   }
   return kAccessDenied;
 }

@@ -37,7 +37,8 @@ class Disk {
 
  private:
   bool Injected(DiskOperation operation, int& dosError);
-  int Open(const std::string& name, int flags, int& handle);
+  // 0, or the host's errno.
+  int Open(const char* name, int flags, int& handle);
   int FreeHandle() const;
 
   std::filesystem::path directory_;

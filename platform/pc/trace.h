@@ -23,7 +23,7 @@ struct TraceEvent {
   Kind kind = Kind::ModeReset;
   std::uint32_t value = 0;
   std::uint32_t length = 0;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes{};
 };
 
 using Trace = std::vector<TraceEvent>;

@@ -11,7 +11,6 @@ namespace {
 
 using headless::Outcome;
 using headless::RowText;
-using headless::Run;
 using headless::Timeline;
 
 std::uint8_t AttributeAt(const pc::Frame& frame, int column, int row) {
@@ -19,7 +18,7 @@ std::uint8_t AttributeAt(const pc::Frame& frame, int column, int row) {
 }
 
 TEST(Console, WriteTextWrapsAtColumn80AndScrollsPastRow25) {
-  const auto result = Run(Timeline(), [] {
+  const auto result = headless::Run(Timeline(), [] {
     TextAttr = 0x1E;
     ClearScreen();
     WriteText("top");
@@ -35,7 +34,7 @@ TEST(Console, WriteTextWrapsAtColumn80AndScrollsPastRow25) {
 }
 
 TEST(Console, WriteLineEndsAtColumnOneOfTheNextRow) {
-  const auto result = Run(Timeline(), [] {
+  const auto result = headless::Run(Timeline(), [] {
     TextAttr = 0x07;
     ClearScreen();
     WriteLine("credit");
@@ -55,7 +54,7 @@ TEST(Console, MoveCursorIgnoresPositionsOffTheScreen) {
                                    {5, 0, false}, {5, 26, false}, {-1, -1, false}};
   for (const Case& c : cases) {
     int column = 0, row = 0;
-    Run(Timeline(), [&] {
+    headless::Run(Timeline(), [&] {
       MoveCursor(10, 10);
       MoveCursor(c.column, c.row);
       column = CursorColumn();
@@ -94,7 +93,7 @@ TEST(Console, ForegroundAndBackgroundReplaceOnlyTheirBits) {
 }
 
 TEST(Console, ClearScreenFillsInTextAttrAndHomesTheCursor) {
-  const auto result = Run(Timeline(), [] {
+  const auto result = headless::Run(Timeline(), [] {
     WriteText("x");
     MoveCursor(40, 12);
     TextAttr = 0x2A;
@@ -112,7 +111,7 @@ TEST(Console, PutScreenLeavesCursorAndTextAttr) {
     image[i] = 'k';
     image[i + 1] = 0x4C;
   }
-  const auto result = Run(Timeline(), [&] {
+  const auto result = headless::Run(Timeline(), [&] {
     TextAttr = 0x07;
     MoveCursor(3, 4);
     PutScreen(image);
@@ -127,7 +126,7 @@ TEST(Console, PutScreenLeavesCursorAndTextAttr) {
 TEST(Console, ExtendedKeyGivesZeroThenItsScanCodeWithoutWaiting) {
   std::vector<int> codes;
   bool waitingAfterPrefix = false;
-  Run(Timeline().Key('a').Up().Enter(), [&] {
+  headless::Run(Timeline().Key('a').Up().Enter(), [&] {
     codes.push_back(ReadKeyCode());
     codes.push_back(ReadKeyCode());
     waitingAfterPrefix = KeyWaiting();
@@ -140,7 +139,7 @@ TEST(Console, ExtendedKeyGivesZeroThenItsScanCodeWithoutWaiting) {
 
 TEST(Console, KeyWaitingConsumesNothing) {
   std::vector<int> codes;
-  Run(Timeline().Key('q'), [&] {
+  headless::Run(Timeline().Key('q'), [&] {
     EXPECT_TRUE(KeyWaiting());
     EXPECT_TRUE(KeyWaiting());
     codes.push_back(ReadKeyCode());
@@ -161,7 +160,7 @@ TEST(Console, CtrlBreakWritesCaretCAndEndsWithStatus255) {
       {"line", [] { WriteLine("never"); }},
   };
   for (const Case& c : cases) {
-    const auto result = Run(Timeline().CtrlBreak(), [&] {
+    const auto result = headless::Run(Timeline().CtrlBreak(), [&] {
       TextAttr = 0x07;
       ClearScreen();
       MoveCursor(5, 3);
@@ -177,13 +176,13 @@ TEST(Console, CtrlBreakWritesCaretCAndEndsWithStatus255) {
 }
 
 TEST(Console, CtrlBreakWhileWaitingForAKeyEndsTheWait) {
-  const auto result = Run(Timeline().At(500).CtrlBreak(), [] { ReadKeyCode(); });
+  const auto result = headless::Run(Timeline().At(500).CtrlBreak(), [] { ReadKeyCode(); });
   EXPECT_EQ(result.outcome, Outcome::Exited);
   EXPECT_EQ(result.status, 255);
 }
 
 TEST(Console, PauseMsWaitsMachineTime) {
-  const auto result = Run(Timeline(), [] {
+  const auto result = headless::Run(Timeline(), [] {
     PauseMs(0);
     PauseMs(250);
   });

@@ -217,10 +217,8 @@ TEST(Run, TheMachineInstalledBeforeIsPutBack) {
   EXPECT_THROW(headless::Run({}, [] { throw std::runtime_error("program fault"); }),
                std::runtime_error);
   EXPECT_EQ(&pc::InstalledMachine(), &outer);
-  Options cga;
-  cga.adapter = pc::Adapter::Cga;
-  headless::Run(
-      {}, [] { EXPECT_EQ(pc::InstalledMachine().adapter(), pc::Adapter::Cga); }, cga);
+  headless::Run({}, [] { EXPECT_EQ(pc::InstalledMachine().adapter(), pc::Adapter::Cga); },
+                {.adapter = pc::Adapter::Cga});
   EXPECT_EQ(&pc::InstalledMachine(), &outer);
   pc::InstallMachine(nullptr);
   EXPECT_THROW(pc::InstalledMachine(), std::logic_error);

@@ -30,7 +30,8 @@ class Machine {
   // Machine time. Faces move it on; the services spend it.
   timing::Nanoseconds Now() const { return now_; }
   void AdvanceTo(timing::Nanoseconds t);
-  // Moves time on by `dt` and hands control to the face when it is due.
+  // Moves time on by `dt` and hands control to the face (Sync) when at least
+  // 1 ms of machine time has passed since it last had it.
   void Spend(timing::Nanoseconds dt);
 
   // The BIOS keyboard buffer holds 15 keys; TypeKey refuses a 16th.
@@ -48,15 +49,22 @@ class Machine {
   void EnableTrace(bool on) { tracing_ = on; }
   const Trace& trace() const { return trace_; }
 
-  // Services behind dos.h.
+  // Services behind dos.h. Port accesses take 1 us each; text memory and
+  // the video BIOS take no time.
   void VideoBios(VideoRegisters& regs);
   void OutPort(std::uint16_t port, std::uint8_t value);
   std::uint8_t InPort(std::uint16_t port);
   void PokeText(std::size_t offset, std::span<const std::uint8_t> bytes);
   std::uint8_t PeekText(std::size_t offset) const;
+  // Takes a few microseconds, and lets the face deliver input when the
+  // buffer is empty.
   bool KeyAvailable();
+  // While the buffer is empty the face's AwaitInput lets time pass. A
+  // Ctrl-Break ends the wait: it returns 0 and leaves the flag set for
+  // TakeCtrlBreak. A key already in the buffer is returned even then.
   std::uint16_t ReadKey();
   bool TakeCtrlBreak();
+  // Records the pause, moves time on and hands control to the face; 0 returns at once.
   void Delay(unsigned milliseconds);
 
  private:

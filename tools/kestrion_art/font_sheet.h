@@ -6,6 +6,10 @@
 #include "platform/pc/frame.h"
 #include "platform/pc/rasteriser.h"
 
+// Each dot of a font sheet is this many pixels square, so that the glyphs
+// can be read without zooming.
+inline constexpr int kFontSheetScale = 2;
+
 // A font's 256 glyphs as a 16x16 sheet, code 16 * row + column, white dots
 // on black, each 8x16 glyph framed by a one-dot grey grid so that adjacent
 // solid glyphs stay apart.

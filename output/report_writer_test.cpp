@@ -59,39 +59,7 @@ TEST_F(ReportWriter, EmptyArtistRecordGivesLabelsWithTheirBlankAndNothingAfter) 
   Application.Division = Artist;
   const auto run = Write();
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
-  const std::string expected =
-      ReportBytes(R"(The kESTRiON Application System v1.oo - Artist Division Application|
-|
-─── General Information ────────────────────|
-Real Name: |
-Two Digit Abbreviation: |
-Handle: |
-Street Address: |
-City/State/Zip/Country: |
-Voice Phone: |
-Data Phone: |
-Birthdate/Age: |
-─── Vouchers / BBS References ────────────────|
-3 or more Vouchers: |
-|
-|
-3 or more BBS References: |
-|
-|
-─── Artist Information ───────────────────────|
-Have you ever drawn for any other groups: |
-|
-|
-How many ANSis per Month: |
-How many RiPs per Month: |
-How many VGAs per Month: |
-|
-──────────────────────────────────────────────────────────────────────────|
-|
-Upload your application to {HeadquartersBoard}, kESTRiON App HQ - {HeadquartersNumber}. |
-|
-──────────────────────────────────────────────────────────────────────────|
-)");
+  const std::string expected = ReportFixture("artist-empty.txt");
   EXPECT_EQ(run.files, (Files{{"-ART.APP", expected}}));
   EXPECT_EQ(LineCount(expected), 31);
   EXPECT_EQ(Application.FileSuffix, "-ART.APP");

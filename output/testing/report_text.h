@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,4 +37,11 @@ inline std::string ReportBytes(std::string_view source) {
     }
   }
   return bytes;
+}
+
+// A report written by hand in output/testdata/, as ReportBytes reads it.
+inline std::string ReportFixture(const std::string& name) {
+  std::ifstream in(std::string(KESTRION_REPORT_TESTDATA) + "/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("no report fixture " + name);
+  return ReportBytes(std::string(std::istreambuf_iterator<char>(in), {}));
 }

@@ -1,0 +1,259 @@
+#include "entry/division_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "entry/application.h"
+#include "entry/form_fields.h"
+#include "output/testing/report_text.h"
+#include "platform/headless/run.h"
+#include "resources/screens.h"
+
+namespace {
+
+using headless::Timeline;
+using Files = std::map<std::string, std::string>;
+
+const std::vector<std::string> kGeneralAnswers = {"Jane Q. Public",
+                                                  "JQ",
+                                                  "Pixel Witch",
+                                                  "12 Elm Street",
+                                                  "Springfield/IL/62701/USA",
+                                                  "(217) 555-0101",
+                                                  "(217) 555-0102",
+                                                  "04/07/1975, 19"};
+const std::vector<std::string> kReferenceAnswers = {
+    "Ann Able, Bob Baker", "Cy Cole", "The Pit (217) 555-0110", "Dark Side (217) 555-0111"};
+
+struct FormCase {
+  Division division;
+  const ScreenImage* image;
+  int fields;
+  std::vector<std::string> questionAnswers;
+  std::string fixture;
+  std::string reportName;
+  std::string packetName;  // empty for the plain closing screen
+  const ScreenImage* finishImage;
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) {
+  *out << c.reportName;
+}
+
+const std::vector<FormCase> kForms = {
+    {Artist,
+     &ArtData,
+     17,
+     {"ACiD, iCE", "Fire Crew", "3 or 4", "2 RiPs", "1 VGA"},
+     "artist.txt",
+     "JQ-ART.APP",
+     "JQ-ART.ZIP",
+     &FNSHDATA},
+    {Coders,
+     &CodeData,
+     17,
+     {"Future Crew", "Triton", "6 years", "Pascal, C", "x86 assembler"},
+     "coders.txt",
+     "JQ-CODE.APP",
+     "JQ-CODE.ZIP",
+     &FNSHDATA},
+    {Music,
+     &MusiData,
+     18,
+     {"Kosmic", "Five Musicians", "3 years", "8 years", "FastTracker, ScreamTracker", "4 songs"},
+     "music.txt",
+     "JQ-MUSIC.APP",
+     "JQ-MUSIC.ZIP",
+     &FNSHDATA},
+    {Lit,
+     &LitData,
+     17,
+     {"Dark Prose", "Ink Well", "Poetry and fiction", "2 or 3", "Yes, two"},
+     "lit.txt",
+     "JQ-LIT.APP",
+     "JQ-LIT.ZIP",
+     &FNSHDATA},
+    {Distribution,
+     &DistData,
+     20,
+     {"The Crypt", "(217) 555-0120", "2.4 gigabytes", "USR 28.8", "Renegade 05-11",
+      "FidoNet 1:234/5", "RiME 6789", "iCE WHQ", "ACiD dist site", "Sysop Sam", "Sysop Sue",
+      "Open 24 hours"},
+     "distribution.txt",
+     "JQ-DISTR.APP",
+     "",
+     &commfnsh},
+    {Courier,
+     &CourData,
+     19,
+     {"RiSC", "Genesis", "ZyXEL 19.2", "Yes, some", "Sure", "  Leading blanks kept   ",
+      "Calls nightly"},
+     "courier.txt",
+     "JQ-COUR.APP",
+     "",
+     &commfnsh},
+};
+
+const FormCase& FormOf(Division division) {
+  return kForms[division - 1];
+}
+
+std::vector<FormField> FieldsOf(Division division) {
+  std::vector<FormField> fields(GeneralBlockFields.begin(), GeneralBlockFields.end());
+  if (division != Distribution)
+    fields.insert(fields.end(), ReferencesBlockFields.begin(), ReferencesBlockFields.end());
+  const std::span<const FormField> questions = DivisionQuestionFields(division);
+  fields.insert(fields.end(), questions.begin(), questions.end());
+  return fields;
+}
+
+std::vector<std::string> AnswersOf(const FormCase& form) {
+  std::vector<std::string> answers = kGeneralAnswers;
+  if (form.division != Distribution)
+    answers.insert(answers.end(), kReferenceAnswers.begin(), kReferenceAnswers.end());
+  answers.insert(answers.end(), form.questionAnswers.begin(), form.questionAnswers.end());
+  return answers;
+}
+
+// Every answer typed and ended with Enter.
+Timeline& TypeAnswers(Timeline& keys, const FormCase& form) {
+  for (const std::string& answer : AnswersOf(form)) keys.Text(answer).Enter();
+  return keys;
+}
+
+std::size_t Cell(int column, int row) {
+  return static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2);
+}
+
+char CharacterAt(const ScreenImage& image, int column, int row) {
+  return static_cast<char>(image[Cell(column, row)]);
+}
+
+std::string TextAt(const pc::Frame& frame, int column, int row, std::size_t length) {
+  return headless::RowText(frame, row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+// Cells written over an image.
+struct Written {
+  int column, row;
+  std::size_t length;
+  bool Covers(int c, int r) const {
+    return r == row && c >= column && c < column + static_cast<int>(length);
+  }
+};
+
+// The characters of rows first..last as `image` has them, except the
+// `written` cells.
+testing::AssertionResult RowsShow(const pc::Frame& frame, const ScreenImage& image, int first,
+                                  int last, const std::vector<Written>& written = {}) {
+  for (int row = first; row <= last; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      bool skipped = false;
+      for (const Written& cells : written) skipped = skipped || cells.Covers(column, row);
+      if (skipped) continue;
+      if (frame.text[Cell(column, row)] != image[Cell(column, row)])
+        return testing::AssertionFailure() << "cell " << column << "," << row;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class DivisionForm : public testing::TestWithParam<FormCase> {};
+
+TEST_P(DivisionForm, FieldTableMatchesTheAnswerAreasOfTheImage) {
+  const FormCase& form = GetParam();
+  const std::vector<FormField> fields = FieldsOf(form.division);
+  EXPECT_EQ(static_cast<int>(fields.size()), form.fields);
+  for (const FormField& field : fields) {
+    SCOPED_TRACE(testing::Message() << "field at " << field.column << "," << field.row);
+    EXPECT_EQ(CharacterAt(*form.image, field.column - 1, field.row), '[');
+    for (int column = field.column; column < field.column + field.width; ++column)
+      EXPECT_EQ(CharacterAt(*form.image, column, field.row), ':') << column;
+    EXPECT_EQ(CharacterAt(*form.image, field.column + field.width, field.row), ']');
+    const bool realName = field.column == 16 && field.row == 3;
+    EXPECT_EQ(field.column + field.width - 1, realName ? 55 : 76);
+  }
+}
+
+// Typed through with no key left for the continue prompt, the run ends on
+// the closing screen.
+TEST_P(DivisionForm, TypedThroughWritesTheReportAndNamesItOnTheClosingScreen) {
+  const FormCase& form = GetParam();
+  Timeline keys;
+  const auto run = headless::Run(TypeAnswers(keys, form), [&] { RunDivisionForm(form.division); });
+  ASSERT_EQ(run.outcome, headless::Outcome::OutOfKeys);
+  EXPECT_EQ(run.files, (Files{{form.reportName, ReportFixture(form.fixture)}}));
+
+  EXPECT_EQ(TextAt(run.screen, 58, 3, form.reportName.size()), form.reportName);
+  EXPECT_EQ(run.screen.text[Cell(58, 3) + 1] & 0x0F, 15);
+  std::vector<Written> names = {{58, 3, form.reportName.size()}};
+  if (!form.packetName.empty()) {
+    EXPECT_EQ(TextAt(run.screen, 66, 6, form.packetName.size()), form.packetName);
+    EXPECT_EQ(run.screen.text[Cell(66, 6) + 1] & 0x0F, 15);
+    EXPECT_EQ(Application.FileName, form.packetName);
+    names.push_back({66, 6, form.packetName.size()});
+  }
+  EXPECT_TRUE(RowsShow(run.screen, *form.finishImage, 1, 12, names));
+}
+
+INSTANTIATE_TEST_SUITE_P(Divisions, DivisionForm, testing::ValuesIn(kForms),
+                         [](const auto& param) { return std::to_string(param.param.division); });
+
+TEST(DivisionFormEnd, OnVgaTheMainMenuComesBack) {
+  Timeline keys;
+  TypeAnswers(keys, FormOf(Artist)).Key('x');
+  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  ASSERT_EQ(run.outcome, headless::Outcome::Returned);
+  EXPECT_TRUE(RowsShow(run.screen, mainmenu, 1, 12));
+  EXPECT_EQ(TextAt(run.screen, 59, 13, 5), "v1.oo");
+}
+
+TEST(DivisionFormEnd, WithoutEgaOrVgaTheClosingScreenStays) {
+  Timeline keys;
+  TypeAnswers(keys, FormOf(Courier)).Key('x');
+  headless::Options cga;
+  cga.adapter = pc::Adapter::Cga;
+  const auto run = headless::Run(
+      keys, [] { RunDivisionForm(Courier); }, cga);
+  ASSERT_EQ(run.outcome, headless::Outcome::Returned);
+  EXPECT_TRUE(RowsShow(run.screen, commfnsh, 1, 12, {{58, 3, 11}}));
+  EXPECT_EQ(TextAt(run.screen, 58, 3, 11), "JQ-COUR.APP");
+}
+
+TEST(DivisionFormRecord, EnterOnEveryArtistFieldGivesTheEmptyReport) {
+  Timeline keys;
+  for (int field = 0; field < 17; ++field) keys.Enter();
+  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  EXPECT_EQ(run.files, (Files{{"-ART.APP", ReportFixture("artist-empty.txt")}}));
+}
+
+TEST(DivisionFormRecord, EscapeLeavesTheFieldEmptyAndTheFormGoesOn) {
+  Timeline keys;
+  keys.Text("Jane").Escape();
+  for (int field = 1; field < 17; ++field) keys.Enter();
+  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  EXPECT_EQ(run.files, (Files{{"-ART.APP", ReportFixture("artist-empty.txt")}}));
+}
+
+// The record is never cleared: the Lit form leaves the Distribution answers
+// in the slots it does not ask for, and its report does not print them.
+TEST(DivisionFormRecord, LitAfterDistributionKeepsButDoesNotPrintTheOtherAnswers) {
+  Timeline keys;
+  TypeAnswers(keys, FormOf(Distribution)).Key('x');
+  TypeAnswers(keys, FormOf(Lit)).Key('x');
+  const auto run = headless::Run(keys, [] {
+    RunDivisionForm(Distribution);
+    RunDivisionForm(Lit);
+  });
+  ASSERT_EQ(run.outcome, headless::Outcome::Returned);
+  EXPECT_EQ(run.files.at("JQ-LIT.APP"), ReportFixture("lit.txt"));
+  EXPECT_EQ(Application.Answer10, "Sysop Sam");
+  EXPECT_EQ(Application.Answer11, "Sysop Sue");
+  EXPECT_EQ(Application.Answer12, "Open 24 hours");
+}
+
+}  // namespace

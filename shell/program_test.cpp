@@ -9,6 +9,9 @@
 #include "display/console.h"
 #include "display/testing/trace_words.h"
 #include "display/testing/video_checks.h"
+#include "entry/application.h"
+#include "entry/form_fields.h"
+#include "menu/main_menu.h"
 #include "platform/headless/run.h"
 #include "resources/font.h"
 #include "resources/screens.h"
@@ -174,6 +177,34 @@ TEST(RunProgram, ChoosingExitFirstThingEndsWithTheCreditAndStatus1) {
             kCredit + std::string(80 - (kCredit.size() - onFirstRow), ' '));
   EXPECT_EQ(RowText(cga.screen, 24), std::string(80, ' '));
   EXPECT_EQ(RowText(cga.screen, 1), ImageRowText(mainmenu, 4));
+}
+
+TEST(RunProgram, EachEntryRunsItsDivisionFormAndTheMenuReopensOnIt) {
+  for (int selection = 1; selection <= 6; ++selection) {
+    const auto division = static_cast<Division>(selection);
+    std::size_t fields = GeneralBlockFields.size() + DivisionQuestionFields(division).size();
+    if (division != Distribution) fields += ReferencesBlockFields.size();
+    Timeline keys;
+    for (int down = 1; down < selection; ++down) keys.Down();
+    keys.Enter();
+    for (std::size_t field = 0; field < fields; ++field) keys.Text("XY").Enter();
+    keys.Key(' ');  // leaves the closing screen
+
+    const auto result = headless::Run(
+        keys, [] { RunProgram(); }, On(pc::Adapter::Vga));
+    EXPECT_EQ(result.outcome, Outcome::OutOfKeys) << selection;
+    EXPECT_EQ(result.files.count("XY" + std::string(DivisionTable[division].fileSuffix)), 1u)
+        << selection;
+    // The highlight shimmers on the entry chosen before the form.
+    EXPECT_EQ(Selection, selection);
+    const auto words = Words(result.trace);
+    const auto lastText = std::find_if(words.rbegin(), words.rend(), [](const std::string& word) {
+      return word.starts_with("text ");
+    });
+    ASSERT_NE(lastText, words.rend()) << selection;
+    EXPECT_EQ(lastText->substr(lastText->find(',') + 1), std::to_string(selection + 14))
+        << *lastText;
+  }
 }
 
 }  // namespace

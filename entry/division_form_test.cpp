@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "display/testing/video_checks.h"
 #include "entry/application.h"
 #include "entry/form_fields.h"
+#include "menu/main_menu.h"
 #include "output/testing/report_text.h"
 #include "platform/headless/run.h"
 #include "resources/screens.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -254,6 +257,80 @@ TEST(DivisionFormRecord, LitAfterDistributionKeepsButDoesNotPrintTheOtherAnswers
   EXPECT_EQ(Application.Answer10, "Sysop Sam");
   EXPECT_EQ(Application.Answer11, "Sysop Sue");
   EXPECT_EQ(Application.Answer12, "Open 24 hours");
+}
+
+// Whole program: the menu picks Coders (one down), the form is typed
+// through and a key leaves the closing screen.
+Timeline CodersFromTheMenu() {
+  Timeline keys;
+  keys.Down().Enter();
+  TypeAnswers(keys, FormOf(Coders)).Key('x');
+  return keys;
+}
+
+headless::Options On(pc::Adapter adapter) {
+  headless::Options options;
+  options.adapter = adapter;
+  return options;
+}
+
+// Whether the menu highlight was drawn on `row` after the last mode reset.
+bool HighlightDrawnOnRowSinceLastReset(const pc::Trace& trace, int row) {
+  bool drawn = false;
+  for (const pc::TraceEvent& event : trace) {
+    if (event.kind == pc::TraceEvent::Kind::ModeReset) drawn = false;
+    const auto cell = static_cast<int>(event.value / 2);
+    if (event.kind == pc::TraceEvent::Kind::TextWrite && event.length == 2 &&
+        cell / 80 + 1 == row && cell % 80 + 1 >= 28 && cell % 80 + 1 <= 53)
+      drawn = true;
+  }
+  return drawn;
+}
+
+TEST(DivisionFormInProgram, OnVgaTheMenuFadesBackInOnTheSameEntry) {
+  const auto run = headless::Run(
+      CodersFromTheMenu(), [] { RunProgram(); }, On(pc::Adapter::Vga));
+  ASSERT_EQ(run.outcome, headless::Outcome::OutOfKeys);
+  EXPECT_EQ(run.files.count("JQ-CODE.APP"), 1u);
+  EXPECT_EQ(Selection, 2);
+  EXPECT_TRUE(RowsShow(run.screen, mainmenu, 1, 12));
+  EXPECT_EQ(TextAt(run.screen, 59, 13, 5), "v1.oo");
+  EXPECT_EQ(run.screen.dac, video_checks::ScreenPaletteDac());
+  EXPECT_TRUE(HighlightDrawnOnRowSinceLastReset(run.trace, 16));
+}
+
+TEST(DivisionFormInProgram, OnCgaTheClosingScreenStaysUntilAMenuKeyRedraws) {
+  const auto stays = headless::Run(
+      CodersFromTheMenu(), [] { RunProgram(); }, On(pc::Adapter::Cga));
+  ASSERT_EQ(stays.outcome, headless::Outcome::OutOfKeys);
+  EXPECT_TRUE(RowsShow(stays.screen, FNSHDATA, 1, 12, {{58, 3, 11}, {66, 6, 11}}));
+  EXPECT_EQ(TextAt(stays.screen, 66, 6, 11), "JQ-CODE.ZIP");
+  EXPECT_TRUE(HighlightDrawnOnRowSinceLastReset(stays.trace, 16));
+
+  Timeline keys = CodersFromTheMenu();
+  keys.Key('x');
+  const auto redrawn = headless::Run(
+      keys, [] { RunProgram(); }, On(pc::Adapter::Cga));
+  ASSERT_EQ(redrawn.outcome, headless::Outcome::OutOfKeys);
+  EXPECT_TRUE(RowsShow(redrawn.screen, mainmenu, 1, 12));
+  EXPECT_EQ(Selection, 2);
+}
+
+TEST(DivisionFormInProgram, CursorShowsWhileEditingOnlyOnEgaOrVga) {
+  const struct {
+    pc::Adapter adapter;
+    bool visible;
+  } cases[] = {{pc::Adapter::Vga, true},
+               {pc::Adapter::Ega, true},
+               {pc::Adapter::Cga, false},
+               {pc::Adapter::Mda, false}};
+  for (const auto& c : cases) {
+    const auto run = headless::Run(
+        Timeline().Enter().Text("ab"), [] { RunProgram(); }, On(c.adapter));
+    ASSERT_EQ(run.outcome, headless::Outcome::OutOfKeys);
+    EXPECT_EQ(TextAt(run.screen, 16, 3, 3), "ab ");
+    EXPECT_EQ(run.screen.cursorVisible, c.visible) << pc::AdapterName(c.adapter);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // ansilove, an independent text-art renderer, checks the exported files and
-// the rasteriser: it must draw our XBin exactly as we draw 8-dot cells, and
-// our BIN as we would with its own font and colours.
+// the rasteriser: it must draw our XBin exactly as we draw 8-dot cells, our
+// BIN as we would with its own font and colours, and our ANSi as our BIN.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,6 +111,17 @@ TEST_F(AnsiloveTest, BinIsDrawnAsWeDrawItInAnsilovesFontAndColours) {
     }
     ASSERT_EQ(pc::TextColours(frame), look.colours) << "ansilove's colours are 6-bit DAC colours";
     EXPECT_EQ(DifferingPixels(theirs, pc::Rasterise(frame, pc::CellWidth::Nine)), 0u) << name;
+  }
+}
+
+TEST_F(AnsiloveTest, AnsiIsDrawnAsTheBinOfTheSameScreen) {
+  for (const BuiltInScreen& screen : kBuiltInScreens) {
+    const std::string name(screen.identifier);
+    const pc::Picture ansi = Render({"-b", "9"}, ExportedArt() / (name + ".ans"));
+    const pc::Picture bin = Render({"-c", "80", "-b", "9"}, ExportedArt() / (name + ".bin"));
+    EXPECT_EQ(ansi.width, 720) << name;
+    EXPECT_EQ(ansi.height, 400) << name;
+    EXPECT_EQ(DifferingPixels(ansi, bin), 0u) << name;
   }
 }
 

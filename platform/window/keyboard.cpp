@@ -19,8 +19,8 @@ KeyPress Extended(std::uint8_t scanCode) {
   return Key(0, scanCode);
 }
 
-// The extended keys, which the number pad also gives with Num Lock off.
-std::optional<std::uint8_t> ExtendedScanCode(SDL_Keycode sym, bool numLock) {
+// The grey extended keys and the function keys.
+std::optional<std::uint8_t> ExtendedScanCode(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_UP:
       return scan::kUp;
@@ -46,7 +46,11 @@ std::optional<std::uint8_t> ExtendedScanCode(SDL_Keycode sym, bool numLock) {
       break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return scan::FunctionKey(sym - SDLK_F1 + 1);
-  if (numLock) return std::nullopt;
+  return std::nullopt;
+}
+
+// The number pad keys that double as extended keys.
+std::optional<std::uint8_t> PadScanCode(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_KP_8:
       return scan::kUp;
@@ -71,6 +75,13 @@ std::optional<std::uint8_t> ExtendedScanCode(SDL_Keycode sym, bool numLock) {
     default:
       return std::nullopt;
   }
+}
+
+scan::Modifier ModifierOf(Uint16 mod) {
+  if (mod & KMOD_ALT) return scan::Modifier::Alt;
+  if (mod & KMOD_CTRL) return scan::Modifier::Ctrl;
+  if (mod & KMOD_SHIFT) return scan::Modifier::Shift;
+  return scan::Modifier::None;
 }
 
 // The length of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
@@ -107,19 +118,20 @@ std::optional<char32_t> TakeCodePoint(std::string_view& text) {
 }  // namespace
 
 KeyPress TranslateKeyDown(const SDL_Keysym& key) {
+  const scan::Modifier modifier = ModifierOf(key.mod);
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const bool alt = (key.mod & KMOD_ALT) != 0;
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return alt ? KeyPress{KeyPress::Kind::ToggleFullscreen, {}} : Key(13, scan::kEnter);
+      if (modifier == scan::Modifier::Alt) return {KeyPress::Kind::ToggleFullscreen, {}};
+      return Key(13, scan::kEnter);
     case SDLK_ESCAPE:
       return Key(27, scan::kEscape);
     case SDLK_BACKSPACE:
       return Key(8, scan::kBackspace);
     case SDLK_TAB:
-      return shift ? Extended(scan::kTab) : Key(9, scan::kTab);
+      if (modifier == scan::Modifier::None) return Key(9, scan::kTab);
+      return Extended(scan::WithModifier(scan::kTab, modifier));
     case SDLK_c:
     case SDLK_PAUSE:
       if (ctrl) return {KeyPress::Kind::CtrlBreak, {}};
@@ -127,8 +139,16 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key) {
     default:
       break;
   }
-  if (const auto scanCode = ExtendedScanCode(key.sym, (key.mod & KMOD_NUM) != 0)) {
-    return Extended(*scanCode);
+  if (const auto plain = ExtendedScanCode(key.sym)) {
+    return Extended(scan::WithModifier(*plain, modifier));
+  }
+  // Shift turns Num Lock over for the pad, as on the PC; where the pad
+  // gives digits, they come through text input.
+  const bool numLock = (key.mod & KMOD_NUM) != 0;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  if (const auto plain = PadScanCode(key.sym); plain && numLock == shift) {
+    const scan::Modifier held = modifier == scan::Modifier::Shift ? scan::Modifier::None : modifier;
+    return Extended(scan::WithModifier(*plain, held));
   }
   return {};
 }

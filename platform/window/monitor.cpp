@@ -43,7 +43,9 @@ Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(sc
   if (!frame_) Fail("no texture");
   SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
   SDL_StartTextInput();
-  Refresh();
+  // Black until the first frame.
+  Show({picture.width, picture.height,
+        std::vector<pc::Rgb>(static_cast<std::size_t>(picture.width * picture.height))});
 }
 
 Monitor::~Monitor() {
@@ -51,6 +53,8 @@ Monitor::~Monitor() {
 }
 
 void Monitor::Show(const pc::Picture& picture) {
+  if (picture.pixels == shown_) return;
+  shown_ = picture.pixels;
   SDL_UpdateTexture(frame_.get(), nullptr, picture.pixels.data(),
                     picture.width * static_cast<int>(sizeof(pc::Rgb)));
   Refresh();

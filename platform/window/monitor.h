@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/pc/rasteriser.h"
 #include "platform/window/layout.h"
@@ -24,7 +25,8 @@ class Monitor {
   Monitor(const Monitor&) = delete;
   Monitor& operator=(const Monitor&) = delete;
 
-  // Shows a picture of the size the monitor was made for.
+  // Shows a picture of the size the monitor was made for; the picture on
+  // show costs nothing to show again.
   void Show(const pc::Picture& picture);
   // Draws the last picture again, after the window was resized or uncovered.
   void Refresh();
@@ -48,6 +50,7 @@ class Monitor {
 
   Size picture_;
   Scaling scaling_;
+  std::vector<pc::Rgb> shown_;
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;

@@ -11,7 +11,8 @@
 //   "cursor 0607"   any other cursor shape
 //   "reset"         mode reset
 //   "font"          font load
-//   "dac"           a write of the whole DAC
+//   "dac"           a write of the whole DAC from entry 0
+//   "dac part"      any other DAC write
 //   "screen"        a write of all of text memory (a clear or a copied image)
 //   "text 24,25"    a shorter text write, at its first cell (column, row)
 //   "pause 2"       a pause of that many milliseconds

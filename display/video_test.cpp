@@ -189,6 +189,7 @@ struct Fade {
   void (*run)(unsigned pauseMs);
   unsigned pauseMs;
   std::uint16_t endLevel;
+  friend void PrintTo(const Fade& fade, std::ostream* out) { *out << fade.name; }
 };
 
 class FadeTest : public testing::TestWithParam<Fade> {};

@@ -12,10 +12,7 @@
 template <std::size_t Capacity>
 class BoundedText {
  public:
-  static constexpr std::size_t kCapacity = Capacity;
-
   constexpr BoundedText() { cells_.fill(' '); }
-  constexpr BoundedText(std::string_view text) : BoundedText() { Assign(text); }
 
   constexpr void Assign(std::string_view text) {
     length_ = std::min(text.size(), Capacity);

@@ -242,6 +242,18 @@ TEST(DivisionFormRecord, EscapeLeavesTheFieldEmptyAndTheFormGoesOn) {
   EXPECT_EQ(run.files, (Files{{"-ART.APP", ReportFixture("artist-empty.txt")}}));
 }
 
+TEST(DivisionFormRecord, AbbreviationIsMadeFitForTheReportAndPacketNames) {
+  Timeline keys;
+  keys.Enter().Text("A:").Enter();
+  for (int field = 2; field < 17; ++field) keys.Enter();
+  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  ASSERT_EQ(run.files.count("A_-ART.APP"), 1u);
+  EXPECT_NE(run.files.at("A_-ART.APP").find("\r\nTwo Digit Abbreviation: A:\r\n"),
+            std::string::npos);
+  EXPECT_EQ(TextAt(run.screen, 58, 3, 10), "A_-ART.APP");
+  EXPECT_EQ(TextAt(run.screen, 66, 6, 10), "A_-ART.ZIP");
+}
+
 // The record is never cleared: the Lit form leaves the Distribution answers
 // in the slots it does not ask for, and its report does not print them.
 TEST(DivisionFormRecord, LitAfterDistributionKeepsButDoesNotPrintTheOtherAnswers) {

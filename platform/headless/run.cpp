@@ -68,7 +68,7 @@ std::map<std::string, std::string> ReadFiles(const fs::path& directory) {
 Result RunIn(const fs::path& directory, const Timeline& keys, const std::function<void()>& program,
              const Options& options) {
   pc::Machine machine(options.adapter, directory);
-  machine.EnableTrace(true);
+  machine.EnableTrace(options.trace);
   for (const auto& [operation, dosError] : options.faults)
     machine.disk().FailNext(operation, dosError);
   HeadlessFace face(keys, options.idleLimitMs);

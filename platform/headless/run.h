@@ -28,6 +28,9 @@ struct Options {
   // Where files are written; empty means a fresh scratch directory, removed
   // after the run.
   std::filesystem::path directory{};
+  // Off: the result's trace stays empty, and a long run keeps no record of
+  // every call it made.
+  bool trace = true;
 };
 
 enum class Outcome {

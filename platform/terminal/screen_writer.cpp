@@ -1,0 +1,200 @@
+#include "platform/terminal/screen_writer.h"
+
+#include <array>
+#include <charconv>
+
+#include "platform/pc/cp437.h"
+
+namespace terminal {
+
+namespace {
+
+// Sending cells again only pays over short gaps: no cursor movement is
+// longer than this many bytes.
+constexpr int kLongestResend = 8;
+
+struct Glyph {
+  std::array<char, 4> bytes{};
+  std::size_t length = 0;
+};
+
+// Every code as UTF-8; codes 0 and FFh are shown as blanks.
+std::array<Glyph, 256> EncodeGlyphs() {
+  std::array<Glyph, 256> glyphs{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    const char32_t u = c == 0x00 || c == 0xFF ? U' ' : pc::Cp437ToUnicode(c);
+    Glyph& g = glyphs[c];
+    if (u < 0x80) {
+      g.bytes[g.length++] = static_cast<char>(u);
+    } else if (u < 0x800) {
+      g.bytes[g.length++] = static_cast<char>(0xC0 | u >> 6);
+      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      g.bytes[g.length++] = static_cast<char>(0xE0 | u >> 12);
+      g.bytes[g.length++] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return glyphs;
+}
+
+const std::array<Glyph, 256> kGlyphs = EncodeGlyphs();
+
+void AppendNumber(int n, std::string& out) {
+  char digits[12];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// CSI n final, with n left out where it is 1, the default.
+void AppendCsi(int n, char final, std::string& out) {
+  out += "\x1b[";
+  if (n != 1) AppendNumber(n, out);
+  out += final;
+}
+
+void KeepShorter(std::string& best, const std::string& candidate) {
+  if (candidate.size() < best.size()) best = candidate;
+}
+
+// From column `from` (negative: unknown) to column `to`, on the same row.
+std::string ColumnMove(int from, int to) {
+  std::string best;
+  if (from == to) return best;
+  AppendCsi(to + 1, 'G', best);
+  std::string carriageReturn = "\r";
+  if (to > 0) AppendCsi(to, 'C', carriageReturn);
+  KeepShorter(best, carriageReturn);
+  if (from >= 0) {
+    std::string relative;
+    if (to > from) {
+      AppendCsi(to - from, 'C', relative);
+    } else if (from - to <= 3) {
+      relative.assign(static_cast<std::size_t>(from - to), '\b');
+    } else {
+      AppendCsi(from - to, 'D', relative);
+    }
+    KeepShorter(best, relative);
+  }
+  return best;
+}
+
+// From row `from` to row `to`, in the same column. Line feeds move straight
+// down in raw mode, where the terminal adds no carriage return.
+std::string RowMove(int from, int to) {
+  std::string best;
+  if (from == to) return best;
+  AppendCsi(to + 1, 'd', best);
+  std::string relative;
+  if (to > from) {
+    KeepShorter(best, std::string(static_cast<std::size_t>(to - from), '\n'));
+    AppendCsi(to - from, 'B', relative);
+  } else {
+    AppendCsi(from - to, 'A', relative);
+  }
+  KeepShorter(best, relative);
+  return best;
+}
+
+}  // namespace
+
+void ScreenWriter::Reset(int originColumn, int originRow) {
+  originColumn_ = originColumn;
+  originRow_ = originRow;
+  repaint_ = true;
+  cursorShown_ = false;
+}
+
+void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
+  if (cursorShown_ && !next.cursorVisible) {
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  if (repaint_) {
+    out += "\x1b[0m\x1b[2J";
+    pen_ = {};
+    position_ = {};
+  }
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      const std::size_t i = static_cast<std::size_t>(row * pc::kColumns + column);
+      if (repaint_ || next.cells[i] != shown_.cells[i]) WriteCell(next, column, row, out);
+    }
+  }
+  if (next.cursorVisible) {
+    MoveTo(originColumn_ + next.cursorColumn, originRow_ + next.cursorRow, out);
+    if (!cursorShown_) out += "\x1b[?25h";
+    cursorShown_ = true;
+  }
+  shown_ = next;
+  repaint_ = false;
+}
+
+void ScreenWriter::MoveTo(int column, int row, std::string& out) {
+  if (position_.column == column && position_.row == row) return;
+  std::string best = "\x1b[";
+  if (row > 0 || column > 0) AppendNumber(row + 1, best);
+  if (column > 0) {
+    best += ';';
+    AppendNumber(column + 1, best);
+  }
+  best += 'H';
+  if (position_.row != kUnknown) {
+    // The column first: from an unknown column only absolute moves are sure.
+    KeepShorter(best, ColumnMove(position_.column, column) + RowMove(position_.row, row));
+  }
+  out += best;
+  position_ = {column, row};
+}
+
+void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const {
+  const bool foreground = cell.foreground != kAnyColour && cell.foreground != pen.foreground;
+  const bool background = cell.background != pen.background;
+  if (foreground || background) {
+    out += "\x1b[";
+    if (foreground) AppendColourParameters(mode_, false, cell.foreground, out);
+    if (foreground && background) out += ';';
+    if (background) AppendColourParameters(mode_, true, cell.background, out);
+    out += 'm';
+  }
+  if (foreground) pen.foreground = cell.foreground;
+  pen.background = cell.background;
+  const Glyph& glyph = kGlyphs[cell.code];
+  out.append(glyph.bytes.data(), glyph.length);
+}
+
+void ScreenWriter::WriteCell(const TerminalScreen& next, int column, int row, std::string& out) {
+  const TerminalCell& cell = next.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
+  const int terminalColumn = originColumn_ + column;
+  const int terminalRow = originRow_ + row;
+  const int gap = terminalColumn - position_.column;
+  if (!repaint_ && position_.row == terminalRow && position_.column != kUnknown && gap > 0 &&
+      gap <= kLongestResend) {
+    // The cells in between are unchanged: sending them again may cost less
+    // than moving over them, colours included.
+    Pen resendPen = pen_;
+    std::string resend;
+    for (int c = column - gap; c < column; ++c) {
+      AppendCell(next.cells[static_cast<std::size_t>(row * pc::kColumns + c)], resendPen, resend);
+    }
+    AppendCell(cell, resendPen, resend);
+    Pen movePen = pen_;
+    std::string move;
+    MoveTo(terminalColumn, terminalRow, move);
+    AppendCell(cell, movePen, move);
+    if (resend.size() <= move.size()) {
+      out += resend;
+      pen_ = resendPen;
+    } else {
+      out += move;
+      pen_ = movePen;
+    }
+  } else {
+    MoveTo(terminalColumn, terminalRow, out);
+    AppendCell(cell, pen_, out);
+  }
+  // After the screen's last column terminals disagree on where the cursor is.
+  position_ = {column == pc::kColumns - 1 ? kUnknown : terminalColumn + 1, terminalRow};
+}
+
+}  // namespace terminal

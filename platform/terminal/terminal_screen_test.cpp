@@ -1,0 +1,89 @@
+#include "platform/terminal/terminal_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pc/machine.h"
+
+namespace terminal {
+namespace {
+
+class RenderFrameTest : public testing::Test {
+ protected:
+  // A frame as mode 3 leaves it, with one cell set.
+  pc::Frame FrameWith(int column, int row, std::uint8_t code, std::uint8_t attribute) {
+    pc::Frame frame = pc::Machine().Snapshot();
+    const auto i = static_cast<std::size_t>(2 * (row * pc::kColumns + column));
+    frame.text[i] = code;
+    frame.text[i + 1] = attribute;
+    return frame;
+  }
+  static const TerminalCell& CellAt(const TerminalScreen& screen, int column, int row) {
+    return screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
+  }
+};
+
+TEST_F(RenderFrameTest, ShowsEachCellThroughTheAdaptersColours) {
+  const TerminalScreen screen = RenderFrame(FrameWith(3, 4, 'K', 0x1E), ColourMode::TrueColour);
+  EXPECT_EQ(CellAt(screen, 3, 4), (TerminalCell{'K', 0xFFFF55, 0x0000AA}));
+  // The rest is mode 3's blank: no glyph, a black background.
+  EXPECT_EQ(CellAt(screen, 0, 0), (TerminalCell{0x20, kAnyColour, 0x000000}));
+}
+
+TEST_F(RenderFrameTest, FollowsTheDac) {
+  pc::Frame frame = FrameWith(0, 0, 'K', 0x06);
+  frame.dac[0x14] = {63, 0, 63};  // colour 6 is DAC entry 14h in mode 3
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::TrueColour), 0, 0).foreground, 0xFF00FFu);
+}
+
+TEST_F(RenderFrameTest, BlinkingCellsShowOnlyTheirBackgroundInTheOffPhase) {
+  pc::Frame frame = FrameWith(5, 5, 'B', 0x9F);
+  frame.number = 0;
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::TrueColour), 5, 5),
+            (TerminalCell{'B', 0xFFFFFF, 0x0000AA}));
+  frame.number = pc::timing::kFramesPerBlinkPhase;
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::TrueColour), 5, 5),
+            (TerminalCell{0x20, kAnyColour, 0x0000AA}));
+}
+
+TEST_F(RenderFrameTest, WithoutBlinkTheBitBrightensTheBackground) {
+  pc::Frame frame = FrameWith(5, 5, 'B', 0x9F);
+  frame.blinkEnabled = false;
+  frame.number = pc::timing::kFramesPerBlinkPhase;
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::TrueColour), 5, 5),
+            (TerminalCell{'B', 0xFFFFFF, 0x5555FF}));
+}
+
+TEST_F(RenderFrameTest, GlyphsThatCannotBeSeenAreBlanks) {
+  for (const std::uint8_t code : {0x00, 0x20, 0xFF}) {
+    EXPECT_EQ(CellAt(RenderFrame(FrameWith(1, 1, code, 0x4F), ColourMode::TrueColour), 1, 1),
+              (TerminalCell{0x20, kAnyColour, 0xAA0000}))
+        << int{code};
+  }
+  // A glyph in its own background colour.
+  EXPECT_EQ(CellAt(RenderFrame(FrameWith(1, 1, 0xDB, 0x44), ColourMode::TrueColour), 1, 1),
+            (TerminalCell{0x20, kAnyColour, 0xAA0000}));
+}
+
+TEST_F(RenderFrameTest, SixteenColoursGoBlackWhenTheDacFades) {
+  pc::Frame frame = FrameWith(2, 2, 'F', 0x1F);
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::Colours16), 2, 2), (TerminalCell{'F', 15, 4}));
+  frame.dac = {};
+  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::Colours16), 2, 2),
+            (TerminalCell{0x20, kAnyColour, 0}));
+}
+
+TEST_F(RenderFrameTest, CarriesTheCursor) {
+  pc::Frame frame = FrameWith(0, 0, ' ', 0x07);
+  frame.cursorColumn = 12;
+  frame.cursorRow = 7;
+  frame.cursorVisible = true;
+  TerminalScreen screen = RenderFrame(frame, ColourMode::Colours16);
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(screen.cursorColumn, 12);
+  EXPECT_EQ(screen.cursorRow, 7);
+  frame.cursorVisible = false;
+  EXPECT_FALSE(RenderFrame(frame, ColourMode::Colours16).cursorVisible);
+}
+
+}  // namespace
+}  // namespace terminal

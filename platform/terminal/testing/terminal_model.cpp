@@ -1,0 +1,296 @@
+#include "platform/terminal/testing/terminal_model.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace terminal {
+
+namespace {
+
+std::vector<int> Numbers(std::string_view parameters) {
+  std::vector<int> values;
+  while (true) {
+    const std::size_t semicolon = parameters.find(';');
+    const std::string_view field = parameters.substr(0, semicolon);
+    int value = -1;  // empty: the default
+    if (!field.empty()) std::from_chars(field.data(), field.data() + field.size(), value);
+    values.push_back(value);
+    if (semicolon == std::string_view::npos) return values;
+    parameters.remove_prefix(semicolon + 1);
+  }
+}
+
+std::string LineText(const std::vector<TerminalModel::Cell>& line) {
+  std::size_t end = line.size();
+  while (end > 0 && line[end - 1].glyph == " ") --end;
+  std::string text;
+  for (std::size_t i = 0; i < end; ++i) text += line[i].glyph;
+  return text;
+}
+
+int Or(int value, int fallback) {
+  return value < 0 ? fallback : value;
+}
+
+std::string Join(const std::vector<int>& values, std::size_t from, std::size_t count) {
+  std::string s;
+  for (std::size_t i = from; i < from + count && i < values.size(); ++i) {
+    if (!s.empty()) s += ';';
+    s += std::to_string(values[i]);
+  }
+  return s;
+}
+
+}  // namespace
+
+TerminalModel::TerminalModel(int columns, int rows) : columns_(columns), rows_(rows) {
+  Clear(normalScreen_);
+  Clear(alternateScreen_);
+}
+
+void TerminalModel::Clear(Screen& s) const {
+  s.assign(static_cast<std::size_t>(rows_), std::vector<Cell>(static_cast<std::size_t>(columns_)));
+}
+
+void TerminalModel::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  for (Screen* s : {&normalScreen_, &alternateScreen_}) {
+    s->resize(static_cast<std::size_t>(rows));
+    for (auto& line : *s) line.resize(static_cast<std::size_t>(columns));
+  }
+  column_ = std::min(column_, columns - 1);
+  row_ = std::min(row_, rows - 1);
+  wrapPending_ = false;
+}
+
+const TerminalModel::Cell& TerminalModel::At(int column, int row) const {
+  return screen()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::string TerminalModel::RowText(int row) const {
+  return LineText(screen()[static_cast<std::size_t>(row)]);
+}
+
+std::string TerminalModel::NormalScreenText() const {
+  std::vector<std::string> lines;
+  for (const auto& line : normalScreen_) {
+    lines.push_back(LineText(line));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+bool TerminalModel::attributesReset() const {
+  return pen_.foreground.empty() && pen_.background.empty() && !pen_.blink;
+}
+
+void TerminalModel::Feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (state_) {
+      case State::Escape:
+        if (c == '[') {
+          state_ = State::Csi;
+          parameters_.clear();
+        } else {
+          faults_.push_back(std::string("ESC ") + c);
+          state_ = State::Ground;
+        }
+        continue;
+      case State::Csi:
+        if (byte >= 0x40 && byte <= 0x7E) {
+          state_ = State::Ground;
+          Sequence(parameters_, c);
+        } else {
+          parameters_ += c;
+        }
+        continue;
+      case State::Ground:
+        break;
+    }
+    if (utf8Left_ > 0) {
+      utf8_ += c;
+      if (--utf8Left_ == 0) Print(utf8_);
+      continue;
+    }
+    if (byte == 0x1B) {
+      state_ = State::Escape;
+    } else if (byte < 0x20) {
+      Control(c);
+    } else if (byte < 0x80) {
+      Print(std::string(1, c));
+    } else {
+      utf8_ = std::string(1, c);
+      utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    }
+  }
+}
+
+void TerminalModel::Print(std::string glyph) {
+  if (wrapPending_) {
+    // xterm would wrap here; the face must never rely on it.
+    faults_.push_back("text after the last column");
+    wrapPending_ = false;
+    column_ = 0;
+    LineFeed();
+  }
+  Cell& cell = screen()[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)];
+  cell = pen_;
+  cell.glyph = std::move(glyph);
+  if (column_ == columns_ - 1) {
+    wrapPending_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void TerminalModel::LineFeed() {
+  if (row_ < rows_ - 1) {
+    ++row_;
+    return;
+  }
+  Screen& s = screen();
+  s.erase(s.begin());
+  s.emplace_back(static_cast<std::size_t>(columns_));
+}
+
+void TerminalModel::Relative(const char* what) {
+  if (wrapPending_) faults_.push_back(std::string(what) + " from the last column");
+  wrapPending_ = false;
+}
+
+void TerminalModel::Control(char c) {
+  switch (c) {
+    case '\r':
+      column_ = 0;
+      wrapPending_ = false;
+      return;
+    case '\n':
+      Relative("line feed");
+      LineFeed();
+      return;
+    case '\b':
+      Relative("backspace");
+      column_ = std::max(column_ - 1, 0);
+      return;
+    default:
+      faults_.push_back("control " + std::to_string(static_cast<int>(c)));
+  }
+}
+
+void TerminalModel::Sequence(std::string_view parameters, char final) {
+  if (!parameters.empty() && parameters.front() == '?') {
+    if (parameters.ends_with("$") && final == 'p') return;  // a query of a mode
+    if (final == 'h' || final == 'l') {
+      for (const int mode : Numbers(parameters.substr(1))) SetMode(mode, final == 'h');
+      return;
+    }
+    faults_.push_back("CSI " + std::string(parameters) + final);
+    return;
+  }
+  const std::vector<int> n = Numbers(parameters);
+  const int first = Or(n[0], 1);
+  switch (final) {
+    case 'H':
+      column_ = std::min(Or(n.size() > 1 ? n[1] : -1, 1), columns_) - 1;
+      row_ = std::min(first, rows_) - 1;
+      wrapPending_ = false;
+      return;
+    case 'G':
+      column_ = std::min(first, columns_) - 1;
+      wrapPending_ = false;
+      return;
+    case 'd':
+      Relative("row move");
+      row_ = std::min(first, rows_) - 1;
+      return;
+    case 'A':
+      Relative("cursor up");
+      row_ = std::max(row_ - first, 0);
+      return;
+    case 'B':
+      Relative("cursor down");
+      row_ = std::min(row_ + first, rows_ - 1);
+      return;
+    case 'C':
+      Relative("cursor forward");
+      column_ = std::min(column_ + first, columns_ - 1);
+      return;
+    case 'D':
+      Relative("cursor back");
+      column_ = std::max(column_ - first, 0);
+      return;
+    case 'J':
+      if (Or(n[0], 0) == 2) {
+        for (auto& line : screen())
+          std::fill(line.begin(), line.end(), Cell{" ", "", pen_.background});
+        return;
+      }
+      break;
+    case 'm':
+      SelectGraphics(parameters);
+      return;
+    default:
+      break;
+  }
+  faults_.push_back("CSI " + std::string(parameters) + final);
+}
+
+void TerminalModel::SetMode(int mode, bool on) {
+  switch (mode) {
+    case 25:
+      cursorVisible_ = on;
+      return;
+    case 1049:
+      if (on == alternate_) return;
+      if (on) {
+        savedColumn_ = column_;
+        savedRow_ = row_;
+        alternate_ = true;
+        Clear(alternateScreen_);
+      } else {
+        alternate_ = false;
+        column_ = savedColumn_;
+        row_ = savedRow_;
+      }
+      wrapPending_ = false;
+      return;
+    case 2004:
+      bracketedPaste_ = on;
+      return;
+    case 2026:
+      synchronizing_ = on;
+      return;
+    default:
+      faults_.push_back("mode " + std::to_string(mode));
+  }
+}
+
+void TerminalModel::SelectGraphics(std::string_view parameters) {
+  const std::vector<int> n = Numbers(parameters);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const int p = Or(n[i], 0);
+    if (p == 0) {
+      pen_ = Cell{};
+    } else if (p == 5) {
+      pen_.blink = true;
+    } else if (p == 25) {
+      pen_.blink = false;
+    } else if ((p == 38 || p == 48) && i + 1 < n.size() && (n[i + 1] == 2 || n[i + 1] == 5)) {
+      const std::size_t count = n[i + 1] == 2 ? 5 : 3;
+      (p == 38 ? pen_.foreground : pen_.background) = Join(n, i, count);
+      i += count - 1;
+    } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+      pen_.foreground = std::to_string(p);
+    } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
+      pen_.background = std::to_string(p);
+    } else {
+      faults_.push_back("SGR " + std::to_string(p));
+    }
+  }
+}
+
+}  // namespace terminal

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terminal {
+
+// A small terminal emulator for tests: it understands the sequences the
+// terminal face sends, keeps the normal and the alternate screen, and
+// records anything else it is sent (and any cursor movement that real
+// terminals would disagree on) as a fault.
+class TerminalModel {
+ public:
+  struct Cell {
+    std::string glyph = " ";  // UTF-8
+    std::string foreground;   // the SGR parameters that set it, "" for the default
+    std::string background;
+    bool blink = false;
+  };
+
+  TerminalModel(int columns, int rows);
+
+  void Feed(std::string_view bytes);
+
+  const Cell& At(int column, int row) const;  // 0-based, on the screen in use
+  std::string RowText(int row) const;         // the glyphs of a row, trailing blanks dropped
+  // The rows of the normal screen down to the last that is not blank, each
+  // ended by '\n'.
+  std::string NormalScreenText() const;
+
+  bool alternateScreen() const { return alternate_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool bracketedPaste() const { return bracketedPaste_; }
+  bool synchronizing() const { return synchronizing_; }
+  bool attributesReset() const;  // no colour or attribute in force
+  int cursorColumn() const { return column_; }
+  int cursorRow() const { return row_; }
+  const std::vector<std::string>& faults() const { return faults_; }
+
+  void Resize(int columns, int rows);
+
+ private:
+  using Screen = std::vector<std::vector<Cell>>;
+
+  Screen& screen() { return alternate_ ? alternateScreen_ : normalScreen_; }
+  const Screen& screen() const { return alternate_ ? alternateScreen_ : normalScreen_; }
+  void Print(std::string glyph);
+  void LineFeed();
+  void Control(char c);
+  void Sequence(std::string_view parameters, char final);
+  void SetMode(int mode, bool on);
+  void SelectGraphics(std::string_view parameters);
+  void Relative(const char* what);
+  void Clear(Screen& s) const;
+
+  int columns_, rows_;
+  Screen normalScreen_, alternateScreen_;
+  bool alternate_ = false;
+  int column_ = 0, row_ = 0;
+  int savedColumn_ = 0, savedRow_ = 0;
+  bool wrapPending_ = false;
+  Cell pen_;
+  bool cursorVisible_ = true, bracketedPaste_ = false, synchronizing_ = false;
+
+  // Parser state.
+  enum class State { Ground, Escape, Csi } state_ = State::Ground;
+  std::string parameters_;
+  std::string utf8_;
+  int utf8Left_ = 0;
+
+  std::vector<std::string> faults_;
+};
+
+}  // namespace terminal

@@ -1,9 +1,8 @@
 #include "platform/terminal/screen_writer.h"
 
-#include <array>
 #include <charconv>
 
-#include "platform/pc/cp437.h"
+#include "platform/terminal/glyphs.h"
 
 namespace terminal {
 
@@ -12,34 +11,6 @@ namespace {
 // Sending cells again only pays over short gaps: no cursor movement is
 // longer than this many bytes.
 constexpr int kLongestResend = 8;
-
-struct Glyph {
-  std::array<char, 4> bytes{};
-  std::size_t length = 0;
-};
-
-// Every code as UTF-8; codes 0 and FFh are shown as blanks.
-std::array<Glyph, 256> EncodeGlyphs() {
-  std::array<Glyph, 256> glyphs{};
-  for (int code = 0; code < 256; ++code) {
-    const auto c = static_cast<std::uint8_t>(code);
-    const char32_t u = c == 0x00 || c == 0xFF ? U' ' : pc::Cp437ToUnicode(c);
-    Glyph& g = glyphs[c];
-    if (u < 0x80) {
-      g.bytes[g.length++] = static_cast<char>(u);
-    } else if (u < 0x800) {
-      g.bytes[g.length++] = static_cast<char>(0xC0 | u >> 6);
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      g.bytes[g.length++] = static_cast<char>(0xE0 | u >> 12);
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return glyphs;
-}
-
-const std::array<Glyph, 256> kGlyphs = EncodeGlyphs();
 
 void AppendNumber(int n, std::string& out) {
   char digits[12];
@@ -159,8 +130,7 @@ void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& o
   }
   if (foreground) pen.foreground = cell.foreground;
   pen.background = cell.background;
-  const Glyph& glyph = kGlyphs[cell.code];
-  out.append(glyph.bytes.data(), glyph.length);
+  out += GlyphUtf8(cell.code);
 }
 
 void ScreenWriter::WriteCell(const TerminalScreen& next, int column, int row, std::string& out) {

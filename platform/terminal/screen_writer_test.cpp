@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/cp437.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/testing/terminal_model.h"
 
 namespace terminal {
@@ -16,21 +16,6 @@ TerminalScreen BlankScreen() {
   TerminalScreen screen;
   for (TerminalCell& cell : screen.cells) cell = {0x20, kAnyColour, 0};
   return screen;
-}
-
-std::string Utf8(char32_t u) {
-  std::string s;
-  if (u < 0x80) {
-    s += static_cast<char>(u);
-  } else if (u < 0x800) {
-    s += static_cast<char>(0xC0 | u >> 6);
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | u >> 12);
-    s += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  }
-  return s;
 }
 
 void Put(TerminalScreen& screen, int column, int row, TerminalCell cell) {
@@ -215,7 +200,7 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
         const TerminalCell& want =
             screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
         const auto& got = model.At(originColumn + column, originRow + row);
-        ASSERT_EQ(got.glyph, Utf8(pc::Cp437ToUnicode(want.code))) << column << "," << row;
+        ASSERT_EQ(got.glyph, GlyphUtf8(want.code)) << column << "," << row;
         std::string foreground, background;
         if (want.foreground != kAnyColour) {
           AppendColourParameters(c.mode, false, want.foreground, foreground);

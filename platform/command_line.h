@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/adapter.h"
+#include "platform/terminal/colour_mode.h"
+
+// What the command line asks of the program. Arguments that are not options
+// are ignored, as the program always ignored its command line.
+struct CommandLine {
+  pc::Adapter adapter = pc::Adapter::Vga;
+  std::optional<terminal::ColourMode> colours;  // none: as the environment says
+  bool help = false;
+  bool version = false;
+  std::string error;  // a known option with a value it does not take
+};
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string_view Usage();

@@ -1,0 +1,61 @@
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CommandLine Parse(std::vector<std::string_view> arguments) {
+  return ParseCommandLine(arguments);
+}
+
+TEST(CommandLineTest, NothingGivenMeansVgaAndTheEnvironmentsColours) {
+  const CommandLine line = Parse({});
+  EXPECT_EQ(line.adapter, pc::Adapter::Vga);
+  EXPECT_EQ(line.colours, std::nullopt);
+  EXPECT_FALSE(line.help);
+  EXPECT_FALSE(line.version);
+  EXPECT_EQ(line.error, "");
+}
+
+TEST(CommandLineTest, TakesTheOptions) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    pc::Adapter adapter;
+    std::optional<terminal::ColourMode> colours;
+  };
+  const std::vector<Case> cases = {
+      {{"--adapter=cga"}, pc::Adapter::Cga, std::nullopt},
+      {{"--adapter=mda", "--adapter=ega"}, pc::Adapter::Ega, std::nullopt},
+      {{"--colors=16"}, pc::Adapter::Vga, terminal::ColourMode::Colours16},
+      {{"--colors=256", "--adapter=vga"}, pc::Adapter::Vga, terminal::ColourMode::Colours256},
+      {{"--colors=24bit"}, pc::Adapter::Vga, terminal::ColourMode::TrueColour},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.adapter, c.adapter) << c.arguments.front();
+    EXPECT_EQ(line.colours, c.colours) << c.arguments.front();
+    EXPECT_EQ(line.error, "");
+  }
+  EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"x", "--version"}).version);
+}
+
+TEST(CommandLineTest, IgnoresEveryOtherArgument) {
+  const CommandLine line =
+      Parse({"/?", "-h", "--adapter", "--adapterx=cga", "--colours=16", "AB", "--help=me"});
+  EXPECT_EQ(line.adapter, pc::Adapter::Vga);
+  EXPECT_EQ(line.colours, std::nullopt);
+  EXPECT_FALSE(line.help);
+  EXPECT_EQ(line.error, "");
+}
+
+TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
+  EXPECT_EQ(Parse({"--adapter=hercules"}).error,
+            "unknown adapter 'hercules' (vga, ega, cga or mda)");
+  EXPECT_EQ(Parse({"--colors=true"}).error, "unknown colours 'true' (24bit, 256 or 16)");
+  EXPECT_NE(Parse({"--adapter="}).error, "");
+}
+
+}  // namespace

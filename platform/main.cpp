@@ -1,0 +1,71 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/face.h"
+#include "platform/pc/machine.h"
+#include "platform/terminal/terminal_face.h"
+#include "shell/program.h"
+
+namespace {
+
+// Runs the program on `machine`, shown by `face`, to its end; the exit status.
+int RunOn(pc::Machine& machine, pc::Face& face) {
+  machine.AttachFace(&face);
+  pc::InstallMachine(&machine);
+  try {
+    RunProgram();
+  } catch (const pc::ProcessEnded& ended) {
+    return ended.status;
+  }
+}
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+int RunInTerminal(const CommandLine& line) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::cerr << "kestrion: needs a terminal of at least 80x25\n";
+    return 2;
+  }
+  const terminal::ColourMode colours = line.colours.value_or(
+      terminal::DetectColourMode(Environment("COLORTERM"), Environment("TERM")));
+  // Reports are written to the current directory.
+  pc::Machine machine(line.adapter, ".");
+  terminal::TerminalFace face(colours, STDIN_FILENO, STDOUT_FILENO);
+  const int status = RunOn(machine, face);
+  face.Leave(machine.Snapshot());
+  return status;
+}
+
+// The face the program is shown by.
+int RunChosenFace(const CommandLine& line) {
+  return RunInTerminal(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine line = ParseCommandLine(arguments);
+  if (!line.error.empty()) {
+    std::cerr << "kestrion: " << line.error << "\n";
+    return 2;
+  }
+  if (line.help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << "kestrion " << KESTRION_VERSION << "\n";
+    return 0;
+  }
+  return RunChosenFace(line);
+}

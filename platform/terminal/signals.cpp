@@ -1,0 +1,129 @@
+#include "platform/terminal/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/terminal/terminal_modes.h"
+
+namespace terminal {
+
+namespace {
+
+constexpr std::array kWaysOut = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+
+int wakeRead = -1;
+int wakeWrite = -1;
+// Lock-free, so the handlers may set them.
+std::atomic<bool> resized{false};
+std::atomic<bool> continued{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// A crash from a stack overflow needs a stack of its own to give the
+// terminal back from.
+alignas(16) std::array<char, 64 * 1024> handlerStack;
+
+void Wake() {
+  const int savedErrno = errno;
+  const char note = 1;
+  // The pipe is non-blocking: when it is full the face is woken already.
+  [[maybe_unused]] const ssize_t n = write(wakeWrite, &note, 1);
+  errno = savedErrno;
+}
+
+void LeaveBy(int signal) {
+  GiveBackTerminal();
+  // The handler was reset to the default action on entry and the signal is
+  // not held back, so this ends the process as the signal would have.
+  raise(signal);
+}
+
+void Stop(int) {
+  GiveBackTerminal();
+  const int savedErrno = errno;
+  struct sigaction deflt {};
+  deflt.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &deflt, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
+
+void Note(int signal) {
+  if (signal == SIGWINCH) resized = true;
+  if (signal == SIGCONT) continued = true;
+  Wake();
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (wakeRead < 0) {
+    int fds[2];
+    if (pipe(fds) == 0) {
+      wakeRead = fds[0];
+      wakeWrite = fds[1];
+      for (const int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+      }
+    }
+    stack_t stack{};
+    stack.ss_sp = handlerStack.data();
+    stack.ss_size = handlerStack.size();
+    sigaltstack(&stack, nullptr);
+  }
+  for (const int signal : kWaysOut)
+    Install(signal, LeaveBy, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  Install(SIGTSTP, Stop, SA_RESTART);
+  Install(SIGCONT, Note, SA_RESTART);
+  Install(SIGWINCH, Note, SA_RESTART);
+}
+
+int SignalDescriptor() {
+  return wakeRead;
+}
+
+SignalNotes TakeSignalNotes() {
+  char drain[64];
+  while (read(wakeRead, drain, sizeof drain) > 0) {
+  }
+  SignalNotes notes;
+  notes.resized = resized.exchange(false);
+  notes.continued = continued.exchange(false);
+  return notes;
+}
+
+StopHeldBack::StopHeldBack() {
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+}
+
+StopHeldBack::~StopHeldBack() {
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+}
+
+}  // namespace terminal

@@ -1,0 +1,73 @@
+#include "platform/terminal/terminal_modes.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace terminal {
+
+namespace {
+
+// Alternate screen, cursor hidden, bracketed paste.
+constexpr char kTake[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+// Synchronized output ended, attributes reset, bracketed paste off, cursor
+// shown, normal screen back.
+constexpr char kGiveBack[] = "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?1049l";
+
+// Shared with the signal handlers.
+int inFd = -1;
+int outFd = -1;
+termios found{};
+volatile std::sig_atomic_t taken = 0;
+
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(outFd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; nothing more to give back
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+termios Raw(termios t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                      IXON | IXOFF);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+}  // namespace
+
+bool TakeTerminal(int in, int out) {
+  if (inFd < 0) {
+    if (tcgetattr(in, &found) != 0) return false;
+    inFd = in;
+    outFd = out;
+  }
+  const termios raw = Raw(found);
+  if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
+  taken = 1;
+  WriteAll(kTake, sizeof kTake - 1);
+  return true;
+}
+
+void GiveBackTerminal() {
+  if (taken == 0) return;
+  taken = 0;
+  const int savedErrno = errno;
+  WriteAll(kGiveBack, sizeof kGiveBack - 1);
+  // Keys typed ahead and answers to queries are the program's, not the shell's.
+  tcflush(inFd, TCIFLUSH);
+  tcsetattr(inFd, TCSANOW, &found);
+  errno = savedErrno;
+}
+
+}  // namespace terminal

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace terminal {
+
+// Taking the terminal for the face and giving it back exactly as it was
+// found. Taking puts input in raw mode (no echo, no line editing, no
+// signals from keys, no flow control), switches to the alternate screen,
+// hides the cursor and turns bracketed paste on. Giving back undoes all of
+// it and resets colours and attributes.
+
+// Takes the terminal on `in` and `out`. The modes to give back are those
+// found at the first call; later calls (after the terminal was given back
+// for a stop) take it again with the same ones. False when `in` is not a
+// terminal.
+bool TakeTerminal(int in, int out);
+
+// Gives the terminal back if it is taken. Async-signal-safe, so that the
+// signal handlers, a crash and the normal end all leave by this one routine.
+void GiveBackTerminal();
+
+}  // namespace terminal

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace terminal {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The size of the terminal on `fd`, if it tells.
+std::optional<TerminalSize> QuerySize(int fd);
+
+// Whether the 80x25 screen fits whole.
+bool FitsScreen(TerminalSize size);
+
+// Where the screen's top left cell stands: centred, so that a larger
+// terminal frames it evenly.
+TerminalSize ScreenOrigin(TerminalSize size);
+
+// The bytes that clear a terminal too small for the screen and ask for a
+// larger one, each line within its width.
+std::string SizeNotice(TerminalSize size);
+
+}  // namespace terminal

@@ -1,0 +1,93 @@
+#include "bench/run_encoder.h"
+
+#include "platform/pc/cp437.h"
+
+namespace bench {
+
+namespace {
+
+using terminal::TerminalCell;
+
+void AppendUtf8(char32_t u, std::string& out) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | u >> 6);
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | u >> 12);
+    out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// A parameter of 1 is the default and left out.
+void AppendParameter(int n, std::string& out) {
+  if (n != 1) out += std::to_string(n);
+}
+
+}  // namespace
+
+void RunEncoder::Encode(const terminal::TerminalScreen& next, std::string& out) {
+  const bool all = first_ || redraw_ == Redraw::EveryCell;
+  if (cursorShown_ && !next.cursorVisible) {
+    out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns;) {
+      const auto at = [&](int c) { return static_cast<std::size_t>(row * pc::kColumns + c); };
+      if (!all && next.cells[at(column)] == shown_.cells[at(column)]) {
+        ++column;
+        continue;
+      }
+      MoveTo(column, row, out);
+      for (; column < pc::kColumns && (all || next.cells[at(column)] != shown_.cells[at(column)]);
+           ++column) {
+        Draw(next.cells[at(column)], out);
+      }
+      column_ = column == pc::kColumns ? kUnknown : column;
+    }
+  }
+  if (next.cursorVisible) {
+    MoveTo(next.cursorColumn, next.cursorRow, out);
+    if (!cursorShown_) out += "\x1b[?25h";
+    cursorShown_ = true;
+  }
+  shown_ = next;
+  first_ = false;
+}
+
+void RunEncoder::MoveTo(int column, int row, std::string& out) {
+  if (column == column_ && row == row_) return;
+  std::string move = "\x1b[";
+  if (row > 0) move += std::to_string(row + 1);
+  if (column > 0) move += ';' + std::to_string(column + 1);
+  move += 'H';
+  if (row == row_ && column_ != kUnknown && column > column_) {
+    std::string forward = "\x1b[";
+    AppendParameter(column - column_, forward);
+    forward += 'C';
+    if (forward.size() < move.size()) move = forward;
+  }
+  out += move;
+  column_ = column;
+  row_ = row;
+}
+
+void RunEncoder::Draw(const TerminalCell& cell, std::string& out) {
+  const bool foreground = cell.foreground != terminal::kAnyColour && cell.foreground != foreground_;
+  const bool background = cell.background != background_;
+  if (foreground || background) {
+    out += "\x1b[";
+    if (foreground) terminal::AppendColourParameters(mode_, false, cell.foreground, out);
+    if (foreground && background) out += ';';
+    if (background) terminal::AppendColourParameters(mode_, true, cell.background, out);
+    out += 'm';
+  }
+  if (foreground) foreground_ = cell.foreground;
+  background_ = cell.background;
+  AppendUtf8(pc::Cp437ToUnicode(cell.code), out);
+}
+
+}  // namespace bench

@@ -1,0 +1,105 @@
+// Bytes to the terminal on the headless machine's virtual clock, in each
+// colour mode and scene: the screen writer beside the floor, a full redraw
+// of every frame and ncurses. Exits 1 when a budget is broken.
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/curses_peer.h"
+#include "bench/run_encoder.h"
+#include "bench/session.h"
+#include "bench/table.h"
+#include "platform/terminal/screen_writer.h"
+
+namespace {
+
+using terminal::ColourMode;
+
+// The screen writer may spend a fifth more than the floor.
+constexpr double kMostOverFloor = 1.2;
+
+struct Counts {
+  std::size_t writer = 0;
+  std::size_t floor = 0;
+  std::size_t full = 0;
+  std::size_t curses = 0;
+};
+
+struct Mode {
+  ColourMode mode;
+  const char* name;
+};
+
+constexpr Mode kModes[] = {
+    {ColourMode::TrueColour, "24-bit"},
+    {ColourMode::Colours256, "256"},
+    {ColourMode::Colours16, "16"},
+};
+
+std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode) {
+  terminal::ScreenWriter writer(mode);
+  writer.Reset(0, 0);
+  bench::RunEncoder floor(mode, bench::Redraw::ChangedCells);
+  bench::RunEncoder full(mode, bench::Redraw::EveryCell);
+  bench::CursesPeer curses(mode);
+  std::vector<Counts> counts(recording.scenes.size());
+  std::string bytes;
+  for (const pc::Frame& frame : recording.frames) {
+    const terminal::TerminalScreen screen = terminal::RenderFrame(frame, mode);
+    Counts frameCounts;
+    bytes.clear();
+    writer.Update(screen, bytes);
+    frameCounts.writer = bytes.size();
+    bytes.clear();
+    floor.Encode(screen, bytes);
+    frameCounts.floor = bytes.size();
+    bytes.clear();
+    full.Encode(screen, bytes);
+    frameCounts.full = bytes.size();
+    frameCounts.curses = curses.Encode(screen);
+    for (std::size_t s = 0; s < recording.scenes.size(); ++s) {
+      const bench::Scene& scene = recording.scenes[s];
+      if (frame.number < scene.first || frame.number > scene.last) continue;
+      counts[s].writer += frameCounts.writer;
+      counts[s].floor += frameCounts.floor;
+      counts[s].full += frameCounts.full;
+      counts[s].curses += frameCounts.curses;
+    }
+  }
+  return counts;
+}
+
+double Ratio(std::size_t value, std::size_t peer) {
+  return static_cast<double>(value) / static_cast<double>(peer);
+}
+
+}  // namespace
+
+int main() {
+  // ncurses sends UTF-8 only in a UTF-8 locale.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  const bench::Recording recording = bench::RecordSession();
+  bool pass = true;
+  for (const Mode& mode : kModes) {
+    const std::vector<Counts> counts = Measure(recording, mode.mode);
+    for (std::size_t s = 0; s < counts.size(); ++s) {
+      const Counts& c = counts[s];
+      const std::string figure = std::string("bytes ") + mode.name + " " + recording.scenes[s].name;
+      const double overFloor = Ratio(c.writer, c.floor);
+      const bool nearFloor = overFloor <= kMostOverFloor;
+      const bool underCurses = c.writer < c.curses;
+      pass = pass && nearFloor && underCurses;
+      bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
+                    "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
+                    bench::Verdict(nearFloor)});
+      bench::Print({figure, std::to_string(c.writer), "< ncurses",
+                    "ncurses " + std::to_string(c.curses),
+                    bench::Fixed(Ratio(c.writer, c.curses), 3), bench::Verdict(underCurses)});
+      bench::Print({figure + ", full redraw", std::to_string(c.full), "-",
+                    "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1),
+                    "-"});
+    }
+  }
+  return pass ? 0 : 1;
+}

@@ -28,6 +28,10 @@ constexpr pc::Adapter kAdapters[] = {pc::Adapter::Vga, pc::Adapter::Ega, pc::Ada
                                      pc::Adapter::Cga, pc::Adapter::Cga, pc::Adapter::Mda,
                                      pc::Adapter::Mda, pc::Adapter::Mda};
 constexpr std::uint64_t kPauseUnitMs = 8;
+// Longer than the program ever goes without reading a key it has been
+// given: two screen changes in a row (closing screen to menu, menu to form)
+// take some 5 s of fades on EGA and VGA.
+constexpr std::uint64_t kIdleLimitMs = 15'000;
 
 headless::Timeline KeysOf(std::span<const std::uint8_t> codes, std::size_t& typed) {
   headless::Timeline keys;
@@ -79,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartAfresh();
   std::size_t typed = 0;
   const headless::Timeline keys = KeysOf(std::span(data + 1, size - 1), typed);
-  const auto run = headless::Run(keys, [] { RunProgram(); },
-                                 {.adapter = kAdapters[data[0] % std::size(kAdapters)]});
+  const auto run = headless::Run(
+      keys, [] { RunProgram(); },
+      {.adapter = kAdapters[data[0] % std::size(kAdapters)], .idleLimitMs = kIdleLimitMs});
 
   switch (run.outcome) {
     case headless::Outcome::Exited:

@@ -1,0 +1,52 @@
+#include "tests/robustness/testing/applicant_keys.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMenuEntries = 7;
+
+bool Accepted(char character) {
+  const auto code = static_cast<unsigned char>(character);
+  return code >= 32 && code <= 125;
+}
+
+}  // namespace
+
+std::vector<FormField> FieldsOf(Division division) {
+  std::vector<FormField> fields(GeneralBlockFields.begin(), GeneralBlockFields.end());
+  if (division != Distribution)
+    fields.insert(fields.end(), ReferencesBlockFields.begin(), ReferencesBlockFields.end());
+  const std::span<const FormField> questions = DivisionQuestionFields(division);
+  fields.insert(fields.end(), questions.begin(), questions.end());
+  return fields;
+}
+
+void ApplicantKeys::MoveTo(int selection) {
+  for (; selection_ != selection; selection_ = selection_ % kMenuEntries + 1) keys_.Down();
+  keys_.Enter();
+}
+
+ApplicantKeys& ApplicantKeys::Apply(Division division, const std::vector<std::string>& answers) {
+  const std::vector<FormField> fields = FieldsOf(division);
+  if (answers.size() != fields.size()) throw std::invalid_argument("one answer for each field");
+  MoveTo(division);
+  record_.Division = division;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string& answer = answers[i];
+    if (answer.size() > static_cast<std::size_t>(fields[i].width) || answer.ends_with(' ') ||
+        !std::all_of(answer.begin(), answer.end(), Accepted))
+      throw std::invalid_argument("an answer the field would not keep as typed: " + answer);
+    keys_.Text(answer).Enter();
+    std::visit([&](auto slot) { record_.*slot = answer; }, fields[i].slot);
+  }
+  keys_.Key(' ');
+  return *this;
+}
+
+ApplicantKeys& ApplicantKeys::Exit() {
+  MoveTo(kMenuEntries);
+  return *this;
+}

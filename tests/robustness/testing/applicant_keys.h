@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry/application.h"
+#include "entry/division.h"
+#include "entry/form_fields.h"
+#include "platform/headless/timeline.h"
+
+// The fields of `division`'s form in the order they are asked.
+std::vector<FormField> FieldsOf(Division division);
+
+// The keys of an applicant at the keyboard, from the program's start: the
+// menu moved to a division, its form typed through, the closing screen left;
+// and the record the forms have filled so far, as the program keeps it.
+class ApplicantKeys {
+ public:
+  // Chooses `division` on the menu, types one answer for each of its
+  // fields, ending each with Enter, and presses a key on the closing
+  // screen. Each answer must fit its field and hold only characters the
+  // field accepts.
+  ApplicantKeys& Apply(Division division, const std::vector<std::string>& answers);
+  // Chooses Exit.
+  ApplicantKeys& Exit();
+
+  const headless::Timeline& keys() const { return keys_; }
+  const ApplicationRecord& record() const { return record_; }
+
+ private:
+  void MoveTo(int selection);
+
+  headless::Timeline keys_;
+  ApplicationRecord record_;
+  int selection_ = 1;
+};

@@ -1,0 +1,354 @@
+// The kestrion program in its terminal face, run under a real
+// pseudo-terminal: typed at as a person types, stopped, signalled and
+// resized from outside. The same keys run on the headless machine give the
+// report and the screens to expect.
+
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/run.h"
+#include "platform/headless/timeline.h"
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/testing/pty_session.h"
+#include "shell/program.h"
+
+namespace terminal {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kProgramLimit{60'000};
+
+// One key as the terminal sends it, the same key for the headless machine
+// (none for bytes that are no key), and the pause before the next.
+struct Stroke {
+  std::string bytes;
+  std::function<void(headless::Timeline&)> key;
+  int pauseMs = 10;
+};
+
+Stroke Text(const std::string& text) {
+  return {text, [text](headless::Timeline& t) { t.Text(text); }};
+}
+Stroke Enter() {
+  return {"\r", [](headless::Timeline& t) { t.Enter(); }};
+}
+Stroke Backspace() {
+  return {"\x7f", [](headless::Timeline& t) { t.Backspace(); }};
+}
+Stroke Up() {
+  return {"\x1b[A", [](headless::Timeline& t) { t.Up(); }};
+}
+Stroke Down(const char* bytes = "\x1b[B") {
+  return {bytes, [](headless::Timeline& t) { t.Down(); }};
+}
+Stroke Left() {
+  return {"\x1bOD", [](headless::Timeline& t) { t.Left(); }};
+}
+Stroke Right() {
+  return {"\x1b[C", [](headless::Timeline& t) { t.Right(); }};
+}
+Stroke Delete() {
+  return {"\x1b[3~", [](headless::Timeline& t) { t.Delete(); }};
+}
+Stroke Insert() {
+  return {"\x1b[2~", [](headless::Timeline& t) { t.Insert(); }};
+}
+// A lone Escape: nothing follows within the terminal's wait.
+Stroke Escape() {
+  return {"\x1b", [](headless::Timeline& t) { t.Escape(); }, 200};
+}
+// Bytes that are no key: unknown sequences, and sequences broken off.
+Stroke Noise(const std::string& bytes, int pauseMs = 10) {
+  return {bytes, nullptr, pauseMs};
+}
+
+// A Music application from the menu to Exit: arrows as CSI and SS3
+// sequences, Backspace as 7Fh, edits with the cursor keys.
+std::vector<Stroke> MusicApplication(const std::vector<Stroke>& inRealName = {}) {
+  std::vector<Stroke> s = {Down(), Down("\x1bOB"), Enter()};
+  s.insert(s.end(), {Text("Jhon"), Backspace(), Backspace(), Backspace()});
+  s.insert(s.end(), inRealName.begin(), inRealName.end());
+  s.insert(s.end(), {Text("ohn Doe"), Enter(), Text("XY"), Enter()});
+  s.insert(s.end(), {Text("Tracker Jo"), Left(), Left(), Insert(), Text("-"), Enter()});
+  s.insert(s.end(), {Text("12 Main Street"), Enter(), Text("Springfield/USA"), Enter()});
+  s.insert(s.end(),
+           {Text("555-0100"), Enter(), Text("555-0199"), Enter(), Text("1970/54"), Enter()});
+  s.insert(s.end(), {Text("Ann, Bob"), Enter(), Text("Cid"), Enter()});
+  s.insert(s.end(), {Text("The Board"), Enter(), Text("Other Board"), Enter()});
+  s.insert(s.end(), {Text("Nope"), Left(), Left(), Delete(), Right(), Enter(), Escape()});
+  s.insert(s.end(), {Text("3 years"), Enter(), Text("5 years"), Enter()});
+  s.insert(s.end(), {Text("FT2, IT"), Enter(), Text("4"), Enter()});
+  // The continue prompt, then back on the menu from Music up to Exit.
+  s.insert(s.end(), {Enter(), Up(), Up(), Up(), Enter()});
+  return s;
+}
+
+headless::Timeline TimelineOf(const std::vector<Stroke>& strokes) {
+  headless::Timeline timeline;
+  for (const Stroke& stroke : strokes) {
+    if (stroke.key) stroke.key(timeline);
+  }
+  return timeline;
+}
+
+// The row of a machine screen as a terminal shows its text.
+std::string RowUtf8(const pc::Frame& frame, int row) {
+  std::string text;
+  for (const char c : headless::RowText(frame, row))
+    text += GlyphUtf8(static_cast<std::uint8_t>(c));
+  while (text.ends_with(' ')) text.pop_back();
+  return text;
+}
+
+bool ShowsMenu(const TerminalModel& screen) {
+  if (!screen.alternateScreen()) return false;
+  for (int row = 0; row < 25; ++row) {
+    if (screen.RowText(row).find("EXiT APPLiCATiON GENERATOR") != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class TerminalPtyTest : public testing::Test {
+ protected:
+  TerminalPtyTest() {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("kestrion-pty-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+  }
+  ~TerminalPtyTest() override { std::filesystem::remove_all(directory_); }
+
+  PtySession::Options Options(int columns = 80, int rows = 25) const {
+    return {.program = KESTRION_BINARY,
+            .arguments = {},
+            .columns = columns,
+            .rows = rows,
+            .directory = directory_,
+            // The sanitizers leave the crash signals to the program's own handlers.
+            .environment = {"TERM=xterm-256color", "COLORTERM=",
+                            "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:"
+                            "handle_sigfpe=0:handle_sigill=0"}};
+  }
+
+  // Types once the program has the terminal, as a person would once it shows.
+  static void TypeAll(PtySession& session, const std::vector<Stroke>& strokes) {
+    ASSERT_TRUE(session.WaitUntil(
+        [](const TerminalModel& screen) { return screen.alternateScreen(); }, kProgramLimit));
+    for (const Stroke& stroke : strokes) {
+      session.Type(stroke.bytes);
+      session.Pump(milliseconds(stroke.pauseMs));
+    }
+  }
+
+  // The terminal as the program found it: the same modes, the normal
+  // screen, the cursor shown, no attribute, paste and synchronized output off.
+  static void ExpectGivenBack(const PtySession& session, const termios& found) {
+    EXPECT_TRUE(SameModes(session.Modes(), found));
+    EXPECT_FALSE(session.screen().alternateScreen());
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_TRUE(session.screen().attributesReset());
+    EXPECT_FALSE(session.screen().bracketedPaste());
+    EXPECT_FALSE(session.screen().synchronizing());
+    EXPECT_EQ(session.screen().faults(), std::vector<std::string>{});
+  }
+
+  std::filesystem::path directory_;
+};
+
+TEST_F(TerminalPtyTest, WholeApplicationTypedAsAPersonWritesTheReport) {
+  const std::vector<Stroke> strokes = MusicApplication();
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); }, {.trace = false});
+  ASSERT_EQ(expected.outcome, headless::Outcome::Exited);
+  ASSERT_EQ(expected.files.count("XY-MUSIC.APP"), 1u);
+
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
+  ExpectGivenBack(session, found);
+}
+
+TEST_F(TerminalPtyTest, BrokenSequencesNeverReachAField) {
+  const std::vector<Stroke> noise = {
+      Noise("\x1b[1;5X"),                            // unknown final byte
+      Noise("\x1b[99~"),                             // unknown key number
+      Noise("\x1b[<0;10;5M"),                        // a mouse report nobody asked for
+      Noise("\x1b[12", 200),                         // broken off: nothing follows within the wait
+      Noise("\x1b[", 200),                           // the introducer alone
+      Noise("\x1bO", 200),                           // SS3 alone
+      Noise("\x1b[1:5A\x1b[?2026;0$y\xE2\x82\xAC"),  // sub-parameters, a reply, a euro sign
+  };
+  const std::vector<Stroke> strokes = MusicApplication(noise);
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); }, {.trace = false});
+  ASSERT_EQ(expected.files.count("XY-MUSIC.APP"), 1u);
+  ASSERT_NE(expected.files.at("XY-MUSIC.APP").find("Real Name: John Doe\r\n"), std::string::npos);
+
+  PtySession session(Options());
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
+}
+
+TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
+  const std::vector<Stroke> strokes = {Up(), Enter()};
+  const headless::Result expected = headless::Run(TimelineOf(strokes), [] { RunProgram(); });
+  ASSERT_EQ(expected.status, 1);
+
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session, found);
+  EXPECT_EQ(session.screen().NormalScreenText(), RowUtf8(expected.screen, 1) + "\n");
+  EXPECT_EQ(session.screen().cursorRow(), 2);  // below the empty line
+  std::string lightGrey;
+  AppendColourParameters(ColourMode::Colours256, false,
+                         TerminalColour(ColourMode::Colours256, 7, {170, 170, 170}), lightGrey);
+  EXPECT_EQ(session.screen().At(0, 0).foreground, lightGrey);
+}
+
+TEST_F(TerminalPtyTest, CtrlCIsCtrlBreak) {
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x03");
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 255);
+  ExpectGivenBack(session, found);
+  EXPECT_EQ(session.screen().NormalScreenText(), "^C\n");
+  EXPECT_EQ(session.screen().cursorRow(), 1);
+}
+
+TEST_F(TerminalPtyTest, ReportFailureLeavesItsMessages) {
+  // A directory in the way of the report: it cannot be put in place.
+  std::filesystem::create_directories(directory_ / "XY-MUSIC.APP" / "taken");
+  const std::vector<Stroke> strokes = MusicApplication();
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); },
+                    {.faults = {{pc::DiskOperation::Rename, 5}}, .trace = false});
+  ASSERT_EQ(expected.status, 1);
+
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session, found);
+  std::string rows;
+  for (int row = 1; row <= expected.screen.cursorRow; ++row)
+    rows += RowUtf8(expected.screen, row) + "\n";
+  ASSERT_NE(rows, "");
+  EXPECT_EQ(session.screen().NormalScreenText(), rows);
+  EXPECT_TRUE(session.screen().At(0, 0).blink);  // blinking brown, as the program wrote them
+}
+
+// Signals from outside, and crashes: the terminal is given back and the
+// process ends by the signal, as it would have.
+class TerminalSignalTest : public TerminalPtyTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignalTest, GivesTheTerminalBackAndEndsByTheSignal) {
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Signal(GetParam());
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), GetParam());
+  ExpectGivenBack(session, found);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
+
+TEST_F(TerminalPtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Signal(SIGTSTP);
+  const std::optional<int> stopped = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(WIFSTOPPED(*stopped));
+  EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
+  session.Pump(milliseconds(100));
+  ExpectGivenBack(session, found);
+
+  session.Signal(SIGCONT);
+  const std::optional<int> continued = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(continued);
+  EXPECT_TRUE(WIFCONTINUED(*continued));
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  EXPECT_FALSE(SameModes(session.Modes(), found));
+  EXPECT_EQ(session.Modes().c_lflag & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_FALSE(session.screen().cursorVisible());
+
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session, found);
+}
+
+TEST_F(TerminalPtyTest, TooSmallATerminalShowsANoticeUntilEnlarged) {
+  PtySession session(Options(80, 24));
+  const auto notice = [](const TerminalModel& screen) {
+    return screen.alternateScreen() && screen.RowText(0).starts_with("Please enlarge");
+  };
+  ASSERT_TRUE(session.WaitUntil(notice, kProgramLimit));
+  EXPECT_NE(session.screen().RowText(0).find("80x25"), std::string::npos);
+  // The program waits meanwhile, and nothing of its screen is drawn torn.
+  session.Pump(milliseconds(500));
+  EXPECT_TRUE(notice(session.screen()));
+  for (int row = 1; row < 24; ++row) EXPECT_EQ(session.screen().RowText(row), "") << row;
+
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,216 @@
+#include "platform/terminal/testing/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace terminal {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The test's environment with `extra` taking the place of any variable of
+// the same name.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extra) replaced = replaced || x.starts_with(name);
+    if (!replaced) result.push_back(entry);
+  }
+  result.insert(result.end(), extra.begin(), extra.end());
+  return result;
+}
+
+// In the child that becomes the program: its own process group in the
+// terminal's foreground, the terminal as its standard streams, no core files.
+[[noreturn]] void BecomeProgram(int slave, const std::filesystem::path& directory,
+                                std::vector<char*>& argv, std::vector<char*>& envp) {
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(slave, getpid());
+  signal(SIGTTOU, SIG_DFL);
+  for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
+  if (slave > 2) close(slave);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const Options& options) : model_(options.columns, options.rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  modesAtStart_ = Modes();
+  int reports[2];
+  if (pipe(reports) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> arguments = {options.program.string()};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> environment = Environment(options.environment);
+  std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(environment);
+
+  supervisor_ = fork();
+  if (supervisor_ == 0) {
+    // The supervisor: a session leader with the terminal, as a shell is.
+    close(master_);
+    close(reports[0]);
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    const pid_t program = fork();
+    if (program == 0) BecomeProgram(slave_, options.directory, argv, envp);
+    setpgid(program, program);
+    [[maybe_unused]] ssize_t n = write(reports[1], &program, sizeof program);
+    for (;;) {
+      int status = 0;
+      if (waitpid(program, &status, WUNTRACED | WCONTINUED) < 0) {
+        if (errno == EINTR) continue;
+        _exit(1);
+      }
+      n = write(reports[1], &status, sizeof status);
+      if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+    }
+  }
+  close(reports[1]);
+  changes_ = reports[0];
+  if (read(changes_, &program_, sizeof program_) != sizeof program_) {
+    throw std::runtime_error("no program started");
+  }
+}
+
+PtySession::~PtySession() {
+  if (!ended_) {
+    kill(program_, SIGKILL);
+    kill(program_, SIGCONT);
+  }
+  waitpid(supervisor_, nullptr, 0);
+  close(changes_);
+  close(master_);
+  close(slave_);
+}
+
+void PtySession::Type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtySession::Signal(int signal) {
+  kill(program_, signal);
+}
+
+void PtySession::Resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  model_.Resize(columns, rows);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::ReadAvailable(int timeoutMs) {
+  std::array<pollfd, 2> fds{{{master_, POLLIN, 0}, {changes_, POLLIN, 0}}};
+  if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+  if ((fds[0].revents & POLLIN) != 0) {
+    std::array<char, 4096> buffer;
+    const ssize_t n = read(master_, buffer.data(), buffer.size());
+    if (n > 0) {
+      const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+      output_ += bytes;
+      model_.Feed(bytes);
+    }
+  }
+  if ((fds[1].revents & POLLIN) != 0) {
+    int status = 0;
+    if (read(changes_, &status, sizeof status) == sizeof status) pendingChanges_.push_back(status);
+  }
+}
+
+bool PtySession::WaitUntil(const std::function<bool(const TerminalModel&)>& done,
+                           std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done(model_)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ReadAvailable(10);
+  }
+  return true;
+}
+
+void PtySession::Pump(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < deadline) ReadAvailable(10);
+}
+
+std::optional<int> PtySession::WaitForChange(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pendingChanges_.empty()) {
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    ReadAvailable(10);
+  }
+  const int status = pendingChanges_.front();
+  pendingChanges_.pop_front();
+  return status;
+}
+
+std::optional<int> PtySession::WaitForEnd(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const std::optional<int> status = WaitForChange(std::max(left, std::chrono::milliseconds(0)));
+    if (!status) return std::nullopt;
+    if (WIFEXITED(*status) || WIFSIGNALED(*status)) {
+      ended_ = true;
+      // What it wrote last is still in the terminal.
+      for (;;) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) break;
+        ReadAvailable(0);
+      }
+      return status;
+    }
+  }
+}
+
+termios PtySession::Modes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace terminal

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/testing/terminal_model.h"
+
+namespace terminal {
+
+// A program run under a pseudo-terminal as a shell with job control would
+// run it: in a process group of its own in the foreground of the terminal's
+// session, so that SIGTSTP stops it. What it writes is read into a
+// TerminalModel; how its process changes (stopped, continued, ended) is
+// told by the small supervisor that stands in for the shell.
+class PtySession {
+ public:
+  struct Options {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    int columns = 80;
+    int rows = 25;
+    std::filesystem::path directory = ".";  // the program's current directory
+    std::vector<std::string> environment;   // NAME=value, added to the test's own
+  };
+
+  explicit PtySession(const Options& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Sends bytes as typed on the terminal's keyboard.
+  void Type(std::string_view bytes);
+  void Signal(int signal);
+  void Resize(int columns, int rows);
+
+  // Reads output until `done` holds for the screen, for at most `limit`.
+  bool WaitUntil(const std::function<bool(const TerminalModel&)>& done,
+                 std::chrono::milliseconds limit);
+  // Reads output for `duration`.
+  void Pump(std::chrono::milliseconds duration);
+  // The next change of the program's process, as waitpid reports it
+  // (stopped, continued, exited, killed), within `limit`.
+  std::optional<int> WaitForChange(std::chrono::milliseconds limit);
+  // The wait status of the program's end, within `limit`; then the rest of
+  // its output has been read.
+  std::optional<int> WaitForEnd(std::chrono::milliseconds limit);
+
+  // The terminal's modes as they are now, and as they were before the
+  // program started.
+  termios Modes() const;
+  const termios& ModesAtStart() const { return modesAtStart_; }
+  const TerminalModel& screen() const { return model_; }
+  const std::string& output() const { return output_; }
+
+ private:
+  void ReadAvailable(int timeoutMs);
+
+  int master_ = -1;
+  int slave_ = -1;
+  int changes_ = -1;  // the supervisor's reports
+  pid_t supervisor_ = -1;
+  pid_t program_ = -1;
+  termios modesAtStart_{};
+  TerminalModel model_;
+  std::string output_;
+  std::deque<int> pendingChanges_;
+  bool ended_ = false;
+};
+
+// Whether two sets of terminal modes are the same.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace terminal

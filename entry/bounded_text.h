@@ -38,8 +38,7 @@ class BoundedText {
     position = std::min(position, length_ + 1);
     if (position > Capacity) return;
     const std::size_t kept = std::min(length_, Capacity - 1);
-    std::copy_backward(cells_.begin() + (position - 1), cells_.begin() + kept,
-                       cells_.begin() + kept + 1);
+    for (std::size_t i = kept; i >= position; --i) cells_[i] = cells_[i - 1];
     cells_[position - 1] = character;
     length_ = kept + 1;
   }

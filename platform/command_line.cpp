@@ -25,6 +25,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       } else {
         line.error = "unknown adapter '" + std::string(*adapter) + "' (vga, ega, cga or mda)";
       }
+    } else if (argument == "--window") {
+      line.window = true;
+    } else if (const auto scale = ValueOf(argument, "--scale")) {
+      if (*scale == "integer") {
+        line.scaling = window::Scaling::Integer;
+      } else if (*scale == "4:3") {
+        line.scaling = window::Scaling::Aspect4x3;
+      } else {
+        line.error = "unknown scale '" + std::string(*scale) + "' (integer or 4:3)";
+      }
     } else if (const auto colours = ValueOf(argument, "--colors")) {
       if (const auto parsed = terminal::ParseColourMode(*colours)) {
         line.colours = *parsed;
@@ -38,13 +48,17 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16]\n"
+         "                [--window [--scale=integer|4:3]]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
          "its form, and find the application report in the current directory.\n"
-         "It runs in this terminal, which must be at least 80x25.\n"
+         "It runs in this terminal, which must be at least 80x25, or in a window\n"
+         "that behaves as a VGA (the default when started without a terminal).\n"
          "\n"
          "  --adapter=NAME  the display adapter of the emulated PC (default vga)\n"
          "  --colors=MODE   the colours of the terminal (default: from COLORTERM and TERM)\n"
+         "  --window        run in a window; Alt+Enter turns fullscreen on and off\n"
+         "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"

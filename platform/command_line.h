@@ -7,12 +7,15 @@
 
 #include "platform/pc/adapter.h"
 #include "platform/terminal/colour_mode.h"
+#include "platform/window/layout.h"
 
 // What the command line asks of the program. Arguments that are not options
 // are ignored, as the program always ignored its command line.
 struct CommandLine {
   pc::Adapter adapter = pc::Adapter::Vga;
   std::optional<terminal::ColourMode> colours;  // none: as the environment says
+  bool window = false;
+  window::Scaling scaling = window::Scaling::Integer;
   bool help = false;
   bool version = false;
   std::string error;  // a known option with a value it does not take

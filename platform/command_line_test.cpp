@@ -38,6 +38,11 @@ TEST(CommandLineTest, TakesTheOptions) {
     EXPECT_EQ(line.colours, c.colours) << c.arguments.front();
     EXPECT_EQ(line.error, "");
   }
+  EXPECT_FALSE(Parse({}).window);
+  EXPECT_TRUE(Parse({"--window"}).window);
+  EXPECT_EQ(Parse({}).scaling, window::Scaling::Integer);
+  EXPECT_EQ(Parse({"--scale=4:3"}).scaling, window::Scaling::Aspect4x3);
+  EXPECT_EQ(Parse({"--scale=4:3", "--scale=integer"}).scaling, window::Scaling::Integer);
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"x", "--version"}).version);
 }
@@ -55,6 +60,7 @@ TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   EXPECT_EQ(Parse({"--adapter=hercules"}).error,
             "unknown adapter 'hercules' (vga, ega, cga or mda)");
   EXPECT_EQ(Parse({"--colors=true"}).error, "unknown colours 'true' (24bit, 256 or 16)");
+  EXPECT_EQ(Parse({"--scale=2"}).error, "unknown scale '2' (integer or 4:3)");
   EXPECT_NE(Parse({"--adapter="}).error, "");
 }
 

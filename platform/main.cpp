@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "platform/pc/machine.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
+#ifdef KESTRION_HAVE_SDL2
+#include "platform/window/window_face.h"
+#endif
 
 namespace {
 
@@ -45,8 +50,41 @@ int RunInTerminal(const CommandLine& line) {
   return status;
 }
 
-// The face the program is shown by.
+#ifdef KESTRION_HAVE_SDL2
+// Runs the program in a window; nothing when no window can be opened, with
+// the reason in `why`.
+std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
+  std::optional<window::WindowFace> face;
+  try {
+    face.emplace(window::Options{.scaling = line.scaling});
+  } catch (const window::MonitorUnavailable& unavailable) {
+    why = unavailable.what();
+    return std::nullopt;
+  }
+  pc::Machine machine(line.adapter, ".");
+  return RunOn(machine, *face);
+}
+#endif
+
+// The face the program is shown by: the window when asked for, or when
+// started with no terminal (from a desktop) and a window can be opened;
+// else the terminal.
 int RunChosenFace(const CommandLine& line) {
+#ifdef KESTRION_HAVE_SDL2
+  if (line.window || isatty(STDIN_FILENO) == 0) {
+    std::string why;
+    if (const auto status = RunInWindow(line, why)) return *status;
+    if (line.window) {
+      std::cerr << "kestrion: cannot open a window: " << why << "\n";
+      return 2;
+    }
+  }
+#else
+  if (line.window) {
+    std::cerr << "kestrion: this build has no window\n";
+    return 2;
+  }
+#endif
   return RunInTerminal(line);
 }
 

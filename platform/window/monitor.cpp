@@ -1,6 +1,7 @@
 #include "platform/window/monitor.h"
 
 #include <string>
+#include <string_view>
 
 namespace window {
 
@@ -21,6 +22,14 @@ SDL_Rect ToSdl(Rect r) {
 
 Monitor::VideoSubsystem::VideoSubsystem() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
+  // With no display, SDL falls back on drivers that show nothing; a window
+  // nobody can see would leave the program running unseen. Only asked for
+  // by name are they taken.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw MonitorUnavailable("no display to show a window on");
+  }
 }
 
 Monitor::VideoSubsystem::~VideoSubsystem() {

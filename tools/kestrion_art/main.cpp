@@ -13,7 +13,8 @@ namespace {
 std::string Today() {
   const std::chrono::year_month_day day{
       std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
-  char text[9];
+  // Room for any year the type can hold, though SAUCE keeps eight digits.
+  char text[32];
   std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(day.year()),
                 static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
   return text;

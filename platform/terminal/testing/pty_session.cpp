@@ -125,6 +125,26 @@ void PtySession::Type(std::string_view bytes) {
   }
 }
 
+std::size_t PtySession::TypeWithoutWaiting(std::string_view bytes) {
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  fcntl(master_, F_SETFL, flags);
+  return sent;
+}
+
+std::size_t PtySession::Unread() const {
+  int bytes = 0;
+  ioctl(slave_, FIONREAD, &bytes);
+  return static_cast<std::size_t>(bytes);
+}
+
 void PtySession::Signal(int signal) {
   kill(program_, signal);
 }

@@ -39,6 +39,12 @@ class PtySession {
 
   // Sends bytes as typed on the terminal's keyboard.
   void Type(std::string_view bytes);
+  // Sends as many of `bytes` as the terminal takes now, without waiting for
+  // room in its input buffer; how many it took.
+  std::size_t TypeWithoutWaiting(std::string_view bytes);
+  // Bytes typed that the program has not read yet.
+  std::size_t Unread() const;
+  pid_t pid() const { return program_; }
   void Signal(int signal);
   void Resize(int columns, int rows);
 

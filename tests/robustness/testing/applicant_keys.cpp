@@ -24,9 +24,17 @@ std::vector<FormField> FieldsOf(Division division) {
   return fields;
 }
 
-void ApplicantKeys::MoveTo(int selection) {
-  for (; selection_ != selection; selection_ = selection_ % kMenuEntries + 1) keys_.Down();
+void ApplicantKeys::Enter() {
   keys_.Enter();
+  typed_ += '\r';
+}
+
+void ApplicantKeys::MoveTo(int selection) {
+  for (; selection_ != selection; selection_ = selection_ % kMenuEntries + 1) {
+    keys_.Down();
+    typed_ += "\x1b[B";
+  }
+  Enter();
 }
 
 ApplicantKeys& ApplicantKeys::Apply(Division division, const std::vector<std::string>& answers) {
@@ -39,10 +47,13 @@ ApplicantKeys& ApplicantKeys::Apply(Division division, const std::vector<std::st
     if (answer.size() > static_cast<std::size_t>(fields[i].width) || answer.ends_with(' ') ||
         !std::all_of(answer.begin(), answer.end(), Accepted))
       throw std::invalid_argument("an answer the field would not keep as typed: " + answer);
-    keys_.Text(answer).Enter();
+    keys_.Text(answer);
+    typed_ += answer;
+    Enter();
     std::visit([&](auto slot) { record_.*slot = answer; }, fields[i].slot);
   }
   keys_.Key(' ');
+  typed_ += ' ';
   return *this;
 }
 

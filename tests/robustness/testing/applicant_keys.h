@@ -25,12 +25,16 @@ class ApplicantKeys {
   ApplicantKeys& Exit();
 
   const headless::Timeline& keys() const { return keys_; }
+  // The same keys as a terminal sends them.
+  const std::string& typed() const { return typed_; }
   const ApplicationRecord& record() const { return record_; }
 
  private:
   void MoveTo(int selection);
+  void Enter();
 
   headless::Timeline keys_;
+  std::string typed_;
   ApplicationRecord record_;
   int selection_ = 1;
 };

@@ -1,0 +1,182 @@
+// Every way out of the program in a real pseudo-terminal, taken in the
+// middle of things (typing in a field, a screen fading) and after a whole
+// application: the process ends with the status or signal it should, and
+// the terminal is left with the modes and the screen it had before.
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/testing/scratch_directory.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/testing/pty_session.h"
+#include "resources/screens.h"
+#include "tests/robustness/testing/applicant_keys.h"
+#include "tests/robustness/testing/report_shape.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using terminal::PtySession;
+using terminal::TerminalModel;
+
+constexpr milliseconds kLimit{60'000};
+
+const std::vector<std::string> kAnswers = {
+    "Jane", "AB",  "Pixel", "12 Elm", "Springfield", "555-0101", "555-0102", "1975", "Ann",
+    "Cy",   "Pit", "Side",  "ACiD",   "Fire",        "3",        "2",        "1"};
+
+ApplicantKeys Applicant() {
+  ApplicantKeys applicant;
+  applicant.Apply(Artist, kAnswers).Exit();
+  return applicant;
+}
+
+std::string ImageRowUtf8(const ScreenImage& image, int row) {
+  std::string text;
+  for (int column = 0; column < 80; ++column)
+    text += terminal::GlyphUtf8(image[static_cast<std::size_t>((row - 1) * 80 + column) * 2]);
+  while (text.ends_with(' ')) text.pop_back();
+  return text;
+}
+
+bool Shows(const TerminalModel& screen, const ScreenImage& image) {
+  return screen.alternateScreen() && screen.RowText(0) == ImageRowUtf8(image, 1);
+}
+
+// The terminal as the program found it.
+void ExpectGivenBack(const PtySession& session) {
+  EXPECT_TRUE(terminal::SameModes(session.Modes(), session.ModesAtStart()));
+  EXPECT_FALSE(session.screen().alternateScreen());
+  EXPECT_TRUE(session.screen().cursorVisible());
+  EXPECT_TRUE(session.screen().attributesReset());
+  EXPECT_FALSE(session.screen().bracketedPaste());
+  EXPECT_FALSE(session.screen().synchronizing());
+  EXPECT_EQ(session.screen().faults(), std::vector<std::string>{});
+}
+
+using Step = std::function<void(PtySession&)>;
+
+const Step kAtTheMenu = [](PtySession& session) {
+  ASSERT_TRUE(session.WaitUntil([](const TerminalModel& s) { return Shows(s, mainmenu); }, kLimit));
+};
+// Artist chosen, and the first answer half typed.
+const Step kInAField = [](PtySession& session) {
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitUntil([](const TerminalModel& s) { return Shows(s, ArtData); }, kLimit));
+  session.Type("Jan");
+  session.Pump(milliseconds(300));
+};
+// Artist chosen: the menu is fading out.
+const Step kInAFade = [](PtySession& session) {
+  session.Type("\r");
+  session.Pump(milliseconds(300));
+};
+
+Step Send(int signal) {
+  return [signal](PtySession& session) { session.Signal(signal); };
+}
+const Step kCtrlC = [](PtySession& session) { session.Type("\x03"); };
+// The rest of the application after Artist was chosen, and Exit.
+const Step kTheRestAndExit = [](PtySession& session) {
+  session.Type(Applicant().typed().substr(1));
+};
+const Step kWholeApplicationAndExit = [](PtySession& session) {
+  session.Type(Applicant().typed());
+};
+const Step kStopAndContinue = [](PtySession& session) {
+  session.Signal(SIGTSTP);
+  const std::optional<int> stopped = session.WaitForChange(kLimit);
+  ASSERT_TRUE(stopped && WIFSTOPPED(*stopped));
+  session.Pump(milliseconds(100));
+  ExpectGivenBack(session);
+  session.Signal(SIGCONT);
+  const std::optional<int> continued = session.WaitForChange(kLimit);
+  ASSERT_TRUE(continued && WIFCONTINUED(*continued));
+  ASSERT_TRUE(session.WaitUntil([](const TerminalModel& s) { return Shows(s, ArtData); }, kLimit));
+  EXPECT_EQ(session.Modes().c_lflag & (ECHO | ICANON | ISIG), 0u);
+};
+
+struct End {
+  bool bySignal;
+  int value;  // the signal, or the exit status
+  bool report;
+};
+
+struct WayOut {
+  const char* name;
+  std::vector<Step> steps;
+  End end;
+};
+
+void PrintTo(const WayOut& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::vector<WayOut> kWaysOut = {
+    {"ExitAfterAnApplication", {kAtTheMenu, kWholeApplicationAndExit}, {false, 1, true}},
+    {"CtrlCInAField", {kAtTheMenu, kInAField, kCtrlC}, {false, 255, false}},
+    {"CtrlCInAFade", {kAtTheMenu, kInAFade, kCtrlC}, {false, 255, false}},
+    {"SIGTERMInAFade", {kAtTheMenu, kInAFade, Send(SIGTERM)}, {true, SIGTERM, false}},
+    {"SIGHUPInAField", {kAtTheMenu, kInAField, Send(SIGHUP)}, {true, SIGHUP, false}},
+    {"SIGINTInAFade", {kAtTheMenu, kInAFade, Send(SIGINT)}, {true, SIGINT, false}},
+    {"SIGQUITInAField", {kAtTheMenu, kInAField, Send(SIGQUIT)}, {true, SIGQUIT, false}},
+    {"SIGTSTPThenSIGCONTInAFade",
+     {kAtTheMenu, kInAFade, kStopAndContinue, kTheRestAndExit},
+     {false, 1, true}},
+    {"SIGSEGVInAField", {kAtTheMenu, kInAField, Send(SIGSEGV)}, {true, SIGSEGV, false}},
+    {"SIGABRTInAFade", {kAtTheMenu, kInAFade, Send(SIGABRT)}, {true, SIGABRT, false}},
+};
+
+class WayOutOfTheProgram : public testing::TestWithParam<WayOut> {};
+
+TEST_P(WayOutOfTheProgram, EndsAsItShouldAndGivesTheTerminalBack) {
+  const WayOut& c = GetParam();
+  const ScratchDirectory directory;
+  PtySession session({.program = KESTRION_BINARY,
+                      .arguments = {},
+                      .columns = 80,
+                      .rows = 25,
+                      .directory = directory.path(),
+                      // The crash signals are left to the program's own handlers.
+                      .environment = {"TERM=xterm-256color", "COLORTERM=",
+                                      "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:"
+                                      "handle_sigfpe=0:handle_sigill=0"}});
+  for (const Step& step : c.steps) {
+    step(session);
+    if (HasFatalFailure()) return;
+  }
+  const std::optional<int> status = session.WaitForEnd(kLimit);
+  ASSERT_TRUE(status);
+  if (c.end.bySignal) {
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), c.end.value);
+  } else {
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), c.end.value);
+  }
+  ExpectGivenBack(session);
+
+  const ApplicationRecord record = Applicant().record();
+  const std::filesystem::path report = directory.path() / ExpectedReportName(record);
+  if (c.end.report) {
+    EXPECT_EQ(FileBytes(report), ExpectedReport(record));
+  } else {
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WayOutOfTheProgram, testing::ValuesIn(kWaysOut),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

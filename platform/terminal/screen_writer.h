@@ -18,6 +18,8 @@ class ScreenWriter {
   explicit ScreenWriter(ColourMode mode) : mode_(mode) {}
 
   ColourMode mode() const { return mode_; }
+  // What the terminal shows after the last Update.
+  const TerminalScreen& shown() const { return shown_; }
 
   // The terminal has been taken afresh, resized or given back and taken
   // again: what it shows is unknown, its cursor is hidden, and the screen's

@@ -58,7 +58,7 @@ TerminalFace::TerminalFace(ColourMode mode, int in, int out) : in_(in), out_(out
   TakeTerminal(in_, out_);
   InstallSignalHandlers();
   Send(kSynchronizedOutputQuery);
-  Lay();
+  PlaceScreen();
 }
 
 TerminalFace::~TerminalFace() {
@@ -110,7 +110,7 @@ void TerminalFace::AwaitInput(pc::Machine& machine) {
   // next; after that nothing changes on screen while the program waits but
   // blinking cells, so sleep until their next phase or the next key.
   std::optional<Nanoseconds> until;
-  if (!shownNow && shownFrame_) {
+  if (!shownNow && shownFrame_ && !ShownIsCurrent(machine)) {
     until = pc::timing::FrameStart(*shownFrame_ + 1);
   } else if (blinking_ && shownFrame_) {
     const std::uint64_t phase = pc::timing::kFramesPerBlinkPhase;
@@ -140,6 +140,12 @@ bool TerminalFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at) {
   if (synchronized_) frameBytes_ += kEndFrame;
   Send(frameBytes_);
   return true;
+}
+
+bool TerminalFace::ShownIsCurrent(const pc::Machine& machine) const {
+  pc::Frame frame = machine.Snapshot();
+  frame.number = *shownFrame_;
+  return RenderFrame(frame, writer_.mode()) == writer_.shown();
 }
 
 void TerminalFace::Wait(pc::Machine& machine, std::optional<Nanoseconds> longest) {
@@ -219,11 +225,11 @@ void TerminalFace::Deliver(pc::Machine& machine) {
 void TerminalFace::HandleSignalNotes() {
   const SignalNotes notes = TakeSignalNotes();
   if (notes.continued) TakeTerminal(in_, out_);
-  if (notes.continued || notes.resized) Lay();
+  if (notes.continued || notes.resized) PlaceScreen();
 }
 
 // Places the screen in the terminal as it now is, or asks for a larger one.
-void TerminalFace::Lay() {
+void TerminalFace::PlaceScreen() {
   const TerminalSize size = QuerySize(out_).value_or(TerminalSize{pc::kColumns, pc::kRows});
   fits_ = FitsScreen(size);
   shownFrame_.reset();

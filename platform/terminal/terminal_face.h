@@ -45,12 +45,14 @@ class TerminalFace final : public pc::Face {
   // Shows the frame that begins at or before `at` unless it is shown
   // already; whether it was shown now.
   bool ShowFrameAt(const pc::Machine& machine, Nanoseconds at);
+  // Whether the terminal shows the machine as it is now.
+  bool ShownIsCurrent(const pc::Machine& machine) const;
   void Wait(pc::Machine& machine, std::optional<Nanoseconds> longest);
   void TakeInput(pc::Machine& machine);
   void Take(const std::vector<Input>& inputs, pc::Machine& machine);
   void Deliver(pc::Machine& machine);
   void HandleSignalNotes();
-  void Lay();
+  void PlaceScreen();
   void HoldWhileTooSmall(pc::Machine& machine);
   void Send(const std::string& bytes) const;
 

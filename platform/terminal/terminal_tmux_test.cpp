@@ -129,6 +129,8 @@ TEST(TerminalTmuxTest, ShowsTheMenuAndAFormInAPane) {
   headless::Timeline typed = toMusic;
   typed.Text("John");
   const headless::Result field = headless::Run(typed, [] { RunProgram(); }, {.trace = false});
+  typed.Text(" Doe");
+  const headless::Result pasted = headless::Run(typed, [] { RunProgram(); }, {.trace = false});
   ASSERT_EQ(menu.outcome, headless::Outcome::OutOfKeys);
 
   const std::string directory = ::testing::TempDir();
@@ -156,6 +158,12 @@ TEST(TerminalTmuxTest, ShowsTheMenuAndAFormInAPane) {
   tmux.Run("send-keys -l John");
   pane = WaitForScreen(tmux, ShownRows(field.screen));
   EXPECT_EQ(pane, ShownRows(field.screen));
+
+  // A paste arrives bracketed, as the keys of its text.
+  tmux.Run("set-buffer -- ' Doe'");
+  tmux.Run("paste-buffer -p");
+  pane = WaitForScreen(tmux, ShownRows(pasted.screen));
+  EXPECT_EQ(pane, ShownRows(pasted.screen));
 }
 
 }  // namespace

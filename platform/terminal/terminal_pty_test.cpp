@@ -279,6 +279,32 @@ TEST_F(TerminalPtyTest, ReportFailureLeavesItsMessages) {
   EXPECT_TRUE(session.screen().At(0, 0).blink);  // blinking brown, as the program wrote them
 }
 
+TEST_F(TerminalPtyTest, SynchronizesFramesOnlyWhereTheTerminalSaysItCan) {
+  const auto countOf = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  PtySession session(Options());
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Pump(milliseconds(300));
+  EXPECT_EQ(countOf(session.output(), "\x1b[?2026$p"), 1u);  // asked once
+  EXPECT_EQ(countOf(session.output(), "\x1b[?2026h"), 0u);   // no answer yet: not used
+
+  session.Type("\x1b[?2026;2$y");
+  ASSERT_TRUE(session.WaitUntil(
+      [&](const TerminalModel&) { return countOf(session.output(), "\x1b[?2026h") >= 10; },
+      kProgramLimit));
+  TypeAll(session, {Up(), Enter()});
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  const std::string& output = session.output();
+  // Every frame is begun and ended whole; the give-back ends one more, in case.
+  EXPECT_EQ(countOf(output, "\x1b[?2026l"), countOf(output, "\x1b[?2026h") + 1);
+  EXPECT_FALSE(session.screen().synchronizing());
+  EXPECT_EQ(session.screen().faults(), std::vector<std::string>{});
+}
+
 // Signals from outside, and crashes: the terminal is given back and the
 // process ends by the signal, as it would have.
 class TerminalSignalTest : public TerminalPtyTest, public testing::WithParamInterface<int> {};

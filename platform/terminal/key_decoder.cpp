@@ -46,8 +46,9 @@ constexpr ExtendedKey FunctionKey(int n) {
           static_cast<std::uint8_t>(0x8B + i)};
 }
 
-// The final byte of CSI A-D, H, F and SS3 A-D, H, F.
-std::optional<ExtendedKey> CursorKey(std::uint8_t final) {
+// The keys named by the final letter of CSI and SS3 sequences: the cursor
+// keys, Home, End and F1-F4.
+std::optional<ExtendedKey> LetterKey(std::uint8_t final) {
   switch (final) {
     case 'A':
       return kUp;
@@ -173,9 +174,9 @@ std::optional<Parameters> ParseParameters(std::string_view bytes) {
   return p;
 }
 
-// Cursor and F1-F4 keys come bare, as "1;m" (xterm), or as "m" alone (old
+// Those keys come bare, as "1;m" (xterm), or as "m" alone (old
 // xterm SS3 forms); anything else is not a key.
-std::optional<Modifier> CursorKeyModifier(const Parameters& p) {
+std::optional<Modifier> LetterKeyModifier(const Parameters& p) {
   if (p.count == 0) return kPlain;
   if (p.count == 1) return ModifierOf(p.values[0]);
   if (p.count == 2 && p.values[0] == 1) return ModifierOf(p.values[1]);
@@ -420,7 +421,7 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
     case 'c':
     case 'd':  // rxvt: Shift+arrow
       if (p->count == 0) {
-        key = CursorKey(static_cast<std::uint8_t>(final - 'a' + 'A'));
+        key = LetterKey(static_cast<std::uint8_t>(final - 'a' + 'A'));
         modifier = kShift;
       }
       break;
@@ -431,8 +432,8 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
       }
       break;
     default:
-      key = CursorKey(final);
-      modifier = CursorKeyModifier(*p);
+      key = LetterKey(final);
+      modifier = LetterKeyModifier(*p);
       break;
   }
   if (key && modifier) out.push_back(ExtendedInput(*key, *modifier));
@@ -442,7 +443,7 @@ void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<Input>& out) {
   if (pasting_) return;
   const auto p = ParseParameters(sequence_);
   if (!p) return;
-  const auto modifier = CursorKeyModifier(*p);
+  const auto modifier = LetterKeyModifier(*p);
   if (!modifier) return;
   if (final == 'M') {
     out.push_back(kEnter);  // keypad Enter in application keypad mode
@@ -450,8 +451,8 @@ void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<Input>& out) {
     // The application keypad: * + , - . / and the digits.
     out.push_back(KeyInput(static_cast<std::uint8_t>(final - 'j' + '*')));
   } else if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl+arrow
-    out.push_back(ExtendedInput(*CursorKey(static_cast<std::uint8_t>(final - 'a' + 'A')), kCtrl));
-  } else if (const auto key = CursorKey(final)) {
+    out.push_back(ExtendedInput(*LetterKey(static_cast<std::uint8_t>(final - 'a' + 'A')), kCtrl));
+  } else if (const auto key = LetterKey(final)) {
     out.push_back(ExtendedInput(*key, *modifier));
   }
 }

@@ -12,8 +12,9 @@ namespace window {
 // catch up: the real clock's origin moves instead, so a fade never rushes.
 class Pacer {
  public:
-  // Behind by more than this, the machine is let off the difference.
-  static constexpr pc::timing::Nanoseconds kMostLag = 30'000'000;
+  // Behind by more than this, the machine is let off the difference: a
+  // stall, not frames that were slow to show.
+  static constexpr pc::timing::Nanoseconds kMostLag = 250'000'000;
 
   // The real moment `real` (on any steady clock) as a moment of the machine
   // clock, given where the machine clock stands. The first call ties the

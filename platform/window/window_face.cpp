@@ -31,15 +31,20 @@ Nanoseconds WindowFace::RealTime(const pc::Machine& machine) {
 void WindowFace::Sync(pc::Machine& machine) {
   const Nanoseconds machineNow = machine.Now();
   Nanoseconds real = RealTime(machine);
-  ShowFrameAt(machine, std::min(real, machineNow));
+  // Behind real time by more than a frame, the machine catches up before
+  // anything more is shown, unless nothing has been shown for too long.
+  const Nanoseconds frame = pc::timing::FrameStart(1);
+  if (real <= machineNow + frame || real >= shownAt_ + kLongestUnshown) {
+    ShowFrameAt(machine, std::min(real, machineNow), real);
+  }
   if (real >= lastEvents_ + kMillisecond) TakeEvents(machine);
   // Ahead of real time: wait, taking events in, and show each frame as its
   // moment comes, so that blink goes on through a long pause.
   while (machineNow >= real + kMillisecond) {
-    const Nanoseconds nextFrame = pc::timing::FrameStart(*shownFrame_ + 1);
+    const Nanoseconds nextFrame = pc::timing::FrameStart(pc::timing::FrameAt(real) + 1);
     WaitForEvents(machine, std::min(machineNow, nextFrame) - real);
     real = RealTime(machine);
-    ShowFrameAt(machine, std::min(real, machineNow));
+    ShowFrameAt(machine, std::min(real, machineNow), real);
   }
   FeedTypedAhead(machine);
 }
@@ -47,19 +52,21 @@ void WindowFace::Sync(pc::Machine& machine) {
 void WindowFace::AwaitInput(pc::Machine& machine) {
   // Machine time follows real time while the program waits for a key.
   machine.AdvanceTo(RealTime(machine));
-  ShowFrameAt(machine, machine.Now());
-  const Nanoseconds nextFrame = pc::timing::FrameStart(*shownFrame_ + 1);
+  ShowFrameAt(machine, machine.Now(), machine.Now());
+  const Nanoseconds nextFrame = pc::timing::FrameStart(pc::timing::FrameAt(machine.Now()) + 1);
   WaitForEvents(machine, nextFrame - machine.Now());
   machine.AdvanceTo(RealTime(machine));
-  ShowFrameAt(machine, machine.Now());
+  ShowFrameAt(machine, machine.Now(), machine.Now());
   FeedTypedAhead(machine);
 }
 
-// Shows the frame that begins at or before `at`, unless it is on screen.
-void WindowFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at) {
+// Shows the frame that begins at or before `at`, unless it is on screen;
+// `real` is the moment it is shown.
+void WindowFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at, Nanoseconds real) {
   const std::uint64_t number = pc::timing::FrameAt(at);
   if (shownFrame_ && *shownFrame_ >= number) return;
   shownFrame_ = number;
+  shownAt_ = real;
   pc::Frame frame = machine.Snapshot();
   // In a pause the machine clock has run ahead; nothing changes meanwhile
   // but the blink phase, which follows the frame shown.

@@ -33,9 +33,13 @@ class WindowFace final : public pc::Face {
   // Keys typed while the BIOS buffer is full wait here; past this many more,
   // keys are lost as on a PC whose buffer is full.
   static constexpr std::size_t kTypeAhead = 32;
+  // A host too slow to show every frame shows fewer, at least this often,
+  // and lets the machine keep to real time in between.
+  static constexpr pc::timing::Nanoseconds kLongestUnshown = 100'000'000;
 
   pc::timing::Nanoseconds RealTime(const pc::Machine& machine);
-  void ShowFrameAt(const pc::Machine& machine, pc::timing::Nanoseconds at);
+  void ShowFrameAt(const pc::Machine& machine, pc::timing::Nanoseconds at,
+                   pc::timing::Nanoseconds real);
   void WaitForEvents(pc::Machine& machine, pc::timing::Nanoseconds longest);
   void TakeEvents(pc::Machine& machine);
   void Handle(const SDL_Event& event, pc::Machine& machine);
@@ -46,6 +50,7 @@ class WindowFace final : public pc::Face {
   Monitor monitor_;
   Pacer pacer_;
   std::optional<std::uint64_t> shownFrame_;
+  pc::timing::Nanoseconds shownAt_ = 0;     // real time, on the machine clock
   pc::timing::Nanoseconds lastEvents_ = 0;  // real time, on the machine clock
   std::deque<PcKey> typedAhead_;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -74,7 +76,12 @@ class WindowSession : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     ChildProcess::Launch launch;
     launch.argv = argv;
-    launch.environment = {server_->DisplayVariable()};
+    // The D-Bus and GL libraries behind the window keep allocations to the
+    // end that are not the program's to free.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    launch.environment = {
+        server_->DisplayVariable(),
+        "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0"};
     launch.directory = directory_;
     program_.emplace(launch);
     window_ = server_->AwaitWindow("kESTRiON", 10s);
@@ -144,8 +151,9 @@ std::string ReadFile(const fs::path& path) {
 
 TEST_F(WindowSession, TypesAWholeApplication) {
   // The Artist form: eight general fields, four references, five questions,
-  // with corrections made by Backspace, Left and Delete, and letters that
-  // only code page 437 has.
+  // with corrections made by Backspace, Left and Delete, and accented
+  // letters, which come as their code page 437 codes and which the fields
+  // do not take.
   const std::vector<Step> steps = {
       Wait(1500),
       Press("Return"),

@@ -87,12 +87,15 @@ void TerminalFace::Sync(pc::Machine& machine) {
     Wait(machine, 0);
     lastLook_ = real;
   }
-  // Ahead of real time: wait, taking keys in, and show each frame as its
-  // moment comes.
-  while (fits_ && machine.Now() >= real + kMillisecond) {
-    const Nanoseconds until =
-        std::min(machine.Now(), pc::timing::FrameStart(shownFrame_.value_or(0) + 1));
-    Wait(machine, until > real ? until - real : 0);
+  // Ahead of real time the machine runs on: nothing it does can be seen
+  // before the next frame begins, so it waits only once it has reached
+  // that frame, taking keys in, until the frame's moment comes. A key typed
+  // meanwhile lets the program answer it in time for that frame.
+  const std::size_t room = machine.KeyBufferRoom();
+  for (Nanoseconds next = pc::timing::FrameStart(shownFrame_.value_or(0) + 1);
+       fits_ && machine.Now() >= next && machine.KeyBufferRoom() == room;
+       next = pc::timing::FrameStart(shownFrame_.value_or(0) + 1)) {
+    Wait(machine, next > real ? next - real : 0);
     real = RealTime(machine, Lag::Forgiven);
     ShowFrameAt(machine, std::min(real, machine.Now()));
   }

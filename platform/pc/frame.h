@@ -28,9 +28,9 @@ struct DacEntry {
 // scan out at that moment. Faces draw from this alone.
 struct Frame {
   Adapter adapter = Adapter::Vga;
-  std::uint64_t number = 0;  // frames since power-on; drives blink
+  std::uint64_t number = 0;                     // frames since power-on; drives blink
   std::array<std::uint8_t, kTextBytes> text{};  // character, attribute pairs
-  int cursorColumn = 0;  // 0-based
+  int cursorColumn = 0;                         // 0-based
   int cursorRow = 0;
   int cursorStart = 13;  // scan lines of the 16-line cell
   int cursorEnd = 14;
@@ -40,6 +40,7 @@ struct Frame {
   std::array<std::uint8_t, 16> attributePalette{};  // attribute controller registers 0-15
   std::array<DacEntry, 256> dac{};
   std::array<std::uint8_t, kFontBytes> font{};  // 256 glyphs, 16 rows, bit 7 leftmost
+  friend bool operator==(const Frame&, const Frame&) = default;
 };
 
 // The sixteen text colours as the adapter shows them: through the attribute

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace window {
 
@@ -62,8 +63,6 @@ Monitor::~Monitor() {
 }
 
 void Monitor::Show(const pc::Picture& picture) {
-  if (picture.pixels == shown_) return;
-  shown_ = picture.pixels;
   SDL_UpdateTexture(frame_.get(), nullptr, picture.pixels.data(),
                     picture.width * static_cast<int>(sizeof(pc::Rgb)));
   Refresh();

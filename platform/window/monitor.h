@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/pc/rasteriser.h"
 #include "platform/window/layout.h"
@@ -25,8 +24,7 @@ class Monitor {
   Monitor(const Monitor&) = delete;
   Monitor& operator=(const Monitor&) = delete;
 
-  // Shows a picture of the size the monitor was made for; the picture on
-  // show costs nothing to show again.
+  // Shows a picture of the size the monitor was made for.
   void Show(const pc::Picture& picture);
   // Draws the last picture again, after the window was resized or uncovered.
   void Refresh();
@@ -50,7 +48,6 @@ class Monitor {
 
   Size picture_;
   Scaling scaling_;
-  std::vector<pc::Rgb> shown_;
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;

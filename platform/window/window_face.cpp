@@ -14,6 +14,14 @@ using pc::timing::Nanoseconds;
 constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr Size kPicture{pc::kColumns * 9, pc::kRows* pc::kGlyphHeight};
 
+// Whether two frames draw the same picture: the same state, and the same
+// phase of blink.
+bool SamePicture(const pc::Frame& a, pc::Frame b) {
+  if (pc::timing::BlinkOn(a.number) != pc::timing::BlinkOn(b.number)) return false;
+  b.number = a.number;
+  return a == b;
+}
+
 Nanoseconds SteadyNow() {
   return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                       std::chrono::steady_clock::now().time_since_epoch())
@@ -71,7 +79,8 @@ void WindowFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at, Nanosec
   // In a pause the machine clock has run ahead; nothing changes meanwhile
   // but the blink phase, which follows the frame shown.
   frame.number = number;
-  monitor_.Show(pc::Rasterise(frame));
+  if (!shownState_ || !SamePicture(*shownState_, frame)) monitor_.Show(pc::Rasterise(frame));
+  shownState_ = std::move(frame);
 }
 
 void WindowFace::WaitForEvents(pc::Machine& machine, Nanoseconds longest) {

@@ -50,6 +50,7 @@ class WindowFace final : public pc::Face {
   Monitor monitor_;
   Pacer pacer_;
   std::optional<std::uint64_t> shownFrame_;
+  std::optional<pc::Frame> shownState_;     // the state last drawn
   pc::timing::Nanoseconds shownAt_ = 0;     // real time, on the machine clock
   pc::timing::Nanoseconds lastEvents_ = 0;  // real time, on the machine clock
   std::deque<PcKey> typedAhead_;

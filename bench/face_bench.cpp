@@ -1,31 +1,38 @@
 // Timing and memory of the kestrion program in real time: idle cost, fades
-// on time, key to screen, start and size. Run by hand through bench/run;
-// exits 1 when a budget is broken.
+// on time, key to screen, start and size, in the terminal face and, where
+// it is built, the window face. Run by hand through bench/run; exits 1 when
+// a budget is broken.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/fade_check.h"
 #include "bench/table.h"
 #include "bench/terminal_figures.h"
+#ifdef KESTRION_BENCH_WINDOW
+#include "bench/window_figures.h"
+#endif
 
 namespace {
 
 constexpr double kTerminalIdleBudget = 0.01;  // of one core
+constexpr double kWindowIdleBudget = 0.05;
 constexpr double kFadeTolerance = 0.05;
 constexpr double kStartBudgetMs = 20;
-constexpr double kTerminalPeakBudgetKib = 8 * 1024;
+constexpr long kTerminalPeakBudgetKib = 8 * 1024;
 constexpr int kKeys = 200;
 constexpr int kStarts = 15;
 
 bool pass = true;
 
-void Report(bench::Row row, bool met) {
-  row.result = bench::Verdict(met);
-  pass = pass && met;
+void Report(bench::Row row, std::optional<bool> met) {
+  row.result = met ? bench::Verdict(*met) : "-";
+  pass = pass && met.value_or(true);
   bench::Print(row);
 }
 
@@ -35,17 +42,31 @@ std::string Percent(double share) {
 std::string Ms(double ms) {
   return bench::Fixed(ms, 2) + " ms";
 }
+std::string Kib(long kib) {
+  return std::to_string(kib) + " KiB";
+}
+std::string Ratio(double value, double peer) {
+  return bench::Fixed(value / peer, 3);
+}
 
 void ReportFade(const std::string& figure, const bench::FadeTiming& fade, int frames) {
   const double nominal = frames * bench::kFrameSeconds;
-  const double ratio = fade.seconds / nominal;
   const std::string value = bench::Fixed(fade.seconds, 3) + " s, " + std::to_string(fade.shown) +
                             " steps, " + std::to_string(fade.lost) + " lost, " +
                             std::to_string(fade.doubled) + " doubled";
   Report({figure, value, "within 5 %, no step lost or doubled",
           std::to_string(frames) + " frames " + bench::Fixed(nominal, 3) + " s",
-          bench::Fixed(ratio, 3), ""},
-         std::abs(ratio - 1) <= kFadeTolerance && fade.lost == 0 && fade.doubled == 0);
+          Ratio(fade.seconds, nominal), ""},
+         std::abs(fade.seconds / nominal - 1) <= kFadeTolerance && fade.lost == 0 &&
+             fade.doubled == 0);
+}
+
+void ReportIdle(const std::string& face, double share, double budget, const std::string& peerFace,
+                std::optional<double> peer) {
+  Report({"idle CPU, " + face + " face, menu 10 s", Percent(share),
+          "<= " + bench::Fixed(budget * 100, 0) + " % of a core",
+          peer ? peerFace + " face " + Percent(*peer) : "-", peer ? Ratio(share, *peer) : "-", ""},
+         share <= budget);
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -54,44 +75,67 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
+void Measure(const std::filesystem::path& program) {
+  const bench::TerminalRun terminal = bench::RunTerminalFace(program, kKeys);
+  std::optional<double> windowIdle;
+  std::optional<long> windowPeak;
+#ifdef KESTRION_BENCH_WINDOW
+  const bench::WindowRun window = bench::RunWindowFace(program);
+  windowIdle = window.idleCpuShare;
+  windowPeak = bench::WindowPeakMemory(program);
+#endif
+
+  ReportIdle("terminal", terminal.idleCpuShare, kTerminalIdleBudget, "window", windowIdle);
+#ifdef KESTRION_BENCH_WINDOW
+  ReportIdle("window", window.idleCpuShare, kWindowIdleBudget, "terminal", terminal.idleCpuShare);
+#endif
+  ReportFade("start-up fade, terminal face", terminal.startUpFade, 64);
+  ReportFade("screen change, terminal face", terminal.screenChange, 128);
+#ifdef KESTRION_BENCH_WINDOW
+  ReportFade("start-up fade, window face", window.startUpFade, 64);
+  ReportFade("screen change, window face", window.screenChange, 128);
+#endif
+
+  const double frameMs = bench::kFrameSeconds * 1000;
+  const double median = Percentile(terminal.keyToScreenMs, 0.5);
+  const double p99 = Percentile(terminal.keyToScreenMs, 0.99);
+  const std::string keys = std::to_string(terminal.keyToScreenMs.size()) + " keys";
+  Report({"key to screen, median of " + keys, Ms(median), "<= 1 frame", "frame " + Ms(frameMs),
+          Ratio(median, frameMs), ""},
+         median <= frameMs);
+  Report({"key to screen, 99th percentile of " + keys, Ms(p99), "<= 2 frames",
+          "frame " + Ms(frameMs), Ratio(p99, frameMs), ""},
+         p99 <= 2 * frameMs);
+
+  const bench::StartTimes start = bench::TimeStarts(program, kStarts);
+  Report({"start to first frame, median of " + std::to_string(kStarts), Ms(start.firstFrameMs),
+          "<= 20 ms", "--version " + Ms(start.versionMs),
+          Ratio(start.firstFrameMs, start.versionMs), ""},
+         start.firstFrameMs <= kStartBudgetMs);
+
+  const long terminalPeak = bench::PeakMemory(program);
+  Report({"peak resident, terminal face, whole application", Kib(terminalPeak), "<= 8 MiB",
+          windowPeak ? "window face " + Kib(*windowPeak) : "-",
+          windowPeak ? Ratio(static_cast<double>(terminalPeak), static_cast<double>(*windowPeak))
+                     : "-",
+          ""},
+         terminalPeak <= kTerminalPeakBudgetKib);
+  if (windowPeak) {
+    Report({"peak resident, window face, whole application", Kib(*windowPeak), "-",
+            "terminal face " + Kib(terminalPeak),
+            Ratio(static_cast<double>(*windowPeak), static_cast<double>(terminalPeak)), ""},
+           std::nullopt);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s KESTRION\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path program = std::filesystem::absolute(argv[1]);
+  // The program built beside this benchmark, or the one named.
+  const std::filesystem::path program =
+      std::filesystem::absolute(argc > 1 ? argv[1] : KESTRION_PROGRAM);
   try {
-    const bench::TerminalRun terminal = bench::RunTerminalFace(program, kKeys);
-    Report({"idle CPU, terminal face", Percent(terminal.idleCpuShare), "<= 1 %", "one core",
-            bench::Fixed(terminal.idleCpuShare, 4), ""},
-           terminal.idleCpuShare <= kTerminalIdleBudget);
-    ReportFade("start-up fade, terminal face", terminal.startUpFade, 64);
-    ReportFade("screen change, terminal face", terminal.screenChange, 128);
-
-    const double frameMs = bench::kFrameSeconds * 1000;
-    const double median = Percentile(terminal.keyToScreenMs, 0.5);
-    const double p99 = Percentile(terminal.keyToScreenMs, 0.99);
-    const std::string keys = " (" + std::to_string(terminal.keyToScreenMs.size()) + " keys)";
-    Report({"key to screen, median" + keys, Ms(median), "<= 1 frame", "frame " + Ms(frameMs),
-            bench::Fixed(median / frameMs, 3), ""},
-           median <= frameMs);
-    Report({"key to screen, 99th percentile" + keys, Ms(p99), "<= 2 frames", "frame " + Ms(frameMs),
-            bench::Fixed(p99 / frameMs, 3), ""},
-           p99 <= 2 * frameMs);
-
-    const bench::StartTimes start = bench::TimeStarts(program, kStarts);
-    Report({"start to first frame, median of " + std::to_string(kStarts), Ms(start.firstFrameMs),
-            "<= 20 ms", "--version " + Ms(start.versionMs),
-            bench::Fixed(start.firstFrameMs / start.versionMs, 2), ""},
-           start.firstFrameMs <= kStartBudgetMs);
-
-    const long peakKib = bench::PeakMemory(program);
-    Report({"peak resident, terminal face, whole application", std::to_string(peakKib) + " KiB",
-            "<= 8 MiB", "8 MiB",
-            bench::Fixed(static_cast<double>(peakKib) / kTerminalPeakBudgetKib, 3), ""},
-           static_cast<double>(peakKib) <= kTerminalPeakBudgetKib);
+    Measure(program);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_faces: %s\n", e.what());
     return 1;

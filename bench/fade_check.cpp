@@ -35,6 +35,17 @@ std::vector<ExpectedStep> ScreenChangeSteps() {
   return steps;
 }
 
+std::vector<FadeStep> FadeAfter(const std::vector<FadeStep>& steps,
+                                std::chrono::steady_clock::time_point from) {
+  const auto first = std::find_if(steps.begin(), steps.end(), [from](const FadeStep& s) {
+    return s.at > from && s.level < kFullLevel;
+  });
+  auto last =
+      std::find_if(first, steps.end(), [](const FadeStep& s) { return s.level == kFullLevel; });
+  if (last != steps.end()) ++last;
+  return {first, last};
+}
+
 FadeTiming TimeFade(const std::vector<FadeStep>& steps, const std::vector<ExpectedStep>& expected,
                     int frames) {
   // The longest run of steps that shows expected levels in their order:

@@ -44,6 +44,11 @@ struct FadeTiming {
 inline constexpr double kFrameSeconds =
     static_cast<double>(pc::timing::kDotsPerFrame) / static_cast<double>(pc::timing::kDotClockHz);
 
+// The steps after `from` of the first fade that begins then: from the
+// first below full level to the first at full level after it.
+std::vector<FadeStep> FadeAfter(const std::vector<FadeStep>& steps,
+                                std::chrono::steady_clock::time_point from);
+
 // Matches `steps` to `expected`, as many as can be in their order (other
 // levels are passed over), and times the fade of `frames` frames.
 FadeTiming TimeFade(const std::vector<FadeStep>& steps, const std::vector<ExpectedStep>& expected,

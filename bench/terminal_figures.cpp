@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/live_script.h"
 #include "bench/pty_program.h"
 #include "bench/scratch_directory.h"
 #include "bench/screen_levels.h"
@@ -11,17 +12,11 @@
 
 namespace bench {
 
+using namespace live_script;
+
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr int kFullLevel = 63;
-// Long enough for the start-up fade (0.913 s) and the program's start.
-constexpr milliseconds kStartUp{1'500};
-constexpr milliseconds kIdle{10'000};
-// Long enough for a screen change (1.826 s).
-constexpr milliseconds kScreenChange{2'500};
-constexpr milliseconds kLongest{5'000};
 
 std::vector<std::string> Environment() {
   return {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
@@ -34,17 +29,6 @@ double Milliseconds(Clock::duration d) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-// The steps after `from` up to the first at full level after one below it.
-std::vector<FadeStep> OneFade(const std::vector<FadeStep>& steps, Clock::time_point from) {
-  auto first = std::find_if(steps.begin(), steps.end(), [from](const FadeStep& s) {
-    return s.at > from && s.level < kFullLevel;
-  });
-  auto last =
-      std::find_if(first, steps.end(), [](const FadeStep& s) { return s.level == kFullLevel; });
-  if (last != steps.end()) ++last;
-  return {first, last};
 }
 
 }  // namespace
@@ -65,8 +49,8 @@ TerminalRun RunTerminalFace(const std::filesystem::path& program, int keys) {
   const Clock::time_point chosen = run.Type("\r");
   run.ReadFor(kScreenChange);
   const std::vector<FadeStep> levels = ScreenLevels(run);
-  figures.startUpFade = TimeFade(OneFade(levels, run.started()), FadeInSteps(), 64);
-  figures.screenChange = TimeFade(OneFade(levels, chosen), ScreenChangeSteps(), 128);
+  figures.startUpFade = TimeFade(FadeAfter(levels, run.started()), FadeInSteps(), 64);
+  figures.screenChange = TimeFade(FadeAfter(levels, chosen), ScreenChangeSteps(), 128);
 
   // Two letters in turn, so that every key changes the field even once it
   // is full and the last cell is typed over.
@@ -122,12 +106,9 @@ long PeakMemory(const std::filesystem::path& program) {
   readFor(kStartUp);
   run.Type("\r");
   readFor(kScreenChange);
-  // The Artist form's seventeen fields; the second is the two-letter
-  // abbreviation that names the report.
-  constexpr int kFields = 17;
-  for (int field = 0; field < kFields; ++field) {
-    run.Type(field == 1 ? "XY\r" : "Benchmark answer\r");
-    readFor(milliseconds(50));
+  for (const std::string& answer : ArtistAnswers()) {
+    run.Type(answer + "\r");
+    readFor(kBetweenFields);
   }
   // The report is written and the finish screen fades in; any key leaves it.
   readFor(kScreenChange);
@@ -138,7 +119,7 @@ long PeakMemory(const std::filesystem::path& program) {
   readFor(milliseconds(200));
   run.Type("\r");
   readFor(kLongest);
-  if (run.Wait(kLongest).status != 1 || !std::filesystem::exists(directory.path() / "XY-ART.APP")) {
+  if (run.Wait(kLongest).status != 1 || !std::filesystem::exists(directory.path() / kReport)) {
     throw std::runtime_error("the application did not run to its end");
   }
   return peak;

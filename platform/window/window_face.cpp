@@ -111,7 +111,10 @@ void WindowFace::Handle(const SDL_Event& event, pc::Machine& machine) {
       const KeyPress press = TranslateKeyDown(event.key.keysym);
       if (press.kind == KeyPress::Kind::Key) Type(press.key, machine);
       if (press.kind == KeyPress::Kind::CtrlBreak) BreakIn(machine);
-      if (press.kind == KeyPress::Kind::ToggleFullscreen) monitor_.ToggleFullscreen();
+      // Alt+Enter held down turns fullscreen over once, not with every repeat.
+      if (press.kind == KeyPress::Kind::ToggleFullscreen && event.key.repeat == 0) {
+        monitor_.ToggleFullscreen();
+      }
       break;
     }
     case SDL_TEXTINPUT:

@@ -3,14 +3,17 @@
 // menu. The program takes every key in order, answers the next key once the
 // flood is over, and keeps its memory: the keys it has not read yet wait in
 // the terminal's own buffer, which pushes back on whoever types.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/testing/scratch_directory.h"
@@ -30,8 +33,8 @@ constexpr milliseconds kLimit{60'000};
 // that Enter brings is drawn before its fade begins.
 constexpr milliseconds kAnswer{10'000};
 // Far less than the keys of either flood would take if they piled up in
-// the program.
-constexpr std::size_t kMostGrowthKiB = 2048;
+// the program, more than the allocator's own ups and downs.
+constexpr std::size_t kMostGrowthKiB = 1024;
 
 std::string ImageRowUtf8(const ScreenImage& image, int row) {
   std::string text;
@@ -56,7 +59,8 @@ std::size_t ResidentKiB(pid_t pid) {
 
 // What a flood met on its way in.
 struct Flood {
-  std::size_t residentAtStart = 0;
+  // Measured from an eighth of the way in, when the allocator has warmed up.
+  std::size_t residentWarm = 0;
   std::size_t residentMost = 0;
   bool pushedBack = false;                 // the terminal once took less than it was offered
   std::vector<std::size_t> takenBySecond;  // bytes the terminal had taken by each second
@@ -83,8 +87,6 @@ class FloodTest : public testing::Test {
   // reading the program's output meanwhile, until all are taken and read.
   Flood Send(const std::string& bytes, const std::function<std::size_t(milliseconds)>& due) {
     Flood flood;
-    flood.residentAtStart = ResidentKiB(session_.pid());
-    flood.residentMost = flood.residentAtStart;
     const auto start = steady_clock::now();
     std::size_t sent = 0;
     while ((sent < bytes.size() || session_.Unread() > 0) && steady_clock::now() - start < kLimit) {
@@ -101,6 +103,8 @@ class FloodTest : public testing::Test {
         sent += taken;
       }
       session_.Pump(milliseconds(10));
+      if (flood.residentWarm == 0 && sent >= bytes.size() / 8)
+        flood.residentWarm = ResidentKiB(session_.pid());
       flood.residentMost = std::max(flood.residentMost, ResidentKiB(session_.pid()));
     }
     EXPECT_EQ(sent, bytes.size()) << "the program stopped taking keys";
@@ -131,7 +135,7 @@ TEST_F(FloodTest, AMegabytePastedIntoAFieldIsTakenKeyByKey) {
   const Flood flood =
       Send("\x1b[200~" + text + "\x1b[201~", [](milliseconds) { return std::string::npos; });
   EXPECT_TRUE(flood.pushedBack);
-  EXPECT_LE(flood.residentMost, flood.residentAtStart + kMostGrowthKiB);
+  EXPECT_LE(flood.residentMost, flood.residentWarm + kMostGrowthKiB);
 
   // The Real Name field, 40 cells at column 16 of row 3, kept its first 39
   // characters and took each later one in its last cell.
@@ -162,7 +166,7 @@ TEST_F(FloodTest, TenThousandKeysASecondOnTheMenuForTenSeconds) {
   for (std::size_t second = 1; second < flood.takenBySecond.size(); ++second)
     EXPECT_GT(flood.takenBySecond[second], flood.takenBySecond[second - 1])
         << "no key taken in second " << second;
-  EXPECT_LE(flood.residentMost, flood.residentAtStart + kMostGrowthKiB);
+  EXPECT_LE(flood.residentMost, flood.residentWarm + kMostGrowthKiB);
 
   // 100,000 entries down from Artist, seven entries round: Courier.
   session_.Type("\r");

@@ -12,7 +12,8 @@ namespace {
 using pc::timing::Nanoseconds;
 
 constexpr Nanoseconds kMillisecond = 1'000'000;
-constexpr Size kPicture{pc::kColumns * 9, pc::kRows* pc::kGlyphHeight};
+constexpr int kCellWidth = static_cast<int>(pc::CellWidth::Nine);
+constexpr Size kPicture{pc::kColumns * kCellWidth, pc::kRows* pc::kGlyphHeight};
 
 // Whether two frames draw the same picture: the same state, and the same
 // phase of blink.

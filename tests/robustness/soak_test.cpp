@@ -67,14 +67,18 @@ struct Memory {
 };
 
 // The program's run over `keys`, measuring the heap between its start and
-// its end.
+// its end. On a CGA, whose screens change without fades, a thousand
+// applications take seconds rather than minutes.
 headless::Result RunMeasured(const headless::Timeline& keys, Memory& memory) {
   Application = ApplicationRecord{};
   std::size_t atStart = 0;
   struct Measure {
     std::size_t& atStart;
     Memory& memory;
-    ~Measure() { memory = {HeapPeak() - atStart, HeapInUse() - atStart}; }
+    ~Measure() {
+      const std::size_t inUse = HeapInUse();
+      memory = {HeapPeak() - atStart, inUse > atStart ? inUse - atStart : 0};
+    }
   };
   return headless::Run(keys,
                        [&] {

@@ -1,5 +1,7 @@
 #include "platform/window/monitor.h"
 
+#include <SDL_opengl.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,25 @@ static_assert(sizeof(pc::Rgb) == 3);
 
 SDL_Rect ToSdl(Rect r) {
   return {r.x, r.y, r.width, r.height};
+}
+
+// Whether the renderer is OpenGL drawn by Mesa's software rasterisers.
+bool DrawnByProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      !std::string_view(info.name).starts_with("opengl")) {
+    return false;
+  }
+  // The renderer's context is current once it is made.
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view rendererName(reinterpret_cast<const char*>(name));
+  for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (rendererName.find(software) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -47,6 +68,15 @@ Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(sc
   if (!window_) Fail("no window");
   // No vsync: frames come at the machine's 70 Hz, not the display's rate.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (renderer_ && DrawnByProcessor(renderer_.get())) {
+    // OpenGL with no graphics processor behind it (as under Xvfb) costs
+    // several times the processor time of SDL's own drawing, which then
+    // goes to the window without OpenGL too.
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
   if (!renderer_) Fail("no renderer");
   frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
                                  SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height));

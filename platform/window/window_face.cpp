@@ -47,11 +47,16 @@ void WindowFace::Sync(pc::Machine& machine) {
     ShowFrameAt(machine, std::min(real, machineNow), real);
   }
   if (real >= lastEvents_ + kMillisecond) TakeEvents(machine);
-  // Ahead of real time: wait, taking events in, and show each frame as its
-  // moment comes, so that blink goes on through a long pause.
-  while (machineNow >= real + kMillisecond) {
-    const Nanoseconds nextFrame = pc::timing::FrameStart(pc::timing::FrameAt(real) + 1);
-    WaitForEvents(machine, std::min(machineNow, nextFrame) - real);
+  // Ahead of real time the machine runs on: nothing it does can be seen
+  // before the next frame begins, so it waits only once it has reached
+  // that frame, taking events in, until the frame's moment comes (through a
+  // long pause, frame by frame, so that blink goes on). A key typed
+  // meanwhile lets the program answer it in time for that frame.
+  const std::size_t room = machine.KeyBufferRoom();
+  for (Nanoseconds next = pc::timing::FrameStart(pc::timing::FrameAt(real) + 1);
+       machineNow >= next && machine.KeyBufferRoom() == room;
+       next = pc::timing::FrameStart(pc::timing::FrameAt(real) + 1)) {
+    WaitForEvents(machine, next - real);
     real = RealTime(machine);
     ShowFrameAt(machine, std::min(real, machineNow), real);
   }

@@ -45,12 +45,17 @@ Picture Rasterise(const Frame& frame, CellWidth cellWidth) {
   Picture picture{kColumns * dotsPerCell, kRows * kGlyphHeight, {}};
   picture.pixels.resize(static_cast<std::size_t>(picture.width) *
                         static_cast<std::size_t>(picture.height));
+  RasteriseRows(frame, 0, kRows - 1, picture, cellWidth);
+  return picture;
+}
 
+void RasteriseRows(const Frame& frame, int first, int last, Picture& picture, CellWidth cellWidth) {
   const std::array<Rgb, 16> colours = TextColours(frame);
   const bool blinkOn = timing::BlinkOn(frame.number);
 
-  auto out = picture.pixels.begin();
-  for (int row = 0; row < kRows; ++row) {
+  auto out =
+      picture.pixels.begin() + static_cast<std::ptrdiff_t>(first) * kGlyphHeight * picture.width;
+  for (int row = first; row <= last; ++row) {
     for (int scanLine = 0; scanLine < kGlyphHeight; ++scanLine) {
       for (int column = 0; column < kColumns; ++column) {
         const CellLook look = LookOf(frame, column, row, blinkOn);
@@ -70,7 +75,6 @@ Picture Rasterise(const Frame& frame, CellWidth cellWidth) {
       }
     }
   }
-  return picture;
 }
 
 }  // namespace pc

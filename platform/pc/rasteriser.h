@@ -22,4 +22,10 @@ enum class CellWidth : std::uint8_t { Eight = 8, Nine = 9 };
 // blink phase of frame.number.
 Picture Rasterise(const Frame& frame, CellWidth cellWidth = CellWidth::Nine);
 
+// Draws text rows `first` to `last` (0-based) of `frame` over the same rows
+// of `picture`, a picture of the size Rasterise makes for `cellWidth`; the
+// other rows are left as they are.
+void RasteriseRows(const Frame& frame, int first, int last, Picture& picture,
+                   CellWidth cellWidth = CellWidth::Nine);
+
 }  // namespace pc

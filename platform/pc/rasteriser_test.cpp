@@ -207,5 +207,25 @@ INSTANTIATE_TEST_SUITE_P(States, CursorTest,
                                          CursorCase{"hidden", false, 0, 13, 14, false},
                                          CursorCase{"start below end", true, 0, 14, 13, false}));
 
+class RowsTest : public testing::TestWithParam<CellWidth> {};
+
+TEST_P(RowsTest, RedrawnRowsMatchTheWholePictureAndTheOthersStay) {
+  Frame before = TestFrame();
+  PutCell(before, 5, 2, 'A', 0x1E);
+  Frame after = before;
+  PutCell(after, 10, 3, 'A', 0x4F);
+  PutCell(after, 79, 4, kFullBlock, 0x02);
+  PutCell(after, 0, 6, 'A', 0x07);  // outside the rows redrawn
+  Picture picture = Rasterise(before, GetParam());
+  RasteriseRows(after, 3, 4, picture, GetParam());
+
+  Frame expected = after;
+  PutCell(expected, 0, 6, ' ', 0x07);
+  EXPECT_EQ(picture.pixels, Rasterise(expected, GetParam()).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCellWidths, RowsTest,
+                         testing::Values(CellWidth::Nine, CellWidth::Eight));
+
 }  // namespace
 }  // namespace pc

@@ -85,15 +85,18 @@ Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(sc
   SDL_StartTextInput();
   // Black until the first frame.
   Show({picture.width, picture.height,
-        std::vector<pc::Rgb>(static_cast<std::size_t>(picture.width * picture.height))});
+        std::vector<pc::Rgb>(static_cast<std::size_t>(picture.width * picture.height))},
+       0, picture.height - 1);
 }
 
 Monitor::~Monitor() {
   SDL_StopTextInput();
 }
 
-void Monitor::Show(const pc::Picture& picture) {
-  SDL_UpdateTexture(frame_.get(), nullptr, picture.pixels.data(),
+void Monitor::Show(const pc::Picture& picture, int first, int last) {
+  const SDL_Rect changed{0, first, picture.width, last - first + 1};
+  SDL_UpdateTexture(frame_.get(), &changed,
+                    picture.pixels.data() + static_cast<std::ptrdiff_t>(first) * picture.width,
                     picture.width * static_cast<int>(sizeof(pc::Rgb)));
   Refresh();
 }

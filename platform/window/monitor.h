@@ -24,8 +24,9 @@ class Monitor {
   Monitor(const Monitor&) = delete;
   Monitor& operator=(const Monitor&) = delete;
 
-  // Shows a picture of the size the monitor was made for.
-  void Show(const pc::Picture& picture);
+  // Shows a picture of the size the monitor was made for, which differs
+  // from the one shown before in its pixel rows `first` to `last` only.
+  void Show(const pc::Picture& picture, int first, int last);
   // Draws the last picture again, after the window was resized or uncovered.
   void Refresh();
   void ToggleFullscreen();

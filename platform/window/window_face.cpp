@@ -15,12 +15,46 @@ constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr int kCellWidth = static_cast<int>(pc::CellWidth::Nine);
 constexpr Size kPicture{pc::kColumns * kCellWidth, pc::kRows* pc::kGlyphHeight};
 
-// Whether two frames draw the same picture: the same state, and the same
-// phase of blink.
-bool SamePicture(const pc::Frame& a, pc::Frame b) {
-  if (pc::timing::BlinkOn(a.number) != pc::timing::BlinkOn(b.number)) return false;
-  b.number = a.number;
-  return a == b;
+struct Rows {
+  int first, last;
+};
+
+// The text rows whose picture differs between the state drawn before (none
+// at first) and `next`; none when the picture is the same.
+std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc::Frame& next) {
+  if (!before || before->adapter != next.adapter || before->font != next.font ||
+      before->dac != next.dac || before->attributePalette != next.attributePalette ||
+      before->blinkEnabled != next.blinkEnabled || before->lineGraphics != next.lineGraphics) {
+    return Rows{0, pc::kRows - 1};
+  }
+  Rows rows{pc::kRows, -1};
+  const auto mark = [&rows](int row) {
+    if (row < 0 || row >= pc::kRows) return;
+    rows.first = std::min(rows.first, row);
+    rows.last = std::max(rows.last, row);
+  };
+  const bool blinkFlipped = pc::timing::BlinkOn(before->number) != pc::timing::BlinkOn(next.number);
+  constexpr std::size_t kRowBytes = pc::kColumns * 2;
+  for (int row = 0; row < pc::kRows; ++row) {
+    const auto from = static_cast<std::ptrdiff_t>(row * kRowBytes);
+    const auto text = next.text.begin() + from;
+    bool changed = !std::equal(text, text + kRowBytes, before->text.begin() + from);
+    // Blinking cells change with the phase.
+    for (std::size_t at = 1; !changed && blinkFlipped && next.blinkEnabled && at < kRowBytes;
+         at += 2) {
+      changed = (text[static_cast<std::ptrdiff_t>(at)] & 0x80) != 0;
+    }
+    if (changed) mark(row);
+  }
+  // The cursor, where it was and where it is, when it moved, changed or blinked.
+  if (before->cursorVisible != next.cursorVisible || before->cursorColumn != next.cursorColumn ||
+      before->cursorRow != next.cursorRow || before->cursorStart != next.cursorStart ||
+      before->cursorEnd != next.cursorEnd || blinkFlipped) {
+    if (before->cursorVisible) mark(before->cursorRow);
+    if (next.cursorVisible) mark(next.cursorRow);
+  }
+  if (rows.last < 0) return std::nullopt;
+  return rows;
 }
 
 Nanoseconds SteadyNow() {
@@ -31,7 +65,10 @@ Nanoseconds SteadyNow() {
 
 }  // namespace
 
-WindowFace::WindowFace(const Options& options) : monitor_(kPicture, options.scaling) {}
+WindowFace::WindowFace(const Options& options)
+    : monitor_(kPicture, options.scaling),
+      picture_{kPicture.width, kPicture.height,
+               std::vector<pc::Rgb>(static_cast<std::size_t>(kPicture.width * kPicture.height))} {}
 
 Nanoseconds WindowFace::RealTime(const pc::Machine& machine) {
   return pacer_.MachineTimeAt(SteadyNow(), machine.Now());
@@ -85,7 +122,12 @@ void WindowFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at, Nanosec
   // In a pause the machine clock has run ahead; nothing changes meanwhile
   // but the blink phase, which follows the frame shown.
   frame.number = number;
-  if (!shownState_ || !SamePicture(*shownState_, frame)) monitor_.Show(pc::Rasterise(frame));
+  // Only the rows that changed are drawn again.
+  if (const std::optional<Rows> rows = ChangedRows(shownState_, frame)) {
+    pc::RasteriseRows(frame, rows->first, rows->last, picture_);
+    monitor_.Show(picture_, rows->first * pc::kGlyphHeight,
+                  (rows->last + 1) * pc::kGlyphHeight - 1);
+  }
   shownState_ = std::move(frame);
 }
 

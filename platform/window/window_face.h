@@ -7,6 +7,7 @@
 
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/rasteriser.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/layout.h"
 #include "platform/window/monitor.h"
@@ -51,6 +52,7 @@ class WindowFace final : public pc::Face {
   Pacer pacer_;
   std::optional<std::uint64_t> shownFrame_;
   std::optional<pc::Frame> shownState_;     // the state last drawn
+  pc::Picture picture_;                     // the picture of that state
   pc::timing::Nanoseconds shownAt_ = 0;     // real time, on the machine clock
   pc::timing::Nanoseconds lastEvents_ = 0;  // real time, on the machine clock
   std::deque<PcKey> typedAhead_;

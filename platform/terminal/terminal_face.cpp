@@ -44,6 +44,18 @@ bool Readable(int fd) {
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
+void WriteWhole(int fd, const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; SIGHUP follows
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
 bool HasBlinkingCells(const pc::Frame& frame) {
   if (!frame.blinkEnabled) return false;
   for (std::size_t i = 1; i < frame.text.size(); i += 2) {
@@ -141,7 +153,7 @@ bool TerminalFace::ShowFrameAt(const pc::Machine& machine, Nanoseconds at) {
   writer_.Update(RenderFrame(frame, writer_.mode()), frameBytes_);
   if (frameBytes_.size() == start) return true;
   if (synchronized_) frameBytes_ += kEndFrame;
-  Send(frameBytes_);
+  SendFrame(frameBytes_);
   return true;
 }
 
@@ -253,15 +265,12 @@ void TerminalFace::HoldWhileTooSmall(pc::Machine& machine) {
 
 void TerminalFace::Send(const std::string& bytes) const {
   const StopHeldBack whole;
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = write(out_, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; SIGHUP follows
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  WriteWhole(out_, bytes);
+}
+
+void TerminalFace::SendFrame(const std::string& bytes) const {
+  const StopHeldBack whole;
+  if (!TerminalGivenBack()) WriteWhole(out_, bytes);
 }
 
 }  // namespace terminal

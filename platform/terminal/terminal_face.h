@@ -54,7 +54,12 @@ class TerminalFace final : public pc::Face {
   void HandleSignalNotes();
   void PlaceScreen();
   void HoldWhileTooSmall(pc::Machine& machine);
+  // Writes `bytes` whole: a stop waits until they are out.
   void Send(const std::string& bytes) const;
+  // The same for a frame, unless a stop has given the terminal back: the
+  // frame was drawn for the taken terminal, which is redrawn whole once it
+  // is taken again, and must not land on the normal screen meanwhile.
+  void SendFrame(const std::string& bytes) const;
 
   int in_, out_;
   ScreenWriter writer_;

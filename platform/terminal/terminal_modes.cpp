@@ -21,6 +21,7 @@ int inFd = -1;
 int outFd = -1;
 termios found{};
 volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t givenBack = 0;
 
 void WriteAll(const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -55,6 +56,7 @@ bool TakeTerminal(int in, int out) {
   const termios raw = Raw(found);
   if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
   taken = 1;
+  givenBack = 0;
   WriteAll(kTake, sizeof kTake - 1);
   return true;
 }
@@ -62,12 +64,17 @@ bool TakeTerminal(int in, int out) {
 void GiveBackTerminal() {
   if (taken == 0) return;
   taken = 0;
+  givenBack = 1;
   const int savedErrno = errno;
   WriteAll(kGiveBack, sizeof kGiveBack - 1);
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);
   tcsetattr(inFd, TCSANOW, &found);
   errno = savedErrno;
+}
+
+bool TerminalGivenBack() {
+  return givenBack != 0;
 }
 
 }  // namespace terminal

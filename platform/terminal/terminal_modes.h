@@ -18,4 +18,8 @@ bool TakeTerminal(int in, int out);
 // signal handlers, a crash and the normal end all leave by this one routine.
 void GiveBackTerminal();
 
+// Whether the terminal has been given back (by a stop, say) and not taken
+// again since.
+bool TerminalGivenBack();
+
 }  // namespace terminal

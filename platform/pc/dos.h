@@ -71,7 +71,7 @@ int CreateTemporaryFile(std::string& name, FileHandle& handle);
 int WriteFile(FileHandle handle, std::span<const std::uint8_t> bytes);  // 40h
 int CommitFile(FileHandle handle);                                      // 68h, to the disk
 int CloseFile(FileHandle handle);                                       // 3Eh
-int RenameFile(const std::string& from, const std::string& to);        // 56h, replaces `to`
+int RenameFile(const std::string& from, const std::string& to);         // 56h, replaces `to`
 int DeleteFile(const std::string& name);                                // 41h
 
 }  // namespace pc

@@ -21,9 +21,13 @@ inline constexpr std::uint64_t kDotsPerFrame = kDotsPerLine * kLinesPerFrame;
 inline constexpr std::uint64_t kFramesPerBlinkPhase = 16;
 
 // Dots elapsed since power-on at a moment of the machine clock.
-constexpr std::uint64_t DotsAt(Nanoseconds t) { return t * (kDotClockHz / 1000) / 1'000'000; }
+constexpr std::uint64_t DotsAt(Nanoseconds t) {
+  return t * (kDotClockHz / 1000) / 1'000'000;
+}
 
-constexpr std::uint64_t FrameAt(Nanoseconds t) { return DotsAt(t) / kDotsPerFrame; }
+constexpr std::uint64_t FrameAt(Nanoseconds t) {
+  return DotsAt(t) / kDotsPerFrame;
+}
 
 // The first moment of frame n.
 constexpr Nanoseconds FrameStart(std::uint64_t n) {
@@ -31,6 +35,8 @@ constexpr Nanoseconds FrameStart(std::uint64_t n) {
   return (dots * 1'000'000 + (kDotClockHz / 1000) - 1) / (kDotClockHz / 1000);
 }
 
-constexpr bool BlinkOn(std::uint64_t frame) { return (frame / kFramesPerBlinkPhase) % 2 == 0; }
+constexpr bool BlinkOn(std::uint64_t frame) {
+  return (frame / kFramesPerBlinkPhase) % 2 == 0;
+}
 
 }  // namespace pc::timing

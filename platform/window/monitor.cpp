@@ -62,9 +62,9 @@ Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(sc
   SDL_Rect usable{0, 0, picture.width, picture.height};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = InitialWindowSize(picture, {usable.w, usable.h}, scaling);
-  window_.reset(SDL_CreateWindow("kESTRiON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 size.width, size.height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(SDL_CreateWindow(
+      "kESTRiON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) Fail("no window");
   // No vsync: frames come at the machine's 70 Hz, not the display's rate.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
@@ -82,6 +82,9 @@ Monitor::Monitor(Size picture, Scaling scaling) : picture_(picture), scaling_(sc
                                  SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height));
   if (!frame_) Fail("no texture");
   SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
+  // Shown only now: making a renderer may replace the window underneath,
+  // and a window that flashes up and goes again confuses the desktop.
+  SDL_ShowWindow(window_.get());
   SDL_StartTextInput();
   // Black until the first frame.
   Show({picture.width, picture.height,

@@ -18,14 +18,13 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kUp = 72;
 constexpr std::uint8_t kDown = 80;
 
-void RedrawMenu() {
-  PutScreen(mainmenu);
+}  // namespace
+
+void WriteYear() {
   SetForeground(8);
   MoveCursor(24, 25);
   WriteText("1994");
 }
-
-}  // namespace
 
 void RunMainMenu() {
   for (;;) {
@@ -37,6 +36,7 @@ void RunMainMenu() {
     if (Selection == 0) Selection = kEntries;
     if (Selection > kEntries) Selection = 1;
     MenuRow = Selection + kFirstEntryRow - 1;
-    RedrawMenu();
+    PutScreen(mainmenu);
+    WriteYear();
   }
 }

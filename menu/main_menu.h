@@ -6,6 +6,9 @@ extern int Selection;
 // The screen row of the highlighted entry: always Selection + 14.
 extern int MenuRow;
 
+// Writes the year into its slot on the menu's bottom line, in dark grey.
+void WriteYear();
+
 // Moves the shimmering highlight over the seven entries of the main menu
 // until Enter is pressed; the choice is left in Selection.
 void RunMainMenu();

@@ -10,14 +10,7 @@
 namespace {
 
 constexpr int kExitEntry = 7;
-constexpr int kDarkGrey = 8;
 constexpr int kLightGrey = 7;
-
-void WriteYear() {
-  SetForeground(kDarkGrey);
-  MoveCursor(24, 25);
-  WriteText("1994");
-}
 
 void StartUp() {
   HideCursor();

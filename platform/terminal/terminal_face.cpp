@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 
 #include "platform/pc/machine.h"
 #include "platform/terminal/parting_text.h"
@@ -19,25 +18,16 @@ namespace terminal {
 namespace {
 
 using pc::timing::Nanoseconds;
+using realtime::SteadyNow;
 
 constexpr Nanoseconds kMillisecond = 1'000'000;
 // How long after an Escape the rest of a sequence may come. Terminals send a
 // key's sequence in one piece; a person does not type the next key so soon.
 constexpr Nanoseconds kEscapeWait = 50 * kMillisecond;
-// Behind real time by more than this (after a stop, or while the terminal
-// was too small), the machine is let off the difference rather than made to
-// race, so a fade never rushes.
-constexpr long long kMostLag = 30 * 1'000'000LL;
 
 constexpr char kSynchronizedOutputQuery[] = "\x1b[?2026$p";
 constexpr char kBeginFrame[] = "\x1b[?2026h";
 constexpr char kEndFrame[] = "\x1b[?2026l";
-
-Nanoseconds SteadyNow() {
-  return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
-}
 
 bool Readable(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -83,12 +73,7 @@ void TerminalFace::Leave(const pc::Frame& last) {
 }
 
 Nanoseconds TerminalFace::RealTime(const pc::Machine& machine, Lag lag) {
-  const auto real = static_cast<long long>(SteadyNow());
-  const auto machineNow = static_cast<long long>(machine.Now());
-  if (!origin_ || (lag == Lag::Forgiven && real - *origin_ > machineNow + kMostLag)) {
-    origin_ = real - machineNow;
-  }
-  return static_cast<Nanoseconds>(real - *origin_);
+  return pacer_.MachineTimeAt(SteadyNow(), machine.Now(), lag);
 }
 
 void TerminalFace::Sync(pc::Machine& machine) {

@@ -9,6 +9,7 @@
 #include "platform/pc/face.h"
 #include "platform/pc/frame.h"
 #include "platform/pc/timing.h"
+#include "platform/realtime/pacer.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
@@ -38,9 +39,15 @@ class TerminalFace final : public pc::Face {
  private:
   using Nanoseconds = pc::timing::Nanoseconds;
 
+  using Lag = realtime::Pacer::Lag;
+
+  // Behind real time by more than this (after a stop, or while the terminal
+  // was too small), the machine is let off the difference rather than made to
+  // race, so a fade never rushes.
+  static constexpr Nanoseconds kMostLag = 30'000'000;
+
   // Real time since start, on the machine clock. A running machine that has
   // fallen behind by more than a little is let off the difference.
-  enum class Lag : std::uint8_t { Forgiven, Kept };
   Nanoseconds RealTime(const pc::Machine& machine, Lag lag);
   // Shows the frame that begins at or before `at` unless it is shown
   // already; whether it was shown now.
@@ -76,8 +83,8 @@ class TerminalFace final : public pc::Face {
   bool blinking_ = false;  // the frame shown has blinking cells
   std::string frameBytes_;
 
-  std::optional<long long> origin_;  // the steady clock's reading at machine time 0
-  Nanoseconds lastLook_ = 0;         // machine time of the last look at input
+  realtime::Pacer pacer_{kMostLag};
+  Nanoseconds lastLook_ = 0;  // machine time of the last look at input
 };
 
 }  // namespace terminal

@@ -1,7 +1,6 @@
 #include "platform/window/window_face.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/pc/rasteriser.h"
 
@@ -57,12 +56,6 @@ std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc
   return rows;
 }
 
-Nanoseconds SteadyNow() {
-  return static_cast<Nanoseconds>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
-}
-
 }  // namespace
 
 WindowFace::WindowFace(const Options& options)
@@ -71,7 +64,7 @@ WindowFace::WindowFace(const Options& options)
                std::vector<pc::Rgb>(static_cast<std::size_t>(kPicture.width * kPicture.height))} {}
 
 Nanoseconds WindowFace::RealTime(const pc::Machine& machine) {
-  return pacer_.MachineTimeAt(SteadyNow(), machine.Now());
+  return pacer_.MachineTimeAt(realtime::SteadyNow(), machine.Now(), realtime::Pacer::Lag::Forgiven);
 }
 
 void WindowFace::Sync(pc::Machine& machine) {

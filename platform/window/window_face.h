@@ -8,10 +8,10 @@
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/rasteriser.h"
+#include "platform/realtime/pacer.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/layout.h"
 #include "platform/window/monitor.h"
-#include "platform/window/pacer.h"
 
 namespace window {
 
@@ -37,6 +37,10 @@ class WindowFace final : public pc::Face {
   // A host too slow to show every frame shows fewer, at least this often,
   // and lets the machine keep to real time in between.
   static constexpr pc::timing::Nanoseconds kLongestUnshown = 100'000'000;
+  // Behind real time by more than this, the machine is let off the
+  // difference: a stall, not frames that were slow to show, which keep it
+  // behind by up to kLongestUnshown.
+  static constexpr pc::timing::Nanoseconds kMostLag = 250'000'000;
 
   pc::timing::Nanoseconds RealTime(const pc::Machine& machine);
   void ShowFrameAt(const pc::Machine& machine, pc::timing::Nanoseconds at,
@@ -49,10 +53,10 @@ class WindowFace final : public pc::Face {
   void FeedTypedAhead(pc::Machine& machine);
 
   Monitor monitor_;
-  Pacer pacer_;
   std::optional<std::uint64_t> shownFrame_;
-  std::optional<pc::Frame> shownState_;     // the state last drawn
-  pc::Picture picture_;                     // the picture of that state
+  std::optional<pc::Frame> shownState_;  // the state last drawn
+  pc::Picture picture_;                  // the picture of that state
+  realtime::Pacer pacer_{kMostLag};
   pc::timing::Nanoseconds shownAt_ = 0;     // real time, on the machine clock
   pc::timing::Nanoseconds lastEvents_ = 0;  // real time, on the machine clock
   std::deque<PcKey> typedAhead_;

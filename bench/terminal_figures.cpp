@@ -6,9 +6,9 @@
 
 #include "bench/live_script.h"
 #include "bench/pty_program.h"
-#include "bench/scratch_directory.h"
 #include "bench/screen_levels.h"
 #include "bench/sent_frames.h"
+#include "platform/headless/scratch_directory.h"
 
 namespace bench {
 
@@ -34,7 +34,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 TerminalRun RunTerminalFace(const std::filesystem::path& program, int keys) {
-  const ScratchDirectory directory;
+  const headless::ScratchDirectory directory;
   PtyProgram run({program.string()}, directory.path(), Environment());
   TerminalRun figures;
 
@@ -72,7 +72,7 @@ TerminalRun RunTerminalFace(const std::filesystem::path& program, int keys) {
 }
 
 StartTimes TimeStarts(const std::filesystem::path& program, int runs) {
-  const ScratchDirectory directory;
+  const headless::ScratchDirectory directory;
   std::vector<double> firstFrame, version;
   for (int i = 0; i < runs; ++i) {
     PtyProgram run({program.string()}, directory.path(), Environment());
@@ -92,7 +92,7 @@ StartTimes TimeStarts(const std::filesystem::path& program, int runs) {
 }
 
 long PeakMemory(const std::filesystem::path& program) {
-  const ScratchDirectory directory;
+  const headless::ScratchDirectory directory;
   PtyProgram run({program.string()}, directory.path(), Environment());
   long peak = 0;
   // Reads in short slices, looking at the peak after each.

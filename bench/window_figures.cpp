@@ -7,8 +7,8 @@
 
 #include "bench/live_script.h"
 #include "bench/pty_program.h"
-#include "bench/scratch_directory.h"
 #include "bench/window_picture.h"
+#include "platform/headless/scratch_directory.h"
 #include "platform/window/testing/x_server.h"
 
 namespace bench {
@@ -37,7 +37,7 @@ struct WindowProgram {
   }
 
   window::testing::XServer server;
-  ScratchDirectory directory;
+  headless::ScratchDirectory directory;
   PtyProgram run;
   WindowPicture picture;
 };

@@ -13,9 +13,10 @@
 
 #include "display/console.h"
 #include "entry/application.h"
+#include "output/testing/file_bytes.h"
 #include "output/testing/report_text.h"
-#include "output/testing/scratch_directory.h"
 #include "platform/headless/run.h"
+#include "platform/headless/scratch_directory.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ TEST_F(ReportWriter, CharactersNoFileNameTakesBecomeUnderscoresInTheNameOnly) {
 }
 
 TEST_F(ReportWriter, ReplacesAnEarlierReportOfTheSameName) {
-  const ScratchDirectory directory;
-  directory.Put("AB-ART.APP", "earlier report");
+  const headless::ScratchDirectory directory;
+  PutFile(directory.path() / "AB-ART.APP", "earlier report");
   Application.Division = Artist;
   Application.Abbreviation = "AB";
   const auto run = Write(In(directory.path()));
@@ -141,9 +142,9 @@ TEST_F(ReportWriter, ReplacesAnEarlierReportOfTheSameName) {
 }
 
 TEST_F(ReportWriter, ReplacesALinkAtTheReportsNameWithoutWritingThroughIt) {
-  const ScratchDirectory directory;
-  const ScratchDirectory elsewhere;
-  elsewhere.Put("precious", "not to be touched");
+  const headless::ScratchDirectory directory;
+  const headless::ScratchDirectory elsewhere;
+  PutFile(elsewhere.path() / "precious", "not to be touched");
   fs::create_symlink(elsewhere.path() / "precious", directory.path() / "AB-ART.APP");
   Application.Division = Artist;
   Application.Abbreviation = "AB";
@@ -202,8 +203,8 @@ class FailedReport : public ReportWriter, public testing::WithParamInterface<Fai
 // an earlier report of the same name is left as it was.
 TEST_P(FailedReport, EndsTheProcessAndLeavesTheEarlierReport) {
   const FailureCase& c = GetParam();
-  const ScratchDirectory directory;
-  directory.Put("AB-ART.APP", "earlier report");
+  const headless::ScratchDirectory directory;
+  PutFile(directory.path() / "AB-ART.APP", "earlier report");
   Application.Division = Artist;
   Application.Abbreviation = "AB";
   const auto run = Write(In(directory.path(), {{c.operation, c.dosError}}));
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The directory goes away under the running program; a directory of the
 // same name put in its place is another one, and gets nothing either.
 TEST_F(ReportWriter, WorkingDirectoryRemovedMeansTheFileCannotBeCreated) {
-  const ScratchDirectory directory;
+  const headless::ScratchDirectory directory;
   Application.Division = Artist;
   Application.Abbreviation = "AB";
   const fs::path working = directory.path() / "work";
@@ -251,8 +252,8 @@ TEST_F(ReportWriter, WorkingDirectoryRemovedMeansTheFileCannotBeCreated) {
 
 // A file size limit makes the disk fill up part way through the report.
 TEST_F(ReportWriter, DiskFullingUpMidReportLeavesNoPartialFile) {
-  const ScratchDirectory directory;
-  directory.Put("AB-ART.APP", "earlier report");
+  const headless::ScratchDirectory directory;
+  PutFile(directory.path() / "AB-ART.APP", "earlier report");
   Application.Division = Artist;
   Application.Abbreviation = "AB";
   rlimit saved{};

@@ -1,14 +1,11 @@
 #include "platform/headless/run.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/headless/headless_face.h"
+#include "platform/headless/scratch_directory.h"
 #include "platform/pc/machine.h"
 
 namespace headless {
@@ -16,32 +13,6 @@ namespace headless {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory for one run's files, removed with everything in it when
-// the run is over.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        (tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp")) / "kestrion-run-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Installs a machine for the services of dos.h and puts back the one before.
 class Installation {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/testing/scratch_directory.h"
+#include "platform/headless/scratch_directory.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
@@ -121,7 +121,7 @@ class FloodTest : public testing::Test {
     EXPECT_FALSE(session_.screen().alternateScreen());
   }
 
-  ScratchDirectory directory_;
+  headless::ScratchDirectory directory_;
   PtySession session_;
 };
 

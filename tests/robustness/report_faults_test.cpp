@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "entry/application.h"
-#include "output/testing/scratch_directory.h"
+#include "output/testing/file_bytes.h"
 #include "platform/headless/run.h"
+#include "platform/headless/scratch_directory.h"
 #include "resources/screens.h"
 #include "shell/program.h"
 #include "tests/robustness/testing/applicant_keys.h"
@@ -73,7 +74,7 @@ std::string EarlierReport() {
 // Where one case runs: the program's directory, and a directory beside it
 // whose contents nothing may change.
 struct Scene {
-  ScratchDirectory root;
+  headless::ScratchDirectory root;
   fs::path work = root.path() / "work";
   fs::path elsewhere = root.path() / "elsewhere";
   bool mounted = false;

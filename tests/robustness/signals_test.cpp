@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "output/testing/scratch_directory.h"
+#include "output/testing/file_bytes.h"
+#include "platform/headless/scratch_directory.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
@@ -142,7 +143,7 @@ class WayOutOfTheProgram : public testing::TestWithParam<WayOut> {};
 
 TEST_P(WayOutOfTheProgram, EndsAsItShouldAndGivesTheTerminalBack) {
   const WayOut& c = GetParam();
-  const ScratchDirectory directory;
+  const headless::ScratchDirectory directory;
   PtySession session({.program = KESTRION_BINARY,
                       .arguments = {},
                       .columns = 80,

@@ -1,43 +1,13 @@
 #include "tools/kestrion_art/testing/exported_art.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <system_error>
 
+#include "platform/headless/scratch_directory.h"
 #include "tools/kestrion_art/art_export.h"
 
-namespace {
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrion-art-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
-
 const std::filesystem::path& ScratchDirectory() {
-  static const TemporaryDirectory directory;
+  static const headless::ScratchDirectory directory;
   return directory.path();
 }
 

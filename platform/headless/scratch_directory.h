@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
-namespace bench {
+namespace headless {
 
-// A fresh directory for a program's files, removed with them at the end.
+// A fresh directory in the temporary directory, removed with everything in
+// it when this goes.
 class ScratchDirectory {
  public:
   ScratchDirectory();
@@ -18,4 +19,4 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace bench
+}  // namespace headless

@@ -1,4 +1,4 @@
-#include "bench/scratch_directory.h"
+#include "platform/headless/scratch_directory.h"
 
 #include <stdlib.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <system_error>
 
-namespace bench {
+namespace headless {
 
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrion-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrion-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
   path_ = pattern;
@@ -21,4 +21,4 @@ ScratchDirectory::~ScratchDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace bench
+}  // namespace headless

@@ -16,97 +16,69 @@ namespace scan = pc::scan_code;
 constexpr std::uint8_t kEscapeByte = 0x1B;
 constexpr std::size_t kLongestSequence = 32;
 
-// Scan codes of the enhanced keyboard BIOS for a key alone and held with
-// Shift, Ctrl or Alt. Shift leaves the grey keys as they are.
-enum Modifier : std::uint8_t { kPlain, kShift, kCtrl, kAlt };
-using ExtendedKey = std::array<std::uint8_t, 4>;
-
-constexpr ExtendedKey kUp{scan::kUp, scan::kUp, 141, 152};
-constexpr ExtendedKey kDown{scan::kDown, scan::kDown, 145, 160};
-constexpr ExtendedKey kRight{scan::kRight, scan::kRight, 116, 157};
-constexpr ExtendedKey kLeft{scan::kLeft, scan::kLeft, 115, 155};
-constexpr ExtendedKey kHome{scan::kHome, scan::kHome, 119, 151};
-constexpr ExtendedKey kEnd{scan::kEnd, scan::kEnd, 117, 159};
-constexpr ExtendedKey kPageUp{scan::kPageUp, scan::kPageUp, 132, 153};
-constexpr ExtendedKey kPageDown{scan::kPageDown, scan::kPageDown, 118, 161};
-constexpr ExtendedKey kInsert{scan::kInsert, scan::kInsert, 146, 162};
-constexpr ExtendedKey kDelete{scan::kDelete, scan::kDelete, 147, 163};
-constexpr ExtendedKey kShiftTab{scan::kTab, scan::kTab, 148, 165};
-
-// F1-F10 with Shift, Ctrl and Alt run on from 54h, 5Eh and 68h; F11 and F12
-// have theirs after F12's own.
-constexpr ExtendedKey FunctionKey(int n) {
-  const auto i = static_cast<std::uint8_t>(n <= 10 ? n - 1 : n - 11);
-  const auto plain = scan::FunctionKey(n);
-  if (n <= 10) {
-    return {plain, static_cast<std::uint8_t>(0x54 + i), static_cast<std::uint8_t>(0x5E + i),
-            static_cast<std::uint8_t>(0x68 + i)};
-  }
-  return {plain, static_cast<std::uint8_t>(0x87 + i), static_cast<std::uint8_t>(0x89 + i),
-          static_cast<std::uint8_t>(0x8B + i)};
-}
+using scan::Modifier;
 
 // The keys named by the final letter of CSI and SS3 sequences: the cursor
 // keys, Home, End and F1-F4.
-std::optional<ExtendedKey> LetterKey(std::uint8_t final) {
+std::optional<std::uint8_t> LetterKey(std::uint8_t final) {
   switch (final) {
     case 'A':
-      return kUp;
+      return scan::kUp;
     case 'B':
-      return kDown;
+      return scan::kDown;
     case 'C':
-      return kRight;
+      return scan::kRight;
     case 'D':
-      return kLeft;
+      return scan::kLeft;
     case 'H':
-      return kHome;
+      return scan::kHome;
     case 'F':
-      return kEnd;
+      return scan::kEnd;
     case 'P':
-      return FunctionKey(1);
+      return scan::FunctionKey(1);
     case 'Q':
-      return FunctionKey(2);
+      return scan::FunctionKey(2);
     case 'R':
-      return FunctionKey(3);
+      return scan::FunctionKey(3);
     case 'S':
-      return FunctionKey(4);
+      return scan::FunctionKey(4);
     default:
       return std::nullopt;
   }
 }
 
 // The number of CSI n ~ (VT220, xterm, rxvt, the Linux console, tmux, screen).
-std::optional<ExtendedKey> TildeKey(int n) {
+std::optional<std::uint8_t> TildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
-      return kHome;  // 7 and 8 are rxvt's
+      return scan::kHome;  // 7 and 8 are rxvt's
     case 2:
-      return kInsert;
+      return scan::kInsert;
     case 3:
-      return kDelete;
+      return scan::kDelete;
     case 4:
     case 8:
-      return kEnd;
+      return scan::kEnd;
     case 5:
-      return kPageUp;
+      return scan::kPageUp;
     case 6:
-      return kPageDown;
+      return scan::kPageDown;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return FunctionKey(n - 10);
+      return scan::FunctionKey(n - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return FunctionKey(n - 11);
+      return scan::FunctionKey(n - 11);
     case 23:
     case 24:
-      return FunctionKey(n - 12);
+      return scan::FunctionKey(n - 12);
     default:
       return std::nullopt;
   }
@@ -117,14 +89,15 @@ std::optional<ExtendedKey> TildeKey(int n) {
 std::optional<Modifier> ModifierOf(int parameter) {
   if (parameter < 1 || parameter > 16) return std::nullopt;
   const int bits = parameter - 1;
-  if (bits & (2 | 8)) return kAlt;
-  if (bits & 4) return kCtrl;
-  if (bits & 1) return kShift;
-  return kPlain;
+  if (bits & (2 | 8)) return Modifier::Alt;
+  if (bits & 4) return Modifier::Ctrl;
+  if (bits & 1) return Modifier::Shift;
+  return Modifier::None;
 }
 
-constexpr Input ExtendedInput(const ExtendedKey& key, Modifier modifier) {
-  return {Input::Kind::Key, 0, key[modifier]};
+// An extended key, `plain` its scan code alone, as held with `modifier`.
+constexpr Input ExtendedInput(std::uint8_t plain, Modifier modifier) {
+  return {Input::Kind::Key, 0, scan::WithModifier(plain, modifier)};
 }
 
 constexpr Input KeyInput(std::uint8_t character, std::uint8_t scanCode = 0) {
@@ -177,7 +150,7 @@ std::optional<Parameters> ParseParameters(std::string_view bytes) {
 // Those keys come bare, as "1;m" (xterm), or as "m" alone (old
 // xterm SS3 forms); anything else is not a key.
 std::optional<Modifier> LetterKeyModifier(const Parameters& p) {
-  if (p.count == 0) return kPlain;
+  if (p.count == 0) return Modifier::None;
   if (p.count == 1) return ModifierOf(p.values[0]);
   if (p.count == 2 && p.values[0] == 1) return ModifierOf(p.values[1]);
   return std::nullopt;
@@ -234,7 +207,7 @@ void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
       if (IsControl(byte)) {
         TakeGround(byte, out);
       } else if (byte >= 'A' && byte <= 'E' && !pasting_) {
-        out.push_back(ExtendedInput(FunctionKey(byte - 'A' + 1), kPlain));
+        out.push_back(ExtendedInput(scan::FunctionKey(byte - 'A' + 1), Modifier::None));
       }
       return;
     case State::Discard:
@@ -399,13 +372,13 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
     return;
   }
   if (pasting_) return;
-  std::optional<ExtendedKey> key;
+  std::optional<std::uint8_t> key;
   std::optional<Modifier> modifier;
   switch (final) {
     case '~':
       if (p->count == 1 || p->count == 2) {
         key = TildeKey(p->values[0]);
-        modifier = p->count == 2 ? ModifierOf(p->values[1]) : kPlain;
+        modifier = p->count == 2 ? ModifierOf(p->values[1]) : Modifier::None;
       }
       break;
     case '^':  // rxvt: Ctrl
@@ -413,7 +386,7 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
     case '$':  // rxvt: Shift
       if (p->count == 1) {
         key = TildeKey(p->values[0]);
-        modifier = final == '$' ? kShift : kCtrl;
+        modifier = final == '$' ? Modifier::Shift : Modifier::Ctrl;
       }
       break;
     case 'a':
@@ -422,13 +395,13 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
     case 'd':  // rxvt: Shift+arrow
       if (p->count == 0) {
         key = LetterKey(static_cast<std::uint8_t>(final - 'a' + 'A'));
-        modifier = kShift;
+        modifier = Modifier::Shift;
       }
       break;
     case 'Z':
       if (p->count == 0) {
-        key = kShiftTab;
-        modifier = kShift;
+        key = scan::kTab;
+        modifier = Modifier::Shift;
       }
       break;
     default:
@@ -451,7 +424,8 @@ void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<Input>& out) {
     // The application keypad: * + , - . / and the digits.
     out.push_back(KeyInput(static_cast<std::uint8_t>(final - 'j' + '*')));
   } else if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl+arrow
-    out.push_back(ExtendedInput(*LetterKey(static_cast<std::uint8_t>(final - 'a' + 'A')), kCtrl));
+    out.push_back(
+        ExtendedInput(*LetterKey(static_cast<std::uint8_t>(final - 'a' + 'A')), Modifier::Ctrl));
   } else if (const auto key = LetterKey(final)) {
     out.push_back(ExtendedInput(*key, *modifier));
   }

@@ -14,6 +14,7 @@
 #include "display/console.h"
 #include "entry/application.h"
 #include "output/testing/file_bytes.h"
+#include "output/testing/last_screens.h"
 #include "output/testing/report_text.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
@@ -153,32 +154,6 @@ TEST_F(ReportWriter, ReplacesALinkAtTheReportsNameWithoutWritingThroughIt) {
   EXPECT_EQ(FileBytes(elsewhere.path() / "precious"), "not to be touched");
   EXPECT_FALSE(fs::is_symlink(directory.path() / "AB-ART.APP"));
   EXPECT_EQ(LineCount(FileBytes(directory.path() / "AB-ART.APP")), 31);
-}
-
-const std::vector<std::string> kOpeningMessages = {
-    "AB",
-    "-ART.APP",
-    "Internal Processing Error!  Error Opening Application File!",
-    "Possible Problem - Low on Disk Space",
-    "If you continue to have this error,  contact kESTRiON Productions.",
-};
-const std::vector<std::string> kClosingMessages = {
-    "Internal Processing Error!  Error Closing Application File!",
-    "Possible Problem - Low on Disk Space",
-    "If you continue to have this error,  contact kESTRiON Productions.",
-};
-
-std::string Trimmed(std::string row) {
-  row.erase(row.find_last_not_of(std::string_view(" \0", 2)) + 1);
-  return row;
-}
-
-std::vector<std::string> ScreenLines(const pc::Frame& screen) {
-  std::vector<std::string> lines;
-  for (int row = 1; row <= pc::kRows; ++row)
-    lines.push_back(Trimmed(headless::RowText(screen, row)));
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
 }
 
 std::uint8_t AttributeAt(const pc::Frame& frame, int column, int row) {

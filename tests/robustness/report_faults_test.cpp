@@ -18,8 +18,10 @@
 
 #include "entry/application.h"
 #include "output/testing/file_bytes.h"
+#include "output/testing/last_screens.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
+#include "resources/image_cells_for_test.h"
 #include "resources/screens.h"
 #include "shell/program.h"
 #include "tests/robustness/testing/applicant_keys.h"
@@ -48,21 +50,6 @@ const std::vector<std::string> kAnswers = {"Jane Q. Public",
                                            "2 RiPs",
                                            "1 VGA"};
 const std::string kReportName = "AB-ART.APP";
-
-const std::vector<std::string> kOpeningMessages = {
-    "AB",
-    "-ART.APP",
-    "Internal Processing Error!  Error Opening Application File!",
-    "Possible Problem - Low on Disk Space",
-    "If you continue to have this error,  contact kESTRiON Productions.",
-};
-const std::vector<std::string> kClosingMessages = {
-    "Internal Processing Error!  Error Closing Application File!",
-    "Possible Problem - Low on Disk Space",
-    "If you continue to have this error,  contact kESTRiON Productions.",
-};
-const std::vector<std::string> kCredit = {
-    "The kESTRiON Application System v1.oo  (c) 1994 kESTRiON Productions"};
 
 std::string EarlierReport() {
   ApplicationRecord earlier;
@@ -266,24 +253,6 @@ const std::vector<FaultCase> kCases = {
      Report::Unchanged},
 };
 
-std::vector<std::string> ScreenLines(const pc::Frame& screen) {
-  std::vector<std::string> lines;
-  for (int row = 1; row <= pc::kRows; ++row) {
-    std::string line = headless::RowText(screen, row);
-    line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
-    lines.push_back(line);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-std::string ImageRowText(const ScreenImage& image, int row) {
-  std::string text;
-  for (int column = 0; column < pc::kColumns; ++column)
-    text.push_back(static_cast<char>(image[static_cast<std::size_t>((row - 1) * 80 + column) * 2]));
-  return text;
-}
-
 class ReportFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(ReportFault, KeepsItsPromises) {
@@ -312,7 +281,7 @@ TEST_P(ReportFault, KeepsItsPromises) {
   EXPECT_EQ(run.status, c.status);
   switch (c.screen) {
     case Screen::Credit:
-      EXPECT_EQ(ScreenLines(run.screen), kCredit);
+      EXPECT_EQ(ScreenLines(run.screen), std::vector<std::string>{kCredit});
       break;
     case Screen::OpeningMessages:
       EXPECT_EQ(ScreenLines(run.screen), kOpeningMessages);
@@ -321,7 +290,7 @@ TEST_P(ReportFault, KeepsItsPromises) {
       EXPECT_EQ(ScreenLines(run.screen), kClosingMessages);
       break;
     case Screen::Form:
-      EXPECT_EQ(headless::RowText(run.screen, 1), ImageRowText(ArtData, 1));
+      EXPECT_EQ(headless::RowText(run.screen, 1), RowText(ArtData, 1));
       break;
   }
 

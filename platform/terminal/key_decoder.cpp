@@ -7,6 +7,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/scan_codes.h"
+#include "platform/pc/utf8.h"
 
 namespace terminal {
 namespace {
@@ -173,6 +174,7 @@ void KeyDecoder::Expire(std::vector<Input>& out) {
   if (state_ == State::Escape && !pasting_) out.push_back(kEscape);
   state_ = State::Ground;
   sequence_.clear();
+  utf8_.Reset();
 }
 
 void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
@@ -229,27 +231,8 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
     return;
   }
   if (byte >= 0x80) {
-    // UTF-8 lead bytes, with the ranges of the first continuation byte that
-    // rule out overlong forms, surrogates and code points past U+10FFFF.
-    lowestContinuation_ = 0x80;
-    highestContinuation_ = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      continuationBytes_ = 1;
-      codePoint_ = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      continuationBytes_ = 2;
-      codePoint_ = byte & 0x0F;
-      if (byte == 0xE0) lowestContinuation_ = 0xA0;
-      if (byte == 0xED) highestContinuation_ = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      continuationBytes_ = 3;
-      codePoint_ = byte & 0x07;
-      if (byte == 0xF0) lowestContinuation_ = 0x90;
-      if (byte == 0xF4) highestContinuation_ = 0x8F;
-    } else {
-      return;
-    }
-    state_ = State::Utf8;
+    // A byte that starts no character is dropped.
+    if (utf8_.Take(byte) == pc::Utf8Decoder::Step::Incomplete) state_ = State::Utf8;
     return;
   }
   switch (byte) {
@@ -290,17 +273,14 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
 }
 
 void KeyDecoder::TakeUtf8(std::uint8_t byte, std::vector<Input>& out) {
-  if (byte < lowestContinuation_ || byte > highestContinuation_) {
-    state_ = State::Ground;  // a broken character is dropped; the byte starts afresh
-    TakeGround(byte, out);
+  const pc::Utf8Decoder::Step step = utf8_.Take(byte);
+  if (step == pc::Utf8Decoder::Step::Incomplete) return;
+  state_ = State::Ground;
+  if (step == pc::Utf8Decoder::Step::Complete) {
+    if (const auto code = pc::UnicodeToCp437(utf8_.CodePoint())) out.push_back(KeyInput(*code));
     return;
   }
-  lowestContinuation_ = 0x80;
-  highestContinuation_ = 0xBF;
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-  if (--continuationBytes_ > 0) return;
-  state_ = State::Ground;
-  if (const auto code = pc::UnicodeToCp437(codePoint_)) out.push_back(KeyInput(*code));
+  TakeGround(byte, out);  // a broken character is dropped; the byte starts afresh
 }
 
 void KeyDecoder::TakeCsi(std::uint8_t byte, std::vector<Input>& out) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/utf8.h"
+
 namespace terminal {
 
 // One thing the terminal said: a key as the PC keyboard BIOS delivers it,
@@ -53,9 +55,7 @@ class KeyDecoder {
 
   State state_ = State::Ground;
   std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
-  char32_t codePoint_ = 0;
-  int continuationBytes_ = 0;
-  std::uint8_t lowestContinuation_ = 0x80, highestContinuation_ = 0xBF;
+  pc::Utf8Decoder utf8_;
   bool pasting_ = false;
   bool carriageReturnInPaste_ = false;  // a pasted CR LF is one Enter
 };

@@ -4,6 +4,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/scan_codes.h"
+#include "platform/pc/utf8.h"
 
 namespace window {
 
@@ -84,37 +85,6 @@ scan::Modifier ModifierOf(Uint16 mod) {
   return scan::Modifier::None;
 }
 
-// The length of the UTF-8 sequence a byte starts; 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
-// Decodes the next UTF-8 sequence and drops it from the front of `text`; a
-// broken sequence is dropped and decodes to nothing.
-std::optional<char32_t> TakeCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  const std::size_t length = SequenceLength(lead);
-  if (length == 0 || length > text.size()) {
-    text.remove_prefix(1);
-    return std::nullopt;
-  }
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if (next >> 6 != 0x2) {
-      text.remove_prefix(i);
-      return std::nullopt;
-    }
-    c = c << 6 | (next & 0x3F);
-  }
-  text.remove_prefix(length);
-  return c;
-}
-
 }  // namespace
 
 KeyPress TranslateKeyDown(const SDL_Keysym& key) {
@@ -156,7 +126,7 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key) {
 std::vector<PcKey> TranslateText(std::string_view utf8) {
   std::vector<PcKey> keys;
   while (!utf8.empty()) {
-    const auto c = TakeCodePoint(utf8);
+    const auto c = pc::TakeUtf8(utf8);
     if (!c) continue;
     // Typed characters carry no scan code, as when entered with Alt and the number pad.
     if (const auto code = pc::UnicodeToCp437(*c)) keys.push_back({*code, 0});

@@ -107,6 +107,7 @@ TEST(TranslateText, GivesCodePage437Codes) {
       {"stray continuation byte", "\x80z", {'z'}},
       {"cut-off sequence", "q\xC3", {'q'}},
       {"broken sequence", "\xE2(", {'('}},
+      {"overlong form of a slash", "\xC0\xAFw", {'w'}},
   };
   for (const TextCase& c : cases) {
     std::vector<std::uint8_t> codes;

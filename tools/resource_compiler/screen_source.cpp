@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 #include "tools/resource_compiler/source_error.h"
 #include "tools/resource_compiler/source_lines.h"
-#include "tools/resource_compiler/utf8.h"
 
 namespace resource_compiler {
 namespace {
@@ -56,7 +56,7 @@ void ParseCharacterRow(const SourceLine& line, int row, ScreenBytes& image) {
   text = text.substr(1, text.size() - 2);
   int column = 0;
   while (!text.empty()) {
-    const auto c = TakeUtf8(text);
+    const auto c = pc::TakeUtf8(text);
     if (!c) throw SourceError(line.number, "invalid UTF-8");
     if (column < kColumns) image[(row * kColumns + column) * 2] = CodeOf(*c, line.number);
     ++column;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "display/testing/video_checks.h"
 #include "entry/application.h"
 #include "entry/form_fields.h"
+#include "entry/testing/form_field_order.h"
 #include "menu/main_menu.h"
 #include "output/testing/report_text.h"
 #include "platform/headless/run.h"
@@ -103,15 +103,6 @@ const std::vector<FormCase> kForms = {
 
 const FormCase& FormOf(Division division) {
   return kForms[division - 1];
-}
-
-std::vector<FormField> FieldsOf(Division division) {
-  std::vector<FormField> fields(GeneralBlockFields.begin(), GeneralBlockFields.end());
-  if (division != Distribution)
-    fields.insert(fields.end(), ReferencesBlockFields.begin(), ReferencesBlockFields.end());
-  const std::span<const FormField> questions = DivisionQuestionFields(division);
-  fields.insert(fields.end(), questions.begin(), questions.end());
-  return fields;
 }
 
 std::vector<std::string> AnswersOf(const FormCase& form) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entry/application.h"
+#include "entry/testing/form_field_order.h"
 #include "platform/headless/run.h"
 #include "shell/program.h"
 #include "tests/robustness/testing/applicant_keys.h"

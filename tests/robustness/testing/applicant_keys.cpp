@@ -1,8 +1,9 @@
 #include "tests/robustness/testing/applicant_keys.h"
 
 #include <algorithm>
-#include <span>
 #include <stdexcept>
+
+#include "entry/testing/form_field_order.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ bool Accepted(char character) {
 }
 
 }  // namespace
-
-std::vector<FormField> FieldsOf(Division division) {
-  std::vector<FormField> fields(GeneralBlockFields.begin(), GeneralBlockFields.end());
-  if (division != Distribution)
-    fields.insert(fields.end(), ReferencesBlockFields.begin(), ReferencesBlockFields.end());
-  const std::span<const FormField> questions = DivisionQuestionFields(division);
-  fields.insert(fields.end(), questions.begin(), questions.end());
-  return fields;
-}
 
 void ApplicantKeys::Enter() {
   keys_.Enter();

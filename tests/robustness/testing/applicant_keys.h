@@ -5,11 +5,7 @@
 
 #include "entry/application.h"
 #include "entry/division.h"
-#include "entry/form_fields.h"
 #include "platform/headless/timeline.h"
-
-// The fields of `division`'s form in the order they are asked.
-std::vector<FormField> FieldsOf(Division division);
 
 // The keys of an applicant at the keyboard, from the program's start: the
 // menu moved to a division, its form typed through, the closing screen left;

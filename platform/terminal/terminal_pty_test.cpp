@@ -22,6 +22,7 @@
 #include "platform/headless/timeline.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "shell/program.h"
 
@@ -162,18 +163,6 @@ class TerminalPtyTest : public testing::Test {
     }
   }
 
-  // The terminal as the program found it: the same modes, the normal
-  // screen, the cursor shown, no attribute, paste and synchronized output off.
-  static void ExpectGivenBack(const PtySession& session, const termios& found) {
-    EXPECT_TRUE(SameModes(session.Modes(), found));
-    EXPECT_FALSE(session.screen().alternateScreen());
-    EXPECT_TRUE(session.screen().cursorVisible());
-    EXPECT_TRUE(session.screen().attributesReset());
-    EXPECT_FALSE(session.screen().bracketedPaste());
-    EXPECT_FALSE(session.screen().synchronizing());
-    EXPECT_EQ(session.screen().faults(), std::vector<std::string>{});
-  }
-
   std::filesystem::path directory_;
 };
 
@@ -185,14 +174,13 @@ TEST_F(TerminalPtyTest, WholeApplicationTypedAsAPersonWritesTheReport) {
   ASSERT_EQ(expected.files.count("XY-MUSIC.APP"), 1u);
 
   PtySession session(Options());
-  const termios found = session.ModesAtStart();
   TypeAll(session, strokes);
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
 }
 
 TEST_F(TerminalPtyTest, BrokenSequencesNeverReachAField) {
@@ -224,14 +212,13 @@ TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
   ASSERT_EQ(expected.status, 1);
 
   PtySession session(Options());
-  const termios found = session.ModesAtStart();
   ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
   TypeAll(session, strokes);
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
   EXPECT_EQ(session.screen().NormalScreenText(), RowUtf8(expected.screen, 1) + "\n");
   EXPECT_EQ(session.screen().cursorRow(), 2);  // below the empty line
   std::string lightGrey;
@@ -242,14 +229,13 @@ TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
 
 TEST_F(TerminalPtyTest, CtrlCIsCtrlBreak) {
   PtySession session(Options());
-  const termios found = session.ModesAtStart();
   ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
   session.Type("\x03");
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 255);
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
   EXPECT_EQ(session.screen().NormalScreenText(), "^C\n");
   EXPECT_EQ(session.screen().cursorRow(), 1);
 }
@@ -264,13 +250,12 @@ TEST_F(TerminalPtyTest, ReportFailureLeavesItsMessages) {
   ASSERT_EQ(expected.status, 1);
 
   PtySession session(Options());
-  const termios found = session.ModesAtStart();
   TypeAll(session, strokes);
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
   std::string rows;
   for (int row = 1; row <= expected.screen.cursorRow; ++row)
     rows += RowUtf8(expected.screen, row) + "\n";
@@ -311,14 +296,13 @@ class TerminalSignalTest : public TerminalPtyTest, public testing::WithParamInte
 
 TEST_P(TerminalSignalTest, GivesTheTerminalBackAndEndsByTheSignal) {
   PtySession session(Options());
-  const termios found = session.ModesAtStart();
   ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
   session.Signal(GetParam());
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
   ASSERT_TRUE(WIFSIGNALED(*status));
   EXPECT_EQ(WTERMSIG(*status), GetParam());
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
@@ -337,7 +321,7 @@ TEST_F(TerminalPtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(WIFSTOPPED(*stopped));
   EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
   session.Pump(milliseconds(100));
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
 
   session.Signal(SIGCONT);
   const std::optional<int> continued = session.WaitForChange(kProgramLimit);
@@ -353,7 +337,7 @@ TEST_F(TerminalPtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
-  ExpectGivenBack(session, found);
+  ExpectGivenBack(session);
 }
 
 TEST_F(TerminalPtyTest, TooSmallATerminalShowsANoticeUntilEnlarged) {

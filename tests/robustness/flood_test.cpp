@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/headless/scratch_directory.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
 
@@ -26,6 +26,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 using terminal::PtySession;
+using terminal::Shows;
 using terminal::TerminalModel;
 
 constexpr milliseconds kLimit{60'000};
@@ -35,18 +36,6 @@ constexpr milliseconds kAnswer{10'000};
 // Far less than the keys of either flood would take if they piled up in
 // the program, more than the allocator's own ups and downs.
 constexpr std::size_t kMostGrowthKiB = 1024;
-
-std::string ImageRowUtf8(const ScreenImage& image, int row) {
-  std::string text;
-  for (int column = 0; column < 80; ++column)
-    text += terminal::GlyphUtf8(image[static_cast<std::size_t>((row - 1) * 80 + column) * 2]);
-  while (text.ends_with(' ')) text.pop_back();
-  return text;
-}
-
-bool Shows(const TerminalModel& screen, const ScreenImage& image) {
-  return screen.alternateScreen() && screen.RowText(0) == ImageRowUtf8(image, 1);
-}
 
 // The program's resident memory, in KiB.
 std::size_t ResidentKiB(pid_t pid) {

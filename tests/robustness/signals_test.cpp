@@ -19,7 +19,7 @@
 
 #include "output/testing/file_bytes.h"
 #include "platform/headless/scratch_directory.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
 #include "tests/robustness/testing/applicant_keys.h"
@@ -28,7 +28,9 @@
 namespace {
 
 using std::chrono::milliseconds;
+using terminal::ExpectGivenBack;
 using terminal::PtySession;
+using terminal::Shows;
 using terminal::TerminalModel;
 
 constexpr milliseconds kLimit{60'000};
@@ -41,29 +43,6 @@ ApplicantKeys Applicant() {
   ApplicantKeys applicant;
   applicant.Apply(Artist, kAnswers).Exit();
   return applicant;
-}
-
-std::string ImageRowUtf8(const ScreenImage& image, int row) {
-  std::string text;
-  for (int column = 0; column < 80; ++column)
-    text += terminal::GlyphUtf8(image[static_cast<std::size_t>((row - 1) * 80 + column) * 2]);
-  while (text.ends_with(' ')) text.pop_back();
-  return text;
-}
-
-bool Shows(const TerminalModel& screen, const ScreenImage& image) {
-  return screen.alternateScreen() && screen.RowText(0) == ImageRowUtf8(image, 1);
-}
-
-// The terminal as the program found it.
-void ExpectGivenBack(const PtySession& session) {
-  EXPECT_TRUE(terminal::SameModes(session.Modes(), session.ModesAtStart()));
-  EXPECT_FALSE(session.screen().alternateScreen());
-  EXPECT_TRUE(session.screen().cursorVisible());
-  EXPECT_TRUE(session.screen().attributesReset());
-  EXPECT_FALSE(session.screen().bracketedPaste());
-  EXPECT_FALSE(session.screen().synchronizing());
-  EXPECT_EQ(session.screen().faults(), std::vector<std::string>{});
 }
 
 using Step = std::function<void(PtySession&)>;

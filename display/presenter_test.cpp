@@ -25,12 +25,6 @@ using video_checks::AllBytesAre;
 using video_checks::AttributeAt;
 using video_checks::ScreenPaletteDac;
 
-headless::Options On(pc::Adapter adapter) {
-  headless::Options options;
-  options.adapter = adapter;
-  return options;
-}
-
 // An image of dots in light red on blue, so that whatever is written over
 // it stands out.
 ScreenImage DottedImage() {
@@ -74,14 +68,13 @@ TEST(ShowScreen, OnVgaFadesOutResetsLoadsBlacksOutCopiesAndFadesIn) {
 
 TEST(ShowScreen, WithoutEgaOrVgaCopiesAtOnceAndLeavesTheCursorAlone) {
   for (const pc::Adapter adapter : {pc::Adapter::Cga, pc::Adapter::Mda}) {
-    const auto result = headless::Run(
-        Timeline(),
-        [] {
-          HideCursor();
-          MoveCursor(10, 5);
-          ShowScreen(DottedImage(), "ArtData");
-        },
-        On(adapter));
+    const auto result = headless::Run(Timeline(),
+                                      [] {
+                                        HideCursor();
+                                        MoveCursor(10, 5);
+                                        ShowScreen(DottedImage(), "ArtData");
+                                      },
+                                      {.adapter = adapter});
     EXPECT_EQ(Words(result.trace), (std::vector<std::string>{"hide", "screen"}));
     EXPECT_FALSE(result.screen.cursorVisible);
     EXPECT_EQ(result.screen.cursorColumn, 9);
@@ -104,14 +97,13 @@ TEST(ShowScreen, OnlyTheIdentifierMainmenuGetsVersionAndYear) {
   for (const Case& c : cases) {
     const std::uint8_t attribute = 0x4E;
     std::uint8_t after = 0;
-    const auto result = headless::Run(
-        Timeline(),
-        [&] {
-          TextAttr = attribute;
-          ShowScreen(image, c.identifier);
-          after = TextAttr;
-        },
-        On(pc::Adapter::Cga));
+    const auto result = headless::Run(Timeline(),
+                                      [&] {
+                                        TextAttr = attribute;
+                                        ShowScreen(image, c.identifier);
+                                        after = TextAttr;
+                                      },
+                                      {.adapter = pc::Adapter::Cga});
     std::string row13 = RowText(result.screen, 13);
     std::string row25 = RowText(result.screen, 25);
     if (c.overlay) {

@@ -21,12 +21,6 @@ using video_checks::AllBytesAre;
 using video_checks::OneAFrameJustAfterRetrace;
 using video_checks::ScreenPaletteDac;
 
-headless::Options On(pc::Adapter adapter) {
-  headless::Options options;
-  options.adapter = adapter;
-  return options;
-}
-
 TEST(Video, EgaAndVgaAnswerTheInformationQueryAtEveryCall) {
   struct Case {
     pc::Adapter adapter;
@@ -41,8 +35,7 @@ TEST(Video, EgaAndVgaAnswerTheInformationQueryAtEveryCall) {
                                    {pc::Adapter::Vga, true}};
   for (const Case& c : cases) {
     bool answer = !c.egaOrVga;
-    headless::Run(
-        Timeline(), [&] { answer = HasEgaOrVga(); }, On(c.adapter));
+    headless::Run(Timeline(), [&] { answer = HasEgaOrVga(); }, {.adapter = c.adapter});
     EXPECT_EQ(answer, c.egaOrVga) << pc::AdapterName(c.adapter);
   }
 }
@@ -78,8 +71,8 @@ TEST(Video, ShowCursorRestoresTheShapeTheLastHideSaved) {
 }
 
 TEST(Video, HideCursorWorksWithoutEgaOrVga) {
-  const auto result = headless::Run(
-      Timeline(), [] { HideCursor(); }, On(pc::Adapter::Cga));
+  const auto result =
+      headless::Run(Timeline(), [] { HideCursor(); }, {.adapter = pc::Adapter::Cga});
   EXPECT_FALSE(result.screen.cursorVisible);
   EXPECT_EQ(Words(result.trace), (std::vector<std::string>{"hide"}));
 }

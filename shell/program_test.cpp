@@ -12,12 +12,15 @@
 #include "entry/application.h"
 #include "entry/form_fields.h"
 #include "menu/main_menu.h"
+#include "output/testing/last_screens.h"
 #include "platform/headless/run.h"
 #include "resources/font.h"
+#include "resources/image_cells_for_test.h"
 #include "resources/screens.h"
 
 namespace {
 
+using ::RowText;  // of a built image
 using headless::Outcome;
 using headless::RowText;
 using headless::Timeline;
@@ -28,24 +31,6 @@ using trace_words::Repeated;
 using trace_words::Words;
 using video_checks::AllBytesAre;
 using video_checks::AttributeAt;
-
-const std::string kCredit = "The kESTRiON Application System v1.oo  (c) 1994 kESTRiON Productions";
-
-headless::Options On(pc::Adapter adapter, std::uint64_t idleLimitMs = 5'000) {
-  headless::Options options;
-  options.adapter = adapter;
-  options.idleLimitMs = idleLimitMs;
-  return options;
-}
-
-std::string ImageRowText(const ScreenImage& image, int row) {
-  std::string text;
-  for (int column = 1; column <= 80; ++column) {
-    text.push_back(
-        static_cast<char>(image[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]));
-  }
-  return text;
-}
 
 std::vector<std::string> First(const std::vector<std::string>& words, std::size_t count) {
   return {words.begin(),
@@ -61,8 +46,8 @@ bool Contains(const std::vector<std::string>& words, const std::string& word) {
 }
 
 TEST(RunProgram, StartUpOnVgaLoadsFontBlacksOutPaintsAndFadesInSlowly) {
-  const auto result = headless::Run(
-      Timeline(), [] { RunProgram(); }, On(pc::Adapter::Vga, 1'500));
+  const auto result = headless::Run(Timeline(), [] { RunProgram(); },
+                                    {.adapter = pc::Adapter::Vga, .idleLimitMs = 1'500});
   ASSERT_EQ(result.outcome, Outcome::OutOfKeys);
 
   const std::vector<std::string> expected =
@@ -84,8 +69,8 @@ TEST(RunProgram, StartUpOnVgaLoadsFontBlacksOutPaintsAndFadesInSlowly) {
 
 TEST(RunProgram, StartUpWithoutEgaOrVgaShowsTheMenuAtOnce) {
   for (const pc::Adapter adapter : {pc::Adapter::Cga, pc::Adapter::Mda}) {
-    const auto result = headless::Run(
-        Timeline(), [] { RunProgram(); }, On(adapter, 100));
+    const auto result =
+        headless::Run(Timeline(), [] { RunProgram(); }, {.adapter = adapter, .idleLimitMs = 100});
     const auto words = Words(result.trace);
     const std::vector<std::string> expected = {"hide",       "screen",     "hide",
                                                "screen",     "text 24,25", "hide",
@@ -101,14 +86,14 @@ TEST(RunProgram, StartUpWithoutEgaOrVgaShowsTheMenuAtOnce) {
 
 TEST(RunProgram, TheMenuShowsWithTheYearAndWithoutTheVersion) {
   for (const pc::Adapter adapter : {pc::Adapter::Vga, pc::Adapter::Cga}) {
-    const auto result = headless::Run(
-        Timeline(), [] { RunProgram(); }, On(adapter, 1'500));
+    const auto result =
+        headless::Run(Timeline(), [] { RunProgram(); }, {.adapter = adapter, .idleLimitMs = 1'500});
     for (int row = 1; row <= 24; ++row) {
       if (row == 15) continue;  // the highlight
-      EXPECT_EQ(RowText(result.screen, row), ImageRowText(mainmenu, row))
+      EXPECT_EQ(RowText(result.screen, row), RowText(mainmenu, row))
           << pc::AdapterName(adapter) << ", row " << row;
     }
-    std::string year = ImageRowText(mainmenu, 25);
+    std::string year = RowText(mainmenu, 25);
     year.replace(23, 4, "1994");
     EXPECT_EQ(RowText(result.screen, 25), year) << pc::AdapterName(adapter);
     EXPECT_EQ(AttributeAt(result.screen, 24, 25) & 0x0F, 8) << pc::AdapterName(adapter);
@@ -129,7 +114,7 @@ TEST(ExitWithCredit, WritesTheCreditAndEndsWithStatus1) {
   };
 
   // EGA/VGA: faded out, reset, the credit at the top of the cleared screen.
-  const auto vga = headless::Run(Timeline(), program, On(pc::Adapter::Vga));
+  const auto vga = headless::Run(Timeline(), program, {.adapter = pc::Adapter::Vga});
   EXPECT_EQ(vga.outcome, Outcome::Exited);
   EXPECT_EQ(vga.status, 1);
   EXPECT_EQ(Words(vga.trace),
@@ -142,7 +127,7 @@ TEST(ExitWithCredit, WritesTheCreditAndEndsWithStatus1) {
   EXPECT_EQ(vga.screen.cursorRow, 2);
 
   // Other adapters: the credit where the cursor stands, on the uncleared screen.
-  const auto cga = headless::Run(Timeline(), program, On(pc::Adapter::Cga));
+  const auto cga = headless::Run(Timeline(), program, {.adapter = pc::Adapter::Cga});
   EXPECT_EQ(cga.outcome, Outcome::Exited);
   EXPECT_EQ(cga.status, 1);
   EXPECT_EQ(Words(cga.trace), (std::vector<std::string>{"screen", "text 5,10"}));
@@ -155,8 +140,8 @@ TEST(ExitWithCredit, WritesTheCreditAndEndsWithStatus1) {
 
 TEST(RunProgram, ChoosingExitFirstThingEndsWithTheCreditAndStatus1) {
   // Up from the first entry wraps to Exit.
-  const auto vga = headless::Run(
-      Timeline().Up().Enter(), [] { RunProgram(); }, On(pc::Adapter::Vga));
+  const auto vga =
+      headless::Run(Timeline().Up().Enter(), [] { RunProgram(); }, {.adapter = pc::Adapter::Vga});
   EXPECT_EQ(vga.outcome, Outcome::Exited);
   EXPECT_EQ(vga.status, 1);
   EXPECT_EQ(Last(Words(vga.trace), 132),
@@ -166,17 +151,16 @@ TEST(RunProgram, ChoosingExitFirstThingEndsWithTheCreditAndStatus1) {
 
   // Without EGA/VGA the cursor stands right of the year of the last redraw:
   // the credit runs from there, wraps, and the screen scrolls up under it.
-  const auto cga = headless::Run(
-      Timeline().Up().Enter(), [] { RunProgram(); }, On(pc::Adapter::Cga));
+  const auto cga =
+      headless::Run(Timeline().Up().Enter(), [] { RunProgram(); }, {.adapter = pc::Adapter::Cga});
   EXPECT_EQ(cga.outcome, Outcome::Exited);
   EXPECT_EQ(cga.status, 1);
-  EXPECT_EQ(RowText(cga.screen, 22).substr(0, 27),
-            ImageRowText(mainmenu, 25).substr(0, 23) + "1994");
+  EXPECT_EQ(RowText(cga.screen, 22).substr(0, 27), RowText(mainmenu, 25).substr(0, 23) + "1994");
   const std::size_t onFirstRow = 80 - 27;
   EXPECT_EQ(RowText(cga.screen, 22).substr(27) + RowText(cga.screen, 23),
             kCredit + std::string(80 - (kCredit.size() - onFirstRow), ' '));
   EXPECT_EQ(RowText(cga.screen, 24), std::string(80, ' '));
-  EXPECT_EQ(RowText(cga.screen, 1), ImageRowText(mainmenu, 4));
+  EXPECT_EQ(RowText(cga.screen, 1), RowText(mainmenu, 4));
 }
 
 TEST(RunProgram, EachEntryRunsItsDivisionFormAndTheMenuReopensOnIt) {
@@ -190,8 +174,7 @@ TEST(RunProgram, EachEntryRunsItsDivisionFormAndTheMenuReopensOnIt) {
     for (std::size_t field = 0; field < fields; ++field) keys.Text("XY").Enter();
     keys.Key(' ');  // leaves the closing screen
 
-    const auto result = headless::Run(
-        keys, [] { RunProgram(); }, On(pc::Adapter::Vga));
+    const auto result = headless::Run(keys, [] { RunProgram(); }, {.adapter = pc::Adapter::Vga});
     EXPECT_EQ(result.outcome, Outcome::OutOfKeys) << selection;
     EXPECT_EQ(result.files.count("XY" + std::string(DivisionTable[division].fileSuffix)), 1u)
         << selection;

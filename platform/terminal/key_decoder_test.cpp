@@ -176,6 +176,18 @@ TEST(KeyDecoderStateTest, ExpireAfterKeysLeavesThemAlone) {
   EXPECT_EQ(out, (std::vector<Input>{Key('a'), kEscape}));
 }
 
+TEST(KeyDecoderStateTest, CharacterCutOffByTheWaitIsNotFinishedLater) {
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  const std::uint8_t lead[] = {0xE2};
+  decoder.Feed(lead, out);
+  decoder.Expire(out);
+  // What would have finished it is stray continuation bytes now.
+  const std::uint8_t rest[] = {0x96, 0x91, 'a'};
+  decoder.Feed(rest, out);
+  EXPECT_EQ(out, std::vector<Input>{Key('a')});
+}
+
 TEST(KeyDecoderStateTest, PasteEndsBeforeNextKeys) {
   // Keys typed after a paste are keys again: Ctrl-C breaks, arrows move.
   KeyDecoder decoder;

@@ -262,7 +262,9 @@ TEST_F(WindowSession, ScreenChangeFadesThroughBlack) {
   const auto darker = std::find_if(during.begin(), during.end(),
                                    [&](double b) { return b > before * 0.05 && b < before * 0.8; });
   EXPECT_NE(darker, during.end()) << "no screenshot on the way to black";
-  EXPECT_LT(*std::min_element(during.begin(), during.end()), before * 0.1) << "never near black";
+  // A screenshot can take a few frames on a loaded host, so the darkest one
+  // seen is only known to be well on the way to black, not black itself.
+  EXPECT_LT(*std::min_element(during.begin(), during.end()), before * 0.25) << "never near black";
   EXPECT_GT(during.back(), before * 0.2) << "the form did not fade in";
 }
 

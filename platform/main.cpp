@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
 #ifdef KESTRION_HAVE_SDL2
-#include "platform/window/window_face.h"
+#include "platform/window_loader.h"
 #endif
 
 namespace {
@@ -52,15 +53,13 @@ int RunInTerminal(const CommandLine& line) {
 
 #ifdef KESTRION_HAVE_SDL2
 // Runs the program in a window; nothing when no window can be opened, with
-// the reason in `why`.
+// the reason in `why`. The window face and SDL2 are in a module loaded only
+// here, so a run in the terminal loads none of SDL2's libraries.
 std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
-  std::optional<window::WindowFace> face;
-  try {
-    face.emplace(window::Options{.scaling = line.scaling});
-  } catch (const window::MonitorUnavailable& unavailable) {
-    why = unavailable.what();
-    return std::nullopt;
-  }
+  window::OpenFace* openFace = LoadWindowModule(why);
+  if (openFace == nullptr) return std::nullopt;
+  const std::unique_ptr<pc::Face> face = openFace(line.scaling, why);
+  if (face == nullptr) return std::nullopt;
   pc::Machine machine(line.adapter, ".");
   return RunOn(machine, *face);
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,10 +19,11 @@ struct Ran {
 
 // Runs kestrion with `arguments` and `redirections` in a shell, on a
 // machine with no display to open a window on.
-Ran RunKestrion(const std::string& arguments, const std::string& redirections) {
+Ran RunKestrion(const std::string& arguments, const std::string& redirections,
+                const std::string& program = KESTRION_BINARY) {
   const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=") +
-                              ::testing::TempDir() + " '" + KESTRION_BINARY + "' " + arguments +
-                              " 2>&1 " + redirections;
+                              ::testing::TempDir() + " '" + program + "' " + arguments + " 2>&1 " +
+                              redirections;
   Ran ran;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return ran;
@@ -58,5 +61,44 @@ TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.output, "kestrion: unknown colours 'many' (24bit, 256 or 16)\n");
 }
+
+#ifdef KESTRION_WINDOW_MODULE
+// The program copied to a folder of its own, without the window module; the
+// module is put in the current directory and on the library path instead,
+// where the program must not take it from.
+TEST(KestrionWindowModuleTest, OnlyTheModuleBesideTheProgramIsLoaded) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "kestrion-module-test";
+  fs::remove_all(root);
+  fs::create_directories(root / "alone");
+  fs::create_directories(root / "elsewhere");
+  const fs::path program = root / "alone" / "kestrion";
+  fs::copy_file(KESTRION_BINARY, program);
+  const fs::path module = fs::path(KESTRION_WINDOW_MODULE);
+  fs::copy_file(module, root / "elsewhere" / module.filename());
+  const fs::path started_in = fs::current_path();
+  fs::current_path(root / "elsewhere");
+  setenv("LD_LIBRARY_PATH", (root / "elsewhere").c_str(), 1);
+
+  const Ran window = RunKestrion("--window", "</dev/null", program.string());
+  EXPECT_EQ(window.status, 2);
+  EXPECT_EQ(window.output, "kestrion: cannot open a window: " +
+                               (program.parent_path() / module.filename()).string() +
+                               ": cannot open shared object file: No such file or directory\n");
+  // Without --window and without a terminal, the terminal is still tried.
+  const Ran chosen = RunKestrion("", "</dev/null", program.string());
+  EXPECT_EQ(chosen.status, 2);
+  EXPECT_EQ(chosen.output, "kestrion: needs a terminal of at least 80x25\n");
+  unsetenv("LD_LIBRARY_PATH");
+  fs::current_path(started_in);
+  fs::remove_all(root);
+}
+#else
+TEST(KestrionWindowModuleTest, ABuildWithoutTheWindowSaysSo) {
+  const Ran ran = RunKestrion("--window", "</dev/null");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.output, "kestrion: this build has no window\n");
+}
+#endif
 
 }  // namespace

@@ -48,6 +48,9 @@ struct Frame {
 // colours on CGA and shades of green on MDA.
 std::array<Rgb, 16> TextColours(const Frame& frame);
 
+// Whether any cell blinks: one has the blink bit while blink is enabled.
+bool AnyCellBlinks(const Frame& frame);
+
 // A 6-bit DAC component as an 8-bit intensity, rounded.
 constexpr std::uint8_t DacTo8Bit(std::uint8_t c) {
   return static_cast<std::uint8_t>((c * 255 + 31) / 63);

@@ -64,6 +64,7 @@ void Machine::ResetMode3() {
   dacWriteIndex_ = 0;
   dacComponent_ = 0;
   font_ = RomFont();
+  ++changes_;
 }
 
 TraceEvent* Machine::Record(TraceEvent::Kind kind, std::uint32_t value, std::uint32_t length) {
@@ -77,7 +78,11 @@ void Machine::PokeText(std::size_t offset, std::span<const std::uint8_t> bytes) 
   // Writes past the 4000 bytes of the page land in memory nobody shows.
   const std::size_t start = std::min<std::size_t>(offset, text_.size());
   const std::size_t count = std::min(bytes.size(), text_.size() - start);
-  std::copy_n(bytes.begin(), count, text_.begin() + static_cast<std::ptrdiff_t>(start));
+  const auto at = text_.begin() + static_cast<std::ptrdiff_t>(start);
+  if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count), at)) {
+    ++changes_;
+  }
+  std::copy_n(bytes.begin(), count, at);
   Record(TraceEvent::Kind::TextWrite, static_cast<std::uint32_t>(offset),
          static_cast<std::uint32_t>(bytes.size()));
 }

@@ -43,6 +43,10 @@ class Machine {
   // The adapter's state as it is scanned out now.
   Frame Snapshot() const;
   std::span<const std::uint8_t, kTextBytes> TextMemory() const { return text_; }
+  // How many times what the adapter shows has changed: text memory, the
+  // cursor, the font, the DAC or a mode reset. Time passing changes only
+  // the blink phase, which is not counted.
+  std::uint64_t Changes() const { return changes_; }
 
   Disk& disk() { return disk_; }
 
@@ -89,6 +93,7 @@ class Machine {
   std::uint8_t dacWriteIndex_ = 0;
   std::uint8_t dacComponent_ = 0;  // 0 red, 1 green, 2 blue of the entry at the index
   std::array<std::uint8_t, kFontBytes> font_{};
+  std::uint64_t changes_ = 0;
 
   std::deque<std::uint16_t> keys_;
   bool ctrlBreak_ = false;

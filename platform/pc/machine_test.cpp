@@ -396,6 +396,74 @@ TEST(TextMemory, WritesPastThePageAreDropped) {
   EXPECT_EQ(machine.PeekText(kTextBytes), 0);
 }
 
+// A face learns from the change count whether there is anything new to
+// show; time passing, reads and writes that leave things as they are must
+// not count, or an idle program would be redrawn at every frame.
+TEST(Changes, CountWhatTheAdapterShowsChangingAndNothingElse) {
+  struct Case {
+    const char* what;
+    void (*act)(Machine&);
+    bool counts;
+  };
+  const std::vector<Case> cases = {
+      {"text written",
+       [](Machine& m) {
+         m.PokeText(0, std::vector<std::uint8_t>{'A', 0x1F});
+       },
+       true},
+      {"text written as it was",
+       [](Machine& m) {
+         m.PokeText(0, std::vector<std::uint8_t>{' ', 0x07});
+       },
+       false},
+      {"text past the page",
+       [](Machine& m) { m.PokeText(kTextBytes, std::vector<std::uint8_t>{1}); }, false},
+      {"cursor moved", [](Machine& m) { Call(m, {.ax = 0x0200, .dx = 0x0105}); }, true},
+      {"cursor put where it is", [](Machine& m) { Call(m, {.ax = 0x0200, .dx = 0}); }, false},
+      {"cursor of another page", [](Machine& m) { Call(m, {.ax = 0x0200, .bx = 0x0100, .dx = 5}); },
+       false},
+      {"cursor shape", [](Machine& m) { SetShape(m, 0x2000); }, true},
+      {"cursor shape as it was", [](Machine& m) { SetShape(m, 0x0607); }, false},
+      {"DAC entry",
+       [](Machine& m) {
+         WriteDac(m, 1, {63, 63, 63});
+       },
+       true},
+      {"DAC entry as it was",
+       [](Machine& m) {
+         WriteDac(m, 1, {0, 0, 42});
+       },
+       false},
+      {"DAC index alone", [](Machine& m) { m.OutPort(kDacIndex, 7); }, false},
+      {"mode reset", [](Machine& m) { SetMode3(m); }, true},
+      {"status read", [](Machine& m) { m.InPort(kStatus); }, false},
+      {"pause", [](Machine& m) { m.Delay(500); }, false},
+      {"time spent", [](Machine& m) { m.Spend(timing::FrameStart(40)); }, false},
+      {"key typed and read",
+       [](Machine& m) {
+         m.TypeKey('a', 0x1E);
+         m.ReadKey();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Machine machine;
+    const std::uint64_t before = machine.Changes();
+    c.act(machine);
+    EXPECT_EQ(machine.Changes() != before, c.counts) << c.what;
+  }
+}
+
+TEST(Changes, AFontLoadCountsOnAnAdapterThatLoadsOne) {
+  const std::vector<std::uint8_t> glyph(kGlyphHeight, 0xFF);
+  for (const Adapter adapter : {Adapter::Vga, Adapter::Ega, Adapter::Cga}) {
+    Machine machine(adapter);
+    const std::uint64_t before = machine.Changes();
+    Call(machine, {.ax = 0x1100, .bx = 0x1000, .cx = 1, .dx = 'A', .esBp = glyph.data()});
+    EXPECT_EQ(machine.Changes() != before, adapter != Adapter::Cga) << AdapterName(adapter);
+  }
+}
+
 TEST(Adapter, NamesParseBack) {
   for (const Adapter adapter : {Adapter::Vga, Adapter::Ega, Adapter::Cga, Adapter::Mda}) {
     EXPECT_EQ(ParseAdapter(AdapterName(adapter)), adapter);

@@ -43,6 +43,7 @@ void Machine::WriteDacData(std::uint8_t value) {
   if (adapter_ != Adapter::Vga) return;
   DacEntry& entry = dac_[dacWriteIndex_];
   std::uint8_t& component = dacComponent_ == 0 ? entry.r : dacComponent_ == 1 ? entry.g : entry.b;
+  if (component != (value & 0x3F)) ++changes_;
   component = value & 0x3F;
   if (++dacComponent_ == 3) {
     dacComponent_ = 0;

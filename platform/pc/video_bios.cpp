@@ -22,11 +22,13 @@ void Machine::VideoBios(VideoRegisters& regs) {
       break;
     case 0x01:
       Record(TraceEvent::Kind::CursorShape, regs.cx);
+      if (cursorShape_ != regs.cx) ++changes_;
       cursorShape_ = regs.cx;
       break;
     case 0x02:
       // Only page 0 is shown; the cursors of other pages are not kept.
       if (regs.bh() == 0) {
+        if (cursorRow_ != regs.dh() || cursorColumn_ != regs.dl()) ++changes_;
         cursorRow_ = regs.dh();
         cursorColumn_ = regs.dl();
       }
@@ -59,6 +61,7 @@ void Machine::LoadUserFont(const VideoRegisters& regs) {
   TraceEvent* event = Record(TraceEvent::Kind::FontLoad, regs.dx);
   if (event != nullptr && regs.esBp != nullptr) event->bytes.assign(regs.esBp, regs.esBp + size);
   if (!HasEgaBios(adapter_) || regs.bl() != 0 || regs.esBp == nullptr) return;
+  ++changes_;
   const int rows = std::min(height, kGlyphHeight);
   for (int glyph = 0; glyph < count; ++glyph) {
     std::copy_n(regs.esBp + glyph * height, rows, font_.begin() + (first + glyph) * kGlyphHeight);

@@ -123,8 +123,8 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key) {
   return {};
 }
 
-std::vector<PcKey> TranslateText(std::string_view utf8) {
-  std::vector<PcKey> keys;
+std::vector<pc::Key> TranslateText(std::string_view utf8) {
+  std::vector<pc::Key> keys;
   while (!utf8.empty()) {
     const auto c = pc::TakeUtf8(utf8);
     if (!c) continue;

@@ -6,15 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace window {
+#include "platform/pc/keyboard.h"
 
-// A key as the PC keyboard gives it: the character code (0 for an extended
-// key) and the scan code.
-struct PcKey {
-  std::uint8_t character = 0;
-  std::uint8_t scanCode = 0;
-  friend bool operator==(const PcKey&, const PcKey&) = default;
-};
+namespace window {
 
 // What a key pressed in the window means.
 struct KeyPress {
@@ -25,7 +19,7 @@ struct KeyPress {
     ToggleFullscreen,  // Alt+Enter
   };
   Kind kind = Kind::None;
-  PcKey key;
+  pc::Key key;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
@@ -36,6 +30,6 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key);
 
 // The characters of a text input event, in code page 437. Characters the
 // code page lacks are dropped.
-std::vector<PcKey> TranslateText(std::string_view utf8);
+std::vector<pc::Key> TranslateText(std::string_view utf8);
 
 }  // namespace window

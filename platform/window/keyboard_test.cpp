@@ -111,7 +111,7 @@ TEST(TranslateText, GivesCodePage437Codes) {
   };
   for (const TextCase& c : cases) {
     std::vector<std::uint8_t> codes;
-    for (const PcKey key : TranslateText(c.utf8)) {
+    for (const pc::Key key : TranslateText(c.utf8)) {
       codes.push_back(key.character);
       EXPECT_EQ(key.scanCode, 0) << c.name;
     }

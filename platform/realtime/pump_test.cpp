@@ -1,0 +1,275 @@
+#include "platform/realtime/pump.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/pc/machine.h"
+
+namespace realtime {
+namespace {
+
+using pc::timing::FrameAt;
+using pc::timing::FrameStart;
+using pc::timing::Nanoseconds;
+
+constexpr Nanoseconds kMs = 1'000'000;
+constexpr Nanoseconds kMostLag = 30 * kMs;
+// Where the real clock stands when the machine starts.
+constexpr Nanoseconds kStart = 5'000'000 * kMs;
+
+// Thrown from a wait without end when nothing more is to come.
+struct WaitedForever {};
+
+// Something that comes to the face at a real moment.
+struct Arrival {
+  enum class Kind : std::uint8_t { Key, CtrlBreak, ScreenLost, Shown };
+  Nanoseconds at;  // since the start
+  Kind kind = Kind::Key;
+  pc::Key key{};
+};
+
+struct Presented {
+  pc::Frame frame;
+  Nanoseconds real;  // since the start
+};
+
+// A face on a real clock of its own, which a wait moves on: up to the next
+// arrival or by the whole wait.
+class ScriptedFace final : public Pump {
+ public:
+  ScriptedFace() : Pump(kMostLag, [this] { return clock_; }) {}
+
+  Nanoseconds Elapsed() const { return clock_ - kStart; }
+  void Stall(Nanoseconds t) { clock_ += t; }
+
+  std::deque<Arrival> arrivals;
+  std::vector<Presented> presented;
+  std::vector<std::optional<Nanoseconds>> waits;
+  std::vector<std::size_t> roomsOffered;
+  bool showing = true;
+
+ private:
+  bool Showing() const override { return showing; }
+  void Present(const pc::Frame& frame) override { presented.push_back({frame, Elapsed()}); }
+  void Wait(std::optional<Nanoseconds> longest) override {
+    waits.push_back(longest);
+    if (!arrivals.empty() && (!longest || Elapsed() + *longest >= arrivals.front().at)) {
+      clock_ = std::max(clock_, kStart + arrivals.front().at);
+    } else if (!longest) {
+      throw WaitedForever{};
+    } else {
+      clock_ += *longest;
+    }
+    while (!arrivals.empty() && arrivals.front().at <= Elapsed()) {
+      const Arrival arrival = arrivals.front();
+      arrivals.pop_front();
+      switch (arrival.kind) {
+        case Arrival::Kind::Key:
+          roomsOffered.push_back(KeyRoom());
+          Type(arrival.key);
+          break;
+        case Arrival::Kind::CtrlBreak:
+          BreakIn();
+          break;
+        case Arrival::Kind::ScreenLost:
+          ScreenLost();
+          break;
+        case Arrival::Kind::Shown:
+          showing = true;
+          break;
+      }
+    }
+  }
+
+  Nanoseconds clock_ = kStart;
+};
+
+class PumpTest : public testing::Test {
+ protected:
+  // The first moment the face is handed control ties the clocks.
+  // The cursor is hidden, so only what a test puts on the screen blinks.
+  PumpTest() {
+    machine_.AttachFace(&face_);
+    HideCursor();
+    machine_.Spend(0);
+  }
+
+  void Poke(std::size_t offset, std::uint8_t character, std::uint8_t attribute) {
+    const std::uint8_t cell[] = {character, attribute};
+    machine_.PokeText(offset, cell);
+  }
+  void HideCursor() {
+    pc::VideoRegisters regs{.ax = 0x0100, .cx = 0x2000};
+    machine_.VideoBios(regs);
+  }
+  void Arrive(Nanoseconds at, Arrival::Kind kind, pc::Key key = {}) {
+    face_.arrivals.push_back({at, kind, key});
+  }
+  void KeysAt(Nanoseconds at, int count) {
+    for (int i = 0; i < count; ++i) {
+      Arrive(at, Arrival::Kind::Key, {static_cast<std::uint8_t>('A' + i % 26), 0x1E});
+    }
+  }
+  std::vector<std::uint16_t> ReadEveryKey() {
+    std::vector<std::uint16_t> keys;
+    while (machine_.KeyBufferRoom() < pc::Machine::kKeyBufferSize)
+      keys.push_back(machine_.ReadKey());
+    return keys;
+  }
+
+  ScriptedFace face_;
+  pc::Machine machine_;
+};
+
+TEST_F(PumpTest, APauseTakesItsTimeInRealTime) {
+  machine_.Delay(1000);
+  EXPECT_GE(face_.Elapsed(), 1000 * kMs - FrameStart(1));
+  EXPECT_LE(face_.Elapsed(), 1000 * kMs + FrameStart(1));
+}
+
+// The machine runs ahead through a pause, but a frame is numbered for the
+// moment it is shown, which sets its blink phase.
+TEST_F(PumpTest, FramesAreNumberedByRealTimeAndPresentedAtEachBlinkPhase) {
+  Poke(0, 'B', 0x87);
+  machine_.Delay(1000);
+  ASSERT_GE(face_.presented.size(), 4u);
+  for (std::size_t i = 0; i < face_.presented.size(); ++i) {
+    const Presented& p = face_.presented[i];
+    EXPECT_EQ(p.frame.number, FrameAt(p.real)) << i;
+    // The first two are the frame before the cell and the one that shows it.
+    if (i > 1) {
+      EXPECT_NE(pc::timing::BlinkOn(p.frame.number),
+                pc::timing::BlinkOn(face_.presented[i - 1].frame.number))
+          << i;
+    }
+  }
+}
+
+TEST_F(PumpTest, AFrameIsPresentedOnlyWhenSomethingChanged) {
+  machine_.Delay(500);
+  ASSERT_EQ(face_.presented.size(), 1u);
+  Poke(2, 'X', 0x1F);
+  machine_.Delay(20);
+  ASSERT_EQ(face_.presented.size(), 2u);
+  EXPECT_EQ(face_.presented[1].frame.text[2], 'X');
+  machine_.Delay(500);
+  EXPECT_EQ(face_.presented.size(), 2u);
+}
+
+TEST_F(PumpTest, ALostScreenIsPresentedAgainUnchanged) {
+  machine_.Delay(100);
+  ASSERT_EQ(face_.presented.size(), 1u);
+  Arrive(200 * kMs, Arrival::Kind::ScreenLost);
+  machine_.Delay(200);
+  EXPECT_EQ(face_.presented.size(), 2u);
+}
+
+TEST_F(PumpTest, WaitingForAKeySleepsUntilItComesWhenNothingBlinks) {
+  Arrive(5000 * kMs, Arrival::Kind::Key, {'a', 0x1E});
+  EXPECT_EQ(machine_.ReadKey(), 0x1E61);
+  EXPECT_EQ(face_.waits.back(), std::nullopt);
+  EXPECT_EQ(face_.presented.size(), 1u);
+  // The idle machine's clock followed real time.
+  EXPECT_GE(machine_.Now(), 5000 * kMs);
+}
+
+TEST_F(PumpTest, WaitingForAKeyWakesAtEachPhaseOfWhatBlinks) {
+  struct Case {
+    const char* what;
+    bool cursor;
+    std::uint8_t attribute;
+  };
+  for (const Case c : {Case{"the cursor", true, 0x07}, Case{"a blinking cell", false, 0x87}}) {
+    ScriptedFace face;
+    pc::Machine machine;
+    machine.AttachFace(&face);
+    machine.Spend(0);
+    if (!c.cursor) {
+      pc::VideoRegisters regs{.ax = 0x0100, .cx = 0x2000};
+      machine.VideoBios(regs);
+    }
+    const std::uint8_t cell[] = {'B', c.attribute};
+    machine.PokeText(0, cell);
+    face.arrivals.push_back({1000 * kMs, Arrival::Kind::Key, {'a', 0x1E}});
+    machine.ReadKey();
+    for (const auto& wait : face.waits) {
+      ASSERT_TRUE(wait.has_value()) << c.what;
+      EXPECT_LE(*wait, FrameStart(pc::timing::kFramesPerBlinkPhase)) << c.what;
+    }
+    EXPECT_GE(face.presented.size(), 1000 * kMs / FrameStart(16)) << c.what;
+  }
+}
+
+TEST_F(PumpTest, KeysTypedAheadOfAFullBufferWaitAndComeInOrder) {
+  KeysAt(10 * kMs, 20);
+  machine_.Delay(20);
+  EXPECT_EQ(machine_.KeyBufferRoom(), 0u);
+  // While keys are held the face is offered no room: a terminal leaves
+  // the rest unread.
+  EXPECT_EQ(face_.roomsOffered.front(), pc::Machine::kKeyBufferSize);
+  EXPECT_EQ(face_.roomsOffered.back(), 0u);
+  std::vector<std::uint16_t> keys = ReadEveryKey();
+  machine_.Delay(20);
+  for (const std::uint16_t key : ReadEveryKey()) keys.push_back(key);
+  ASSERT_EQ(keys.size(), 20u);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i] & 0xFF, 'A' + i % 26) << i;
+  }
+}
+
+TEST_F(PumpTest, KeysPastTheTypeAheadAreLost) {
+  KeysAt(10 * kMs, 100);
+  machine_.Delay(20);
+  std::size_t read = 0;
+  for (int round = 0; round < 10; ++round) {
+    read += ReadEveryKey().size();
+    machine_.Delay(20);
+  }
+  EXPECT_EQ(read, pc::Machine::kKeyBufferSize + Pump::kTypeAhead);
+}
+
+TEST_F(PumpTest, CtrlBreakTakesTheKeysTypedAheadWithIt) {
+  KeysAt(10 * kMs, 20);
+  Arrive(10 * kMs, Arrival::Kind::CtrlBreak);
+  machine_.Delay(20);
+  EXPECT_TRUE(face_.BrokenIn());
+  EXPECT_TRUE(machine_.TakeCtrlBreak());
+  EXPECT_EQ(ReadEveryKey().size(), pc::Machine::kKeyBufferSize);
+  machine_.Delay(20);
+  EXPECT_EQ(machine_.KeyBufferRoom(), pc::Machine::kKeyBufferSize);
+}
+
+TEST_F(PumpTest, TheProgramIsHeldWhileTheFaceCannotShowIt) {
+  face_.showing = false;
+  Arrive(3000 * kMs, Arrival::Kind::Shown);
+  Poke(0, 'X', 0x07);
+  machine_.Delay(10);
+  EXPECT_GE(face_.Elapsed(), 3000 * kMs);
+  ASSERT_EQ(face_.presented.size(), 2u);
+  EXPECT_EQ(face_.presented.back().frame.text[0], 'X');
+  EXPECT_GE(face_.presented.back().real, 3000 * kMs);
+}
+
+TEST_F(PumpTest, CtrlBreakEndsTheHold) {
+  face_.showing = false;
+  Arrive(3000 * kMs, Arrival::Kind::CtrlBreak);
+  EXPECT_EQ(machine_.ReadKey(), 0);
+  EXPECT_TRUE(machine_.TakeCtrlBreak());
+  EXPECT_EQ(face_.presented.size(), 1u);
+}
+
+// After a stall of the host the machine is not made to race to catch up:
+// the pause after it still takes its whole time.
+TEST_F(PumpTest, AStallIsForgiven) {
+  machine_.Delay(100);
+  face_.Stall(2000 * kMs);
+  machine_.Delay(1);
+  const Nanoseconds before = face_.Elapsed();
+  machine_.Delay(500);
+  EXPECT_GE(face_.Elapsed() - before, 500 * kMs - FrameStart(1));
+}
+
+}  // namespace
+}  // namespace realtime

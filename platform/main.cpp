@@ -12,9 +12,11 @@
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
 #ifdef KESTRION_HAVE_SDL2
+#include "platform/silenced_stderr.h"
 #include "platform/window_loader.h"
 #endif
 
@@ -36,13 +38,21 @@ std::string_view Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-int RunInTerminal(const CommandLine& line) {
+// Runs the program in this terminal; `noWindow` ends the message of a start
+// without a terminal, saying why there is no window instead.
+int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::cerr << "kestrion: needs a terminal of at least 80x25\n";
+    std::cerr << "kestrion: needs a terminal of at least 80x25" << noWindow << "\n";
     return 2;
   }
-  const terminal::ColourMode colours = line.colours.value_or(
-      terminal::DetectColourMode(Environment("COLORTERM"), Environment("TERM")));
+  const std::string_view term = Environment("TERM");
+  if (!terminal::CanAddressCursor(term, terminal::TerminfoDirectories())) {
+    std::cerr << "kestrion: this terminal (TERM=" << term
+              << ") cannot move the cursor; run it in one that can, such as xterm\n";
+    return 2;
+  }
+  const terminal::ColourMode colours =
+      line.colours.value_or(terminal::DetectColourMode(Environment("COLORTERM"), term));
   // Reports are written to the current directory.
   pc::Machine machine(line.adapter, ".");
   terminal::TerminalFace face(colours, STDIN_FILENO, STDOUT_FILENO);
@@ -54,12 +64,16 @@ int RunInTerminal(const CommandLine& line) {
 #ifdef KESTRION_HAVE_SDL2
 // Runs the program in a window; nothing when no window can be opened, with
 // the reason in `why`. The window face and SDL2 are in a module loaded only
-// here, so a run in the terminal loads none of SDL2's libraries.
+// here, so a run in the terminal loads none of SDL2's libraries. What SDL
+// and the display's libraries print while the window is tried is not
+// shown: the reason is told in the program's own words.
 std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
+  SilencedStderr silenced;
   window::OpenFace* openFace = LoadWindowModule(why);
   if (openFace == nullptr) return std::nullopt;
   const std::unique_ptr<pc::Face> face = openFace(line.scaling, why);
   if (face == nullptr) return std::nullopt;
+  silenced.Restore();
   pc::Machine machine(line.adapter, ".");
   return RunOn(machine, *face);
 }
@@ -70,6 +84,7 @@ std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
 // else the terminal.
 int RunChosenFace(const CommandLine& line) {
 #ifdef KESTRION_HAVE_SDL2
+  std::string noWindow = " (or --window for a window)";
   if (line.window || isatty(STDIN_FILENO) == 0) {
     std::string why;
     if (const auto status = RunInWindow(line, why)) return *status;
@@ -77,14 +92,18 @@ int RunChosenFace(const CommandLine& line) {
       std::cerr << "kestrion: cannot open a window: " << why << "\n";
       return 2;
     }
+    noWindow = " or a window, and cannot open a window: " + why;
   }
 #else
+  constexpr std::string_view kNoWindow =
+      "this build has no window (build it where SDL2 is installed, package libsdl2-dev, for one)";
+  const std::string noWindow = std::string("; ") + std::string(kNoWindow);
   if (line.window) {
-    std::cerr << "kestrion: this build has no window\n";
+    std::cerr << "kestrion: " << kNoWindow << "\n";
     return 2;
   }
 #endif
-  return RunInTerminal(line);
+  return RunInTerminal(line, noWindow);
 }
 
 }  // namespace

@@ -17,15 +17,13 @@ struct Ran {
   int status = -1;
 };
 
-// Runs kestrion with `arguments` and `redirections` in a shell, on a
-// machine with no display to open a window on.
-Ran RunKestrion(const std::string& arguments, const std::string& redirections,
-                const std::string& program = KESTRION_BINARY) {
-  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=") +
-                              ::testing::TempDir() + " '" + program + "' " + arguments + " 2>&1 " +
-                              redirections;
+// Runs `command` in a shell, on a machine with no display to open a window
+// on and none of the settings display libraries complain of the lack of.
+Ran RunInShell(const std::string& command) {
+  const std::string withoutDisplay =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + command;
   Ran ran;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(withoutDisplay.c_str(), "r");
   if (pipe == nullptr) return ran;
   std::array<char, 1024> buffer;
   std::size_t n;
@@ -36,11 +34,42 @@ Ran RunKestrion(const std::string& arguments, const std::string& redirections,
   return ran;
 }
 
+// Runs kestrion with `arguments` and `redirections` in a shell.
+Ran RunKestrion(const std::string& arguments, const std::string& redirections,
+                const std::string& program = KESTRION_BINARY) {
+  return RunInShell("'" + program + "' " + arguments + " 2>&1 " + redirections);
+}
+
+#ifdef KESTRION_WINDOW_MODULE
+constexpr char kNoTerminal[] =
+    "kestrion: needs a terminal of at least 80x25 or a window, and cannot open a window: ";
+const std::string kNoTerminalNorDisplay =
+    std::string(kNoTerminal) + "no display to show a window on\n";
+#else
+const std::string kNoTerminalNorDisplay =
+    "kestrion: needs a terminal of at least 80x25; this build has no window (build it where SDL2 "
+    "is installed, package libsdl2-dev, for one)\n";
+#endif
+
 TEST(KestrionCommandLineTest, WithoutATerminalItSaysWhatItNeeds) {
   for (const char* redirections : {"</dev/null", "</dev/null >/dev/null", "x y </dev/null"}) {
     const Ran ran = RunKestrion("", redirections);
     EXPECT_EQ(ran.status, 2) << redirections;
-    EXPECT_EQ(ran.output, "kestrion: needs a terminal of at least 80x25\n") << redirections;
+    EXPECT_EQ(ran.output, kNoTerminalNorDisplay) << redirections;
+  }
+}
+
+// In a terminal that cannot move the cursor the program says so and sends
+// nothing else: no screen switch, no colours.
+TEST(KestrionCommandLineTest, ATerminalThatCannotMoveTheCursorIsRefused) {
+  for (const char* term : {"TERM=dumb", "TERM=glasstty", "-u TERM"}) {
+    const Ran ran = RunInShell(std::string("script -qec \"env ") + term + " '" + KESTRION_BINARY +
+                               "'\" /dev/null </dev/null");
+    const std::string shown = std::string(term) == "-u TERM" ? "" : std::string(term).substr(5);
+    EXPECT_EQ(ran.status, 2) << term;
+    EXPECT_EQ(ran.output, "kestrion: this terminal (TERM=" + shown +
+                              ") cannot move the cursor; run it in one that can, such as xterm\r\n")
+        << term;
   }
 }
 
@@ -88,7 +117,8 @@ TEST(KestrionWindowModuleTest, OnlyTheModuleBesideTheProgramIsLoaded) {
   // Without --window and without a terminal, the terminal is still tried.
   const Ran chosen = RunKestrion("", "</dev/null", program.string());
   EXPECT_EQ(chosen.status, 2);
-  EXPECT_EQ(chosen.output, "kestrion: needs a terminal of at least 80x25\n");
+  EXPECT_EQ(chosen.output, kNoTerminal + (program.parent_path() / module.filename()).string() +
+                               ": cannot open shared object file: No such file or directory\n");
   unsetenv("LD_LIBRARY_PATH");
   fs::current_path(started_in);
   fs::remove_all(root);
@@ -97,7 +127,9 @@ TEST(KestrionWindowModuleTest, OnlyTheModuleBesideTheProgramIsLoaded) {
 TEST(KestrionWindowModuleTest, ABuildWithoutTheWindowSaysSo) {
   const Ran ran = RunKestrion("--window", "</dev/null");
   EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.output, "kestrion: this build has no window\n");
+  EXPECT_EQ(ran.output,
+            "kestrion: this build has no window (build it where SDL2 is installed, package "
+            "libsdl2-dev, for one)\n");
 }
 #endif
 

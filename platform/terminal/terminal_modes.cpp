@@ -10,11 +10,20 @@ namespace terminal {
 
 namespace {
 
-// Alternate screen, cursor hidden, bracketed paste.
-constexpr char kTake[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+// Cursor saved, alternate screen, cursor hidden, bracketed paste.
+constexpr char kTake[] =
+    "\x1b"
+    "7\x1b[?1049h\x1b[?25l\x1b[?2004h";
 // Synchronized output ended, attributes reset, bracketed paste off, cursor
-// shown, normal screen back.
-constexpr char kGiveBack[] = "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?1049l";
+// shown, normal screen back; then the cursor where it was found, at the
+// start of its line, with nothing below it. A terminal without an alternate
+// screen (GNU screen by default) has the program's picture on its one
+// screen: the cursor saved apart from the alternate screen brings it back
+// there too, and what the program drew below is cleared, so whatever
+// follows starts at the first column of a fresh line.
+constexpr char kGiveBack[] =
+    "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?1049l\x1b"
+    "8\r\x1b[J";
 
 // Shared with the signal handlers.
 int inFd = -1;

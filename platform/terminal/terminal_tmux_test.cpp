@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,6 +165,41 @@ TEST(TerminalTmuxTest, ShowsTheMenuAndAFormInAPane) {
   tmux.Run("paste-buffer -p");
   pane = WaitForScreen(tmux, ShownRows(pasted.screen));
   EXPECT_EQ(pane, ShownRows(pasted.screen));
+}
+
+// GNU screen keeps one screen unless told otherwise, so the program's
+// picture is drawn on the screen the shell goes on with: the credit the
+// program parts with must still start a line of its own, whole, with no
+// picture left below it.
+TEST(TerminalTmuxTest, UnderGnuScreenTheCreditStartsALineOfItsOwn) {
+  const std::string directory = ::testing::TempDir();
+  const std::string screens = directory + "/kestrion-screen-" + std::to_string(getpid());
+  const std::string inScreen =
+      std::string("echo before; ") + KESTRION_BINARY + "; echo \"after $?\"; sleep 60";
+  Tmux tmux;
+  tmux.Run("new-session -d -x " + std::to_string(kPaneColumns) + " -y " +
+           std::to_string(kPaneRows) + " -c " + Quoted(directory) + " " +
+           Quoted("SCREENDIR=" + Quoted(screens) + " exec screen -q -c /dev/null sh -c " +
+                  Quoted(inScreen)));
+  const auto paneHas = [&](const std::string& text) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      for (const std::string& row : tmux.Pane())
+        if (row.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(paneHas("to Move"));
+  tmux.Run("send-keys Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(paneHas("after 1"));
+
+  const std::vector<std::string> pane = tmux.Pane();
+  const std::string credit = "The kESTRiON Application System v1.oo  (c) 1994 kESTRiON Productions";
+  std::vector<std::string> shown;
+  for (const std::string& row : pane)
+    if (!row.empty()) shown.push_back(row);
+  EXPECT_EQ(shown, (std::vector<std::string>{credit, "after 1"}));
+  std::filesystem::remove_all(screens);
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ void TerminalModel::Feed(std::string_view bytes) {
         if (c == '[') {
           state_ = State::Csi;
           parameters_.clear();
+        } else if (c == '7') {
+          savedColumn_ = column_;
+          savedRow_ = row_;
+          state_ = State::Ground;
+        } else if (c == '8') {
+          column_ = savedColumn_;
+          row_ = savedRow_;
+          wrapPending_ = false;
+          state_ = State::Ground;
         } else {
           faults_.push_back(std::string("ESC ") + c);
           state_ = State::Ground;
@@ -223,13 +232,22 @@ void TerminalModel::Sequence(std::string_view parameters, char final) {
       Relative("cursor back");
       column_ = std::max(column_ - first, 0);
       return;
-    case 'J':
+    case 'J': {
+      const Cell blank{" ", "", pen_.background};
       if (Or(n[0], 0) == 2) {
-        for (auto& line : screen())
-          std::fill(line.begin(), line.end(), Cell{" ", "", pen_.background});
+        for (auto& line : screen()) std::fill(line.begin(), line.end(), blank);
+        return;
+      }
+      if (Or(n[0], 0) == 0) {
+        Screen& s = screen();
+        auto& line = s[static_cast<std::size_t>(row_)];
+        std::fill(line.begin() + column_, line.end(), blank);
+        for (auto below = s.begin() + row_ + 1; below != s.end(); ++below)
+          std::fill(below->begin(), below->end(), blank);
         return;
       }
       break;
+    }
     case 'm':
       SelectGraphics(parameters);
       return;

@@ -1,6 +1,6 @@
 #include "platform/headless/timeline.h"
 
-#include "platform/headless/scan_codes.h"
+#include "platform/pc/keyboard.h"
 
 namespace headless {
 
@@ -26,7 +26,9 @@ Timeline& Timeline::Gap(std::uint64_t milliseconds) {
 }
 
 Timeline& Timeline::Key(std::uint8_t character) {
-  Push({.kind = TimedKey::Kind::Key, .character = character, .scanCode = ScanCodeOf(character)});
+  Push({.kind = TimedKey::Kind::Key,
+        .character = character,
+        .scanCode = pc::TypedKey(character).scanCode});
   return *this;
 }
 

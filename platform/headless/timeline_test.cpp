@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "platform/headless/scan_codes.h"
-
 namespace headless {
 namespace {
 
@@ -60,18 +58,6 @@ TEST(Timeline, AtAfterAndGapPlaceTheKeys) {
                         {120 * kMs, kKey, 'z', 0x2C},
                         {620 * kMs, kKey, 'w', 0x11},
                         {50 * kMs, TimedKey::Kind::CtrlBreak, 0, 0}});
-}
-
-TEST(ScanCodes, EachCharacterComesFromItsKey) {
-  const std::vector<std::pair<char, std::uint8_t>> cases = {
-      {'q', 0x10},  {'Q', 0x10}, {'p', 0x19}, {'m', 0x32}, {'M', 0x32},  {'0', 0x0B},
-      {')', 0x0B},  {'-', 0x0C}, {'=', 0x0D}, {';', 0x27}, {'"', 0x28},  {'`', 0x29},
-      {'\\', 0x2B}, {'/', 0x35}, {'?', 0x35}, {' ', 0x39}, {'\t', 0x0F}, {'\x03', 0x2E},
-  };
-  for (const auto& [character, scanCode] : cases) {
-    EXPECT_EQ(ScanCodeOf(static_cast<std::uint8_t>(character)), scanCode) << character;
-  }
-  EXPECT_EQ(ScanCodeOf(0xC4), 0);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "platform/pc/scan_codes.h"
+
+// The PC keyboard as the BIOS buffers its keys, with a US layout: what
+// every face types into the machine.
 namespace pc {
 
 // A key as the keyboard BIOS buffers it: the character code (0 for an
@@ -11,5 +17,58 @@ struct Key {
   std::uint8_t scanCode = 0;
   friend bool operator==(const Key&, const Key&) = default;
 };
+
+// The key that types `character` on a US keyboard, with or without Shift
+// or Ctrl: the character and its key's scan code. A line feed is
+// Ctrl+Enter. A character no key types (one entered with Alt and the
+// number pad) has scan code 0.
+constexpr Key TypedKey(std::uint8_t character) {
+  switch (character) {
+    case 8:
+      return {character, scan_code::kBackspace};
+    case 9:
+      return {character, scan_code::kTab};
+    case 10:
+    case 13:
+      return {character, scan_code::kEnter};
+    case 27:
+      return {character, scan_code::kEscape};
+    case ' ':
+      return {character, 0x39};
+    default:
+      break;
+  }
+  // The keys of a US keyboard in scan-code order from each row's first;
+  // each row's keys unshifted, then the same keys shifted.
+  struct Row {
+    std::uint8_t firstScanCode;
+    std::string_view plain, shifted;
+  };
+  constexpr std::array<Row, 4> kKeyRows = {{
+      {0x02, "1234567890-=", "!@#$%^&*()_+"},
+      {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+      {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+      {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+  }};
+  // Ctrl and a letter give the letter's control code from the letter's key.
+  const std::uint8_t typed = character >= 1 && character <= 26
+                                 ? static_cast<std::uint8_t>('a' + character - 1)
+                                 : character;
+  for (const Row& row : kKeyRows) {
+    for (const std::string_view keys : {row.plain, row.shifted}) {
+      if (const auto at = keys.find(static_cast<char>(typed)); at != std::string_view::npos) {
+        return {character, static_cast<std::uint8_t>(row.firstScanCode + at)};
+      }
+    }
+  }
+  return {character, 0};
+}
+
+// A key without a character (an arrow, Insert, Delete, Home, End, Page Up,
+// Page Down, F1-F12, or a key held with a modifier that makes it one):
+// `scanCode` from scan_codes.h, WithModifier for a modifier held.
+constexpr Key ExtendedKey(std::uint8_t scanCode) {
+  return {0, scanCode};
+}
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/pc/utf8.h"
 
@@ -101,14 +102,16 @@ constexpr Input ExtendedInput(std::uint8_t plain, Modifier modifier) {
   return {Input::Kind::Key, 0, scan::WithModifier(plain, modifier)};
 }
 
-constexpr Input KeyInput(std::uint8_t character, std::uint8_t scanCode = 0) {
-  return {Input::Kind::Key, character, scanCode};
+// A character as its key on a US keyboard types it.
+constexpr Input KeyInput(std::uint8_t character) {
+  const pc::Key key = pc::TypedKey(character);
+  return {Input::Kind::Key, key.character, key.scanCode};
 }
 
-constexpr Input kEnter = KeyInput(13, scan::kEnter);
-constexpr Input kEscape = KeyInput(27, scan::kEscape);
-constexpr Input kBackspace = KeyInput(8, scan::kBackspace);
-constexpr Input kTab = KeyInput(9, scan::kTab);
+constexpr Input kEnter = KeyInput(13);
+constexpr Input kEscape = KeyInput(27);
+constexpr Input kBackspace = KeyInput(8);
+constexpr Input kTab = KeyInput(9);
 
 // The parameters of a CSI or SS3 sequence: an optional private marker, up to
 // four numbers separated by ';' (empty ones default to 1), intermediates.
@@ -246,7 +249,7 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
     case 0x0A:
       // A pasted line break is Enter; typed, LF is Ctrl-J (Ctrl-Enter on a PC).
       if (!pasting_) {
-        out.push_back(KeyInput(0x0A, scan::kEnter));
+        out.push_back(KeyInput(0x0A));
       } else if (!afterCarriageReturn) {
         out.push_back(kEnter);
       }

@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/keyboard.h"
+
 namespace terminal {
 namespace {
 
-Input Key(std::uint8_t character, std::uint8_t scanCode = 0) {
+Input Key(std::uint8_t character, std::uint8_t scanCode) {
   return {Input::Kind::Key, character, scanCode};
+}
+// A character with the scan code of its key on a US keyboard.
+Input Key(std::uint8_t character) {
+  const pc::Key key = pc::TypedKey(character);
+  return Key(key.character, key.scanCode);
 }
 Input Ext(std::uint8_t scanCode) {
   return {Input::Kind::Key, 0, scanCode};
@@ -34,8 +41,10 @@ std::string Repeat(char c, int n) {
 
 const std::vector<Case> kCases = {
     // Text and controls.
-    {"Printable", "aZ~ 7", {Key('a'), Key('Z'), Key('~'), Key(' '), Key('7')}},
-    {"Utf8TwoBytes", "\xC3\xA9", {Key(0x82)}},
+    {"Printable",
+     "aZ~ 7",
+     {Key('a', 0x1E), Key('Z', 0x2C), Key('~', 0x29), Key(' ', 0x39), Key('7', 0x08)}},
+    {"Utf8TwoBytes", "\xC3\xA9", {Key(0x82, 0)}},
     {"Utf8ThreeBytes", "\xE2\x96\x91", {Key(0xB0)}},
     {"Utf8PictureOfControl", "\xE2\x98\xBA\xE2\x86\x91", {Key(0x01), Key(0x18)}},
     {"Utf8NoCodePage437Code",

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/scan_codes.h"
 #include "platform/pc/utf8.h"
 
@@ -12,12 +13,12 @@ namespace {
 
 namespace scan = pc::scan_code;
 
-KeyPress Key(std::uint8_t character, std::uint8_t scanCode) {
-  return {KeyPress::Kind::Key, {character, scanCode}};
+KeyPress Typed(std::uint8_t character) {
+  return {KeyPress::Kind::Key, pc::TypedKey(character)};
 }
 
 KeyPress Extended(std::uint8_t scanCode) {
-  return Key(0, scanCode);
+  return {KeyPress::Kind::Key, pc::ExtendedKey(scanCode)};
 }
 
 // The grey extended keys and the function keys.
@@ -94,13 +95,13 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (modifier == scan::Modifier::Alt) return {KeyPress::Kind::ToggleFullscreen, {}};
-      return Key(13, scan::kEnter);
+      return Typed(13);
     case SDLK_ESCAPE:
-      return Key(27, scan::kEscape);
+      return Typed(27);
     case SDLK_BACKSPACE:
-      return Key(8, scan::kBackspace);
+      return Typed(8);
     case SDLK_TAB:
-      if (modifier == scan::Modifier::None) return Key(9, scan::kTab);
+      if (modifier == scan::Modifier::None) return Typed(9);
       return Extended(scan::WithModifier(scan::kTab, modifier));
     case SDLK_c:
     case SDLK_PAUSE:
@@ -128,8 +129,7 @@ std::vector<pc::Key> TranslateText(std::string_view utf8) {
   while (!utf8.empty()) {
     const auto c = pc::TakeUtf8(utf8);
     if (!c) continue;
-    // Typed characters carry no scan code, as when entered with Alt and the number pad.
-    if (const auto code = pc::UnicodeToCp437(*c)) keys.push_back({*code, 0});
+    if (const auto code = pc::UnicodeToCp437(*c)) keys.push_back(pc::TypedKey(*code));
   }
   return keys;
 }

@@ -90,6 +90,11 @@ struct TextCase {
   std::vector<std::uint8_t> codes;
 };
 
+TEST(TranslateText, GivesEachCharacterTheScanCodeOfItsKey) {
+  EXPECT_EQ(TranslateText("a?\xC3\xA9"),
+            (std::vector<pc::Key>{{'a', 0x1E}, {'?', 0x35}, {0x82, 0}}));
+}
+
 TEST(TranslateText, GivesCodePage437Codes) {
   const std::vector<TextCase> cases = {
       {"ascii", "Ab1 ", {'A', 'b', '1', ' '}},
@@ -113,7 +118,7 @@ TEST(TranslateText, GivesCodePage437Codes) {
     std::vector<std::uint8_t> codes;
     for (const pc::Key key : TranslateText(c.utf8)) {
       codes.push_back(key.character);
-      EXPECT_EQ(key.scanCode, 0) << c.name;
+      EXPECT_EQ(key, pc::TypedKey(key.character)) << c.name;
     }
     EXPECT_EQ(codes, c.codes) << c.name;
   }

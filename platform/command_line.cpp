@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       if (const auto parsed = terminal::ParseColourMode(*colours)) {
         line.colours = *parsed;
       } else {
-        line.error = "unknown colours '" + std::string(*colours) + "' (24bit, 256 or 16)";
+        line.error = "unknown colours '" + std::string(*colours) + "' (24bit, 256, 16 or palette)";
       }
     }
   }
@@ -47,7 +47,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string_view Usage() {
-  return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16]\n"
+  return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
          "                [--window [--scale=integer|4:3]]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
@@ -56,7 +56,8 @@ std::string_view Usage() {
          "that behaves as a VGA (the default when started without a terminal).\n"
          "\n"
          "  --adapter=NAME  the display adapter of the emulated PC (default vga)\n"
-         "  --colors=MODE   the colours of the terminal (default: from COLORTERM and TERM)\n"
+         "  --colors=MODE   the colours of the terminal (default: from COLORTERM and TERM,\n"
+         "                  and the terminal's own palette where it answers for it)\n"
          "  --window        run in a window; Alt+Enter turns fullscreen on and off\n"
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
          "  --help          show this text\n"

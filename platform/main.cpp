@@ -51,8 +51,8 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
               << ") cannot move the cursor; run it in one that can, such as xterm\n";
     return 2;
   }
-  const terminal::ColourMode colours =
-      line.colours.value_or(terminal::DetectColourMode(Environment("COLORTERM"), term));
+  const terminal::ColourChoice colours = terminal::ChooseColours(
+      line.colours, Environment("COLORTERM"), term, !Environment("TMUX").empty());
   // Reports are written to the current directory.
   pc::Machine machine(line.adapter, ".");
   terminal::TerminalFace face(colours, STDIN_FILENO, STDOUT_FILENO);

@@ -57,6 +57,7 @@ std::optional<ColourMode> ParseColourMode(std::string_view name) {
   if (name == "24bit") return ColourMode::TrueColour;
   if (name == "256") return ColourMode::Colours256;
   if (name == "16") return ColourMode::Colours16;
+  if (name == "palette") return ColourMode::Palette;
   return std::nullopt;
 }
 
@@ -75,9 +76,15 @@ std::uint32_t TerminalColour(ColourMode mode, int number, pc::Rgb rgb) {
       return Nearest256(rgb);
     case ColourMode::Colours16:
       if (std::max({rgb.r, rgb.g, rgb.b}) < kDarkest) return 0;
-      return kAnsiOfPcColour[static_cast<std::size_t>(number & 15)];
+      return static_cast<std::uint32_t>(AnsiColour(number));
+    case ColourMode::Palette:
+      return static_cast<std::uint32_t>(AnsiColour(number));
   }
   return 0;
+}
+
+int AnsiColour(int number) {
+  return kAnsiOfPcColour[static_cast<std::size_t>(number & 15)];
 }
 
 void AppendColourParameters(ColourMode mode, bool background, std::uint32_t colour,
@@ -96,6 +103,7 @@ void AppendColourParameters(ColourMode mode, bool background, std::uint32_t colo
       AppendNumber(colour, out);
       return;
     case ColourMode::Colours16:
+    case ColourMode::Palette:
       // 30-37 and 40-47, and for the bright half 90-97 and 100-107.
       AppendNumber((colour < 8 ? 30 : 82) + colour + (background ? 10 : 0), out);
       return;

@@ -14,9 +14,11 @@ enum class ColourMode : std::uint8_t {
   TrueColour,  // 24-bit: every colour exactly, every fade step
   Colours256,  // the xterm 256-colour palette: the nearest of its colours
   Colours16,   // the ANSI colours by number: a fade goes black and comes back
+  Palette,     // the terminal's 16 colours by number, each set to the adapter's:
+               // every colour exactly, and a fade changes the palette alone
 };
 
-// "24bit", "256" or "16", as --colors takes them.
+// "24bit", "256", "16" or "palette", as --colors takes them.
 std::optional<ColourMode> ParseColourMode(std::string_view name);
 
 // The richest mode the environment claims: COLORTERM names 24-bit colour,
@@ -25,7 +27,13 @@ ColourMode DetectColourMode(std::string_view colorterm, std::string_view term);
 
 // Text colour `number` (0-15), which the adapter shows as `rgb`, as the
 // terminal is told it: 0xRRGGBB, a palette index, or an ANSI colour number.
+// In palette mode colour `number` is always the same ANSI colour, whose
+// palette entry is set to `rgb` (AnsiColour).
 std::uint32_t TerminalColour(ColourMode mode, int number, pc::Rgb rgb);
+
+// The ANSI colour number of PC text colour `number` (0-15): the PC has blue
+// in bit 0, ANSI red.
+int AnsiColour(int number);
 
 // The SGR parameters that select `colour` (from TerminalColour) as the
 // foreground or background, without the CSI and the final 'm'.

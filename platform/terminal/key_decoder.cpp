@@ -16,7 +16,10 @@ namespace {
 namespace scan = pc::scan_code;
 
 constexpr std::uint8_t kEscapeByte = 0x1B;
+constexpr std::uint8_t kBell = 0x07;
 constexpr std::size_t kLongestSequence = 32;
+// "4;15;rgb:ffff/ffff/ffff" and a little more.
+constexpr std::size_t kLongestOsc = 40;
 
 using scan::Modifier;
 
@@ -160,6 +163,28 @@ std::optional<Modifier> LetterKeyModifier(const Parameters& p) {
   return std::nullopt;
 }
 
+// "rgb:R/G/B" with one to four hex digits a component, as an 8-bit colour.
+std::optional<pc::Rgb> ParseRgb(std::string_view text) {
+  if (!text.starts_with("rgb:")) return std::nullopt;
+  text.remove_prefix(4);
+  std::array<std::uint8_t, 3> components{};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::size_t slash = text.find('/');
+    if ((slash == std::string_view::npos) != (i == components.size() - 1)) return std::nullopt;
+    const std::string_view digits = text.substr(0, slash);
+    unsigned value = 0;
+    if (digits.empty() || digits.size() > 4 ||
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr !=
+            digits.data() + digits.size()) {
+      return std::nullopt;
+    }
+    const unsigned most = (1u << (4 * digits.size())) - 1;
+    components[i] = static_cast<std::uint8_t>((value * 255 + most / 2) / most);
+    text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
+  }
+  return pc::Rgb{components[0], components[1], components[2]};
+}
+
 bool IsControl(std::uint8_t byte) {
   return byte < 0x20 || byte >= 0x7F;
 }
@@ -189,17 +214,29 @@ void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
       TakeUtf8(byte, out);
       return;
     case State::Escape:
-      if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? State::Csi : State::Ss3;
+      if (byte == '[' || byte == 'O' || byte == ']') {
+        state_ = byte == '[' ? State::Csi : byte == 'O' ? State::Ss3 : State::Osc;
         sequence_.clear();
         return;
       }
-      // Escape typed just before another key: both keys count. In a paste
-      // an Escape is not a key.
+      if (byte >= 0x20 && byte < 0x7F && !pasting_) {
+        // Alt held with a key: the terminal sends an Escape before the key's
+        // own byte, in one piece. Alt combinations the BIOS has no code for
+        // give nothing, as on the PC.
+        state_ = State::Ground;
+        if (const auto code = scan::AltScanCode(byte)) out.push_back(KeyInput(0, *code));
+        return;
+      }
+      // Escape typed just before a control: both keys count. In a paste an
+      // Escape is not a key.
       if (!pasting_) out.push_back(kEscape);
       if (byte == kEscapeByte) return;
       state_ = State::Ground;
       TakeGround(byte, out);
+      return;
+    case State::Osc:
+    case State::OscEscape:
+      TakeOsc(byte, out);
       return;
     case State::Csi:
       TakeCsi(byte, out);
@@ -338,6 +375,12 @@ void KeyDecoder::TakeSs3(std::uint8_t byte, std::vector<Input>& out) {
 }
 
 void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
+  // The primary device attributes: a class and any number of features.
+  if (final == 'c' && sequence_.starts_with('?') &&
+      sequence_.find_first_not_of("0123456789;", 1) == std::string::npos) {
+    out.push_back({Input::Kind::DeviceAttributes});
+    return;
+  }
   const auto p = ParseParameters(sequence_);
   if (!p) return;
   if (p->marker == '?') {
@@ -393,6 +436,52 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
       break;
   }
   if (key && modifier) out.push_back(ExtendedInput(*key, *modifier));
+}
+
+void KeyDecoder::TakeOsc(std::uint8_t byte, std::vector<Input>& out) {
+  if (state_ == State::OscEscape) {
+    if (byte == '\\') {
+      state_ = State::Ground;
+      FinishOsc(out);
+      return;
+    }
+    state_ = State::Escape;  // the ESC began something else
+    Take(byte, out);
+    return;
+  }
+  if (byte == kBell) {
+    state_ = State::Ground;
+    FinishOsc(out);
+  } else if (byte == kEscapeByte) {
+    state_ = State::OscEscape;
+  } else if (IsControl(byte)) {
+    state_ = State::Ground;  // broken off; the control still counts
+    TakeGround(byte, out);
+  } else if (sequence_.size() <= kLongestOsc) {
+    sequence_.push_back(static_cast<char>(byte));  // one past the longest marks it too long
+  }
+}
+
+// The one OSC a terminal sends us: an entry of its palette, "4;n;rgb:...".
+void KeyDecoder::FinishOsc(std::vector<Input>& out) {
+  std::string_view text = sequence_;
+  if (text.size() <= kLongestOsc && text.starts_with("4;")) {
+    text.remove_prefix(2);
+    const std::size_t semicolon = text.find(';');
+    unsigned index = 0;
+    const std::string_view number = text.substr(0, semicolon);
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), index);
+    const auto colour = semicolon == std::string_view::npos
+                            ? std::nullopt
+                            : ParseRgb(text.substr(semicolon + 1));
+    if (!number.empty() && parsed.ptr == number.data() + number.size() && index < 256 && colour) {
+      Input entry{Input::Kind::PaletteEntry};
+      entry.paletteIndex = static_cast<std::uint8_t>(index);
+      entry.colour = *colour;
+      out.push_back(entry);
+    }
+  }
+  sequence_.clear();
 }
 
 void KeyDecoder::FinishSs3(std::uint8_t final, std::vector<Input>& out) {

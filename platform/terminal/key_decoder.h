@@ -5,23 +5,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/frame.h"
 #include "platform/pc/utf8.h"
 
 namespace terminal {
 
 // One thing the terminal said: a key as the PC keyboard BIOS delivers it,
-// Ctrl-Break, or the answer that the terminal can synchronise its output.
+// Ctrl-Break, or an answer to one of the face's queries: that the terminal
+// can synchronise its output, one entry of its palette, or its device
+// attributes (the answer every terminal gives, which fences the others).
 struct Input {
-  enum class Kind : std::uint8_t { Key, CtrlBreak, SynchronizedOutput };
+  enum class Kind : std::uint8_t {
+    Key,
+    CtrlBreak,
+    SynchronizedOutput,
+    PaletteEntry,
+    DeviceAttributes
+  };
   Kind kind = Kind::Key;
   std::uint8_t character = 0;  // 0 for an extended key
   std::uint8_t scanCode = 0;
+  std::uint8_t paletteIndex = 0;  // a palette entry: its number and colour
+  pc::Rgb colour{};
   friend bool operator==(const Input&, const Input&) = default;
 };
 
 // Turns the bytes a terminal sends (UTF-8 text, C0 controls, CSI and SS3
-// sequences of xterm, VTE, rxvt, the Linux console, tmux and screen, and
-// bracketed paste) into PC keys. Pure: bytes in, inputs out; the caller owns
+// sequences of xterm, VTE, rxvt, the Linux console, tmux and screen, Alt
+// held as an Escape before the key, bracketed paste, and the answers to the
+// face's queries) into PC keys. Pure: bytes in, inputs out; the caller owns
 // the clock that tells a lone Escape from the start of a sequence.
 class KeyDecoder {
  public:
@@ -43,6 +55,8 @@ class KeyDecoder {
     LinuxFKey,  // ESC [ [ : the Linux console's F1-F5
     Discard,    // a sequence too long to be a key: skip to its final byte
     Utf8,       // a multibyte character in progress
+    Osc,        // ESC ] and what follows, up to BEL or ST
+    OscEscape,  // an ESC inside it: ST if a backslash follows
   };
 
   void Take(std::uint8_t byte, std::vector<Input>& out);
@@ -52,9 +66,11 @@ class KeyDecoder {
   void TakeSs3(std::uint8_t byte, std::vector<Input>& out);
   void FinishCsi(std::uint8_t final, std::vector<Input>& out);
   void FinishSs3(std::uint8_t final, std::vector<Input>& out);
+  void TakeOsc(std::uint8_t byte, std::vector<Input>& out);
+  void FinishOsc(std::vector<Input>& out);
 
   State state_ = State::Ground;
-  std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3
+  std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3, an OSC's text
   pc::Utf8Decoder utf8_;
   bool pasting_ = false;
   bool carriageReturnInPaste_ = false;  // a pasted CR LF is one Enter

@@ -27,6 +27,14 @@ const Input kEscape = Key(27, 0x01);
 const Input kBackspace = Key(8, 0x0E);
 const Input kCtrlBreak{Input::Kind::CtrlBreak};
 const Input kSynchronized{Input::Kind::SynchronizedOutput};
+const Input kAttributes{Input::Kind::DeviceAttributes};
+
+Input Entry(std::uint8_t index, pc::Rgb colour) {
+  Input entry{Input::Kind::PaletteEntry};
+  entry.paletteIndex = index;
+  entry.colour = colour;
+  return entry;
+}
 
 struct Case {
   const char* name;
@@ -67,13 +75,21 @@ const std::vector<Case> kCases = {
 
     // Escape.
     {"LoneEscape", "\x1B", {kEscape}, true},
-    {"EscapeThenKey",
-     "\x1B"
-     "a",
-     {kEscape, Key('a')}},
     {"EscapeThenEnter", "\x1B\r", {kEscape, kEnter}},
     {"TwoEscapes", "\x1B\x1B", {kEscape, kEscape}, true},
     {"KeysTypedRightAfterSequence", "\x1B[Aab", {Ext(72), Key('a'), Key('b')}},
+
+    // Alt held with a key: an Escape before it in one piece.
+    {"AltLetters",
+     "\x1B"
+     "h\x1BH\x1Bq\x1Bp\x1B"
+     "a\x1Bl\x1Bz\x1Bm",
+     {Ext(0x23), Ext(0x23), Ext(0x10), Ext(0x19), Ext(0x1E), Ext(0x26), Ext(0x2C), Ext(0x32)}},
+    {"AltTopRow", "\x1B\x31\x1B\x39\x1B\x30\x1B-\x1B=", {Ext(0x78), Ext(0x80), Ext(0x81), Ext(0x82), Ext(0x83)}},
+    {"AltWithoutBiosCode", "\x1B!\x1B~\x1B x", {Key('x')}},
+    {"EscapeAltLetter", "\x1B\x1B"
+     "h",
+     {kEscape, Ext(0x23)}},
 
     // Cursor keys, CSI and SS3.
     {"ArrowsCsi", "\x1B[A\x1B[B\x1B[D\x1B[C", {Ext(72), Ext(80), Ext(75), Ext(77)}},
@@ -122,6 +138,19 @@ const std::vector<Case> kCases = {
     {"SynchronizedOutputReset", "\x1B[?2026;2$y", {kSynchronized}},
     {"SynchronizedOutputSet", "\x1B[?2026;1$y", {kSynchronized}},
     {"SynchronizedOutputUnknown", "\x1B[?2026;0$y\x1B[?2026;4$y", {}},
+    {"DeviceAttributes", "\x1B[?64;1;2;6;22c\x1B[?1;2c", {kAttributes, kAttributes}},
+    {"PaletteEntryEndedByBell", "\x1B]4;1;rgb:cdcd/0000/0000\x07", {Entry(1, {205, 0, 0})}},
+    {"PaletteEntryEndedBySt", "\x1B]4;15;rgb:ffff/ffff/ffff\x1B\\x", {Entry(15, {255, 255, 255}), Key('x')}},
+    {"PaletteEntryShortComponents", "\x1B]4;2;rgb:0/8/ff\x07\x1B]4;3;rgb:fff/800/000\x07",
+     {Entry(2, {0, 136, 255}), Entry(3, {255, 128, 0})}},
+    {"PaletteEntryBroken",
+     "\x1B]4;1;rgb:cd/00\x07\x1B]4;x;rgb:0/0/0\x07\x1B]4;1;rgb:00000/0/0\x07\x1B]4;256;rgb:0/0/0\x07"
+     "\x1B]4;1;?\x07\x1B]10;rgb:0/0/0\x07\x1B]4;1;rgb:g/0/0\x07q",
+     {Key('q')}},
+    {"OscTooLong", "\x1B]4;1;rgb:" + Repeat('0', 60) + "/0/0\x07y", {Key('y')}},
+    {"OscBrokenByControl", "\x1B]4;1;rgb:\x03", {kCtrlBreak}},
+    {"OscEscapeStartsSequence", "\x1B]4;1\x1B[A", {Ext(72)}},
+    {"UnfinishedOscExpires", "\x1B]4;1;rgb:ff", {}, true},
 
     // Unknown and broken sequences vanish whole.
     {"UnknownTilde", "\x1B[99~\x1B[200;5~x", {Key('x')}},

@@ -81,9 +81,14 @@ void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
     out += "\x1b[?25l";
     cursorShown_ = false;
   }
+  if (mode_ == ColourMode::Palette) UpdatePalette(next, out);
   if (repaint_) {
-    out += "\x1b[0m\x1b[2J";
-    pen_ = {};
+    // Erased in black, the terminal around the screen is the VGA's border.
+    const std::uint32_t black = TerminalColour(mode_, 0, pc::Rgb{});
+    out += "\x1b[0;";
+    AppendColourParameters(mode_, true, black, out);
+    out += "m\x1b[2J";
+    pen_ = {kUnknownColour, black};
     position_ = {};
   }
   for (int row = 0; row < pc::kRows; ++row) {
@@ -99,6 +104,15 @@ void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
   }
   shown_ = next;
   repaint_ = false;
+}
+
+// A palette entry sent changes every cell drawn in it, without sending them.
+void ScreenWriter::UpdatePalette(const TerminalScreen& next, std::string& out) const {
+  for (std::size_t i = 0; i < next.palette.size(); ++i) {
+    if (repaint_ || next.palette[i] != shown_.palette[i]) {
+      AppendPaletteEntry(dialect_, static_cast<int>(i), next.palette[i], out);
+    }
+  }
 }
 
 void ScreenWriter::MoveTo(int column, int row, std::string& out) {

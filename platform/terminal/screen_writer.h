@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/palette_sequences.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace terminal {
@@ -15,7 +16,9 @@ namespace terminal {
 // descriptors; the bytes go wherever the caller sends them.
 class ScreenWriter {
  public:
-  explicit ScreenWriter(ColourMode mode) : mode_(mode) {}
+  // In palette mode `dialect` is how the terminal's palette is set.
+  explicit ScreenWriter(ColourMode mode, PaletteDialect dialect = PaletteDialect::Xterm)
+      : mode_(mode), dialect_(dialect) {}
 
   ColourMode mode() const { return mode_; }
   // What the terminal shows after the last Update.
@@ -24,7 +27,8 @@ class ScreenWriter {
   // The terminal has been taken afresh, resized or given back and taken
   // again: what it shows is unknown, its cursor is hidden, and the screen's
   // top left cell is to stand at (column, row) of the terminal, 0-based.
-  // The next Update repaints everything.
+  // The next Update repaints everything, and the terminal around the
+  // screen black, as the VGA's border is.
   void Reset(int originColumn, int originRow);
 
   // Appends to `out` the bytes that turn what the terminal shows into `next`.
@@ -47,11 +51,13 @@ class ScreenWriter {
     int row = kUnknown;
   };
 
+  void UpdatePalette(const TerminalScreen& next, std::string& out) const;
   void MoveTo(int column, int row, std::string& out);
   void AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const;
   void WriteCell(const TerminalScreen& next, int column, int row, std::string& out);
 
   ColourMode mode_;
+  PaletteDialect dialect_;
   int originColumn_ = 0, originRow_ = 0;
   bool repaint_ = true;
   TerminalScreen shown_;

@@ -112,14 +112,14 @@ TEST_F(ScreenWriterTest, NeverMovesRelativelyFromTheLastColumn) {
   EXPECT_EQ(Update(), "\x1b[4;80H\x1b[37mE\r\nF\x1b[7;79HGH\x1b[2G\nI");
 }
 
-TEST(ScreenWriterRepaintTest, ResetClearsAndRepaintsAtTheOrigin) {
+TEST(ScreenWriterRepaintTest, ResetClearsInTheBordersBlackAndRepaintsAtTheOrigin) {
   ScreenWriter writer(ColourMode::Colours16);
   TerminalScreen screen = BlankScreen();
   Put(screen, 0, 0, {'Q', 7, 0});
   writer.Reset(10, 2);
   std::string out;
   writer.Update(screen, out);
-  EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[2J\x1b[3;11H\x1b[37;40mQ")) << out.substr(0, 40);
+  EXPECT_TRUE(out.starts_with("\x1b[0;40m\x1b[2J\x1b[3;11H\x1b[37mQ")) << out.substr(0, 40);
   // Every cell is sent: 2000 glyphs, 25 row moves, one colour.
   EXPECT_LE(out.size(), 2000u + 25 * 8 + 20);
 }

@@ -48,12 +48,23 @@ void WriteWhole(int fd, const std::string& bytes) {
 
 }  // namespace
 
-TerminalFace::TerminalFace(ColourMode mode, int in, int out)
-    : Pump(kMostLag), in_(in), out_(out), writer_(mode) {
+TerminalFace::TerminalFace(const ColourChoice& colours, int in, int out)
+    : Pump(kMostLag), in_(in), out_(out), colours_(colours), writer_(colours.depth) {
   TakeTerminal(in_, out_);
   InstallSignalHandlers();
-  Send(kSynchronizedOutputQuery);
-  PlaceScreen();
+  // The first frames go out in the colours of the environment while the
+  // answers are on their way; palette mode repaints once they have come.
+  std::string queries = kSynchronizedOutputQuery;
+  if (colours_.palette != PaletteUse::Never && colours_.dialect == PaletteDialect::Xterm) {
+    queries += PaletteQuery();
+    awaitingFence_ = true;
+  }
+  Send(queries);
+  if (colours_.palette == PaletteUse::Always) {
+    UsePalette();
+  } else {
+    PlaceScreen();
+  }
 }
 
 TerminalFace::~TerminalFace() {
@@ -62,7 +73,7 @@ TerminalFace::~TerminalFace() {
 
 void TerminalFace::Leave(const pc::Frame& last) {
   GiveBackTerminal();
-  Send(PartingText(last, writer_.mode(), BrokenIn()));
+  Send(PartingText(last, colours_.depth, BrokenIn()));
 }
 
 void TerminalFace::Present(const pc::Frame& frame) {
@@ -131,9 +142,36 @@ void TerminalFace::Take(const std::vector<Input>& inputs) {
       case Input::Kind::SynchronizedOutput:
         synchronized_ = true;
         break;
+      case Input::Kind::PaletteEntry:
+      case Input::Kind::DeviceAttributes:
+        TakePaletteAnswer(input);
+        break;
     }
   }
   decoded_.clear();
+}
+
+void TerminalFace::TakePaletteAnswer(const Input& answer) {
+  if (!awaitingFence_) return;
+  if (answer.kind == Input::Kind::DeviceAttributes) {
+    awaitingFence_ = false;
+    if (colours_.palette == PaletteUse::Ask && paletteAnswered_) UsePalette();
+    return;
+  }
+  if (answer.paletteIndex >= foundPalette_.size()) return;
+  foundPalette_[answer.paletteIndex] = answer.colour;
+  paletteAnswered_ = true;
+  // Set from the start, the palette is given back as found once known.
+  if (writer_.mode() == ColourMode::Palette) {
+    SetGiveBackExtra(PaletteGiveBack(colours_.dialect, foundPalette_));
+  }
+}
+
+// From now on every way out gives the palette back first.
+void TerminalFace::UsePalette() {
+  SetGiveBackExtra(PaletteGiveBack(colours_.dialect, foundPalette_));
+  writer_ = ScreenWriter(ColourMode::Palette, colours_.dialect);
+  PlaceScreen();
 }
 
 void TerminalFace::HandleSignalNotes() {

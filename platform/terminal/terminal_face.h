@@ -6,7 +6,7 @@
 
 #include "platform/pc/frame.h"
 #include "platform/realtime/pump.h"
-#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/colour_choice.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_size.h"
@@ -20,7 +20,7 @@ namespace terminal {
 class TerminalFace final : public realtime::Pump {
  public:
   // Takes the terminal on `in` and `out` and installs the signal handlers.
-  TerminalFace(ColourMode mode, int in, int out);
+  TerminalFace(const ColourChoice& colours, int in, int out);
   ~TerminalFace() override;
   TerminalFace(const TerminalFace&) = delete;
   TerminalFace& operator=(const TerminalFace&) = delete;
@@ -42,6 +42,9 @@ class TerminalFace final : public realtime::Pump {
   void TakeInput();
   void Take(const std::vector<Input>& inputs);
   void HandleSignalNotes();
+  // An answer to the palette query, or its fence.
+  void TakePaletteAnswer(const Input& answer);
+  void UsePalette();
   void PlaceScreen();
   // Writes `bytes` whole: a stop waits until they are out.
   void Send(const std::string& bytes) const;
@@ -51,7 +54,13 @@ class TerminalFace final : public realtime::Pump {
   void SendFrame(const std::string& bytes) const;
 
   int in_, out_;
+  ColourChoice colours_;
   ScreenWriter writer_;
+  // The palette the terminal was found with, and whether its answers are
+  // still awaited (they come before the fence's) and came first.
+  PaletteEntries foundPalette_;
+  bool awaitingFence_ = false;
+  bool paletteAnswered_ = false;
   KeyDecoder decoder_;
   std::vector<Input> decoded_;
   bool inputGone_ = false;

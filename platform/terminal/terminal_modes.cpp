@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -31,6 +32,10 @@ int outFd = -1;
 termios found{};
 volatile std::sig_atomic_t taken = 0;
 volatile std::sig_atomic_t givenBack = 0;
+// Not to be read by a handler while it is being written: the length is 0
+// meanwhile.
+char extra[1024];
+volatile std::sig_atomic_t extraLength = 0;
 
 void WriteAll(const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -70,11 +75,19 @@ bool TakeTerminal(int in, int out) {
   return true;
 }
 
+void SetGiveBackExtra(std::string_view bytes) {
+  extraLength = 0;
+  const std::size_t length = std::min(bytes.size(), sizeof extra);
+  std::copy_n(bytes.data(), length, extra);
+  extraLength = static_cast<std::sig_atomic_t>(length);
+}
+
 void GiveBackTerminal() {
   if (taken == 0) return;
   taken = 0;
   givenBack = 1;
   const int savedErrno = errno;
+  WriteAll(extra, static_cast<std::size_t>(extraLength));
   WriteAll(kGiveBack, sizeof kGiveBack - 1);
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace terminal {
 
 // Taking the terminal for the face and giving it back exactly as it was
@@ -13,6 +15,11 @@ namespace terminal {
 // for a stop) take it again with the same ones. False when `in` is not a
 // terminal.
 bool TakeTerminal(int in, int out);
+
+// Bytes that give back what the face changed beyond the modes (the
+// terminal's palette), written first at every giving back from now on.
+// Longer ones than a palette's are cut short.
+void SetGiveBackExtra(std::string_view bytes);
 
 // Gives the terminal back if it is taken. Async-signal-safe, so that the
 // signal handlers, a crash and the normal end all leave by this one routine.

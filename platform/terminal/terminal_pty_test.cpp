@@ -39,6 +39,10 @@ struct Stroke {
   std::string bytes;
   std::function<void(headless::Timeline&)> key;
   int pauseMs = 10;
+  // Typed only once the program has read every byte before it: bytes read
+  // together from the terminal's buffer cannot tell an Escape before a key
+  // from Alt held with it.
+  bool alone = false;
 };
 
 Stroke Text(const std::string& text) {
@@ -70,7 +74,7 @@ Stroke Insert() {
 }
 // A lone Escape: nothing follows within the terminal's wait.
 Stroke Escape() {
-  return {"\x1b", [](headless::Timeline& t) { t.Escape(); }, 200};
+  return {"\x1b", [](headless::Timeline& t) { t.Escape(); }, 200, true};
 }
 // Bytes that are no key: unknown sequences, and sequences broken off.
 Stroke Noise(const std::string& bytes, int pauseMs = 10) {
@@ -158,6 +162,12 @@ class TerminalPtyTest : public testing::Test {
     ASSERT_TRUE(session.WaitUntil(
         [](const TerminalModel& screen) { return screen.alternateScreen(); }, kProgramLimit));
     for (const Stroke& stroke : strokes) {
+      // Keys typed after the program has ended would be the shell's.
+      if (!session.screen().alternateScreen()) return;
+      if (stroke.alone) {
+        ASSERT_TRUE(session.WaitUntil([&](const TerminalModel&) { return session.Unread() == 0; },
+                                      kProgramLimit));
+      }
       session.Type(stroke.bytes);
       session.Pump(milliseconds(stroke.pauseMs));
     }

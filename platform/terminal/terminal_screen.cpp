@@ -22,6 +22,11 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
   const bool blinkOn = pc::timing::BlinkOn(frame.number);
 
   TerminalScreen screen;
+  if (mode == ColourMode::Palette) {
+    for (int n = 0; n < 16; ++n) {
+      screen.palette[static_cast<std::size_t>(AnsiColour(n))] = rgb[static_cast<std::size_t>(n)];
+    }
+  }
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
     const std::uint8_t code = frame.text[2 * i];
     const std::uint8_t attribute = frame.text[2 * i + 1];

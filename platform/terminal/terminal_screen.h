@@ -20,9 +20,11 @@ struct TerminalCell {
   friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
-// The 80x25 screen as the terminal shows it, with the text cursor.
+// The 80x25 screen as the terminal shows it, with the text cursor and, in
+// palette mode, the colours of the terminal's palette entries 0-15.
 struct TerminalScreen {
   std::array<TerminalCell, pc::kColumns * pc::kRows> cells{};
+  std::array<pc::Rgb, 16> palette{};
   bool cursorVisible = false;
   int cursorColumn = 0;  // 0-based
   int cursorRow = 0;
@@ -32,7 +34,8 @@ struct TerminalScreen {
 // The frame as the terminal can show it: each attribute through the
 // adapter's sixteen colours, blinking cells in the phase of the frame, and
 // every cell whose glyph cannot be seen (a blank, or a glyph in its own
-// background colour) made a blank.
+// background colour) made a blank. In palette mode a glyph whose colours
+// merely look alike stays: the next palette change may part them.
 TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode);
 
 }  // namespace terminal

@@ -61,7 +61,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
 
 }  // namespace
 
-PtySession::PtySession(const Options& options) : model_(options.columns, options.rows) {
+PtySession::PtySession(const Options& options, TerminalAnswers answers)
+    : model_(options.columns, options.rows, answers) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -167,6 +168,8 @@ void PtySession::ReadAvailable(int timeoutMs) {
       const std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
       output_ += bytes;
       model_.Feed(bytes);
+      const std::string answers = model_.TakeAnswers();
+      if (!answers.empty()) Type(answers);
     }
   }
   if ((fds[1].revents & POLLIN) != 0) {

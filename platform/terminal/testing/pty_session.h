@@ -32,7 +32,8 @@ class PtySession {
     std::vector<std::string> environment;   // NAME=value, added to the test's own
   };
 
-  explicit PtySession(const Options& options);
+  // `answers`: what the terminal answers to the program's queries.
+  explicit PtySession(const Options& options, TerminalAnswers answers = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -65,6 +66,7 @@ class PtySession {
   termios Modes() const;
   const termios& ModesAtStart() const { return modesAtStart_; }
   const TerminalModel& screen() const { return model_; }
+  TerminalModel& screen() { return model_; }
   const std::string& output() const { return output_; }
 
  private:

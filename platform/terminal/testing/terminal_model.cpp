@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <utility>
 
 namespace terminal {
 
@@ -43,7 +45,27 @@ std::string Join(const std::vector<int>& values, std::size_t from, std::size_t c
 
 }  // namespace
 
-TerminalModel::TerminalModel(int columns, int rows) : columns_(columns), rows_(rows) {
+const std::array<pc::Rgb, 16> TerminalModel::kDefaultPalette = {{
+    {0, 0, 0},
+    {205, 0, 0},
+    {0, 205, 0},
+    {205, 205, 0},
+    {0, 0, 238},
+    {205, 0, 205},
+    {0, 205, 205},
+    {229, 229, 229},
+    {127, 127, 127},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {92, 92, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
+}};
+
+TerminalModel::TerminalModel(int columns, int rows, Answers answers)
+    : columns_(columns), rows_(rows), answers_(answers) {
   Clear(normalScreen_);
   Clear(alternateScreen_);
 }
@@ -92,8 +114,8 @@ void TerminalModel::Feed(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(c);
     switch (state_) {
       case State::Escape:
-        if (c == '[') {
-          state_ = State::Csi;
+        if (c == '[' || c == ']') {
+          state_ = c == '[' ? State::Csi : State::Osc;
           parameters_.clear();
         } else if (c == '7') {
           savedColumn_ = column_;
@@ -115,6 +137,38 @@ void TerminalModel::Feed(std::string_view bytes) {
           Sequence(parameters_, c);
         } else {
           parameters_ += c;
+        }
+        continue;
+      case State::Osc:
+        if (c == '\a') {
+          state_ = State::Ground;
+          OperatingSystemCommand(parameters_);
+        } else if (byte == 0x1B) {
+          state_ = State::OscEscape;
+        } else if (parameters_.empty() && (c == 'P' || c == 'R')) {
+          // The Linux console's palette: P and seven hex digits, or R.
+          state_ = c == 'P' ? State::LinuxPalette : State::Ground;
+          if (c == 'R') palette_ = kDefaultPalette;
+        } else {
+          parameters_ += c;
+        }
+        continue;
+      case State::OscEscape:
+        state_ = State::Ground;
+        if (c == '\\') {
+          OperatingSystemCommand(parameters_);
+        } else {
+          faults_.push_back("OSC " + parameters_ + " broken off");
+        }
+        continue;
+      case State::LinuxPalette:
+        parameters_ += c;
+        if (parameters_.size() == 7) {
+          state_ = State::Ground;
+          const unsigned long value = std::stoul(parameters_, nullptr, 16);
+          palette_[value >> 24 & 15] = {static_cast<std::uint8_t>(value >> 16),
+                                        static_cast<std::uint8_t>(value >> 8),
+                                        static_cast<std::uint8_t>(value)};
         }
         continue;
       case State::Ground:
@@ -190,9 +244,91 @@ void TerminalModel::Control(char c) {
   }
 }
 
+std::string TerminalModel::TakeAnswers() {
+  return std::exchange(answered_, {});
+}
+
+void TerminalModel::OperatingSystemCommand(std::string_view text) {
+  if (text == "104") {
+    palette_ = kDefaultPalette;
+    return;
+  }
+  if (!text.starts_with("4;")) {
+    faults_.push_back("OSC " + std::string(text));
+    return;
+  }
+  const std::vector<std::string_view> fields = [&] {
+    std::vector<std::string_view> f;
+    std::string_view rest = text.substr(2);
+    for (std::size_t semicolon; (semicolon = rest.find(';')) != std::string_view::npos;) {
+      f.push_back(rest.substr(0, semicolon));
+      rest.remove_prefix(semicolon + 1);
+    }
+    f.push_back(rest);
+    return f;
+  }();
+  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+    int index = -1;
+    std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), index);
+    if (index < 0 || index > 15) {
+      faults_.push_back("OSC 4 entry " + std::string(fields[i]));
+      continue;
+    }
+    pc::Rgb& entry = palette_[static_cast<std::size_t>(index)];
+    if (fields[i + 1] == "?") {
+      // xterm answers with four hex digits a component.
+      char answer[64];
+      std::snprintf(answer, sizeof answer, "\x1b]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", index,
+                    entry.r, entry.r, entry.g, entry.g, entry.b, entry.b);
+      if (answers_.palette == Answers::Palette::Both) answered_ += answer;
+      if (answers_.palette == Answers::Palette::WrongOrder) lateAnswers_ += answer;
+      continue;
+    }
+    unsigned r = 0, g = 0, b = 0;
+    if (std::sscanf(std::string(fields[i + 1]).c_str(), "rgb:%2x/%2x/%2x", &r, &g, &b) != 3 ||
+        fields[i + 1].size() != 12) {
+      faults_.push_back("OSC 4 colour " + std::string(fields[i + 1]));
+      continue;
+    }
+    entry = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+             static_cast<std::uint8_t>(b)};
+  }
+}
+
+void TerminalModel::DeviceAttributesAsked() {
+  if (answers_.palette == Answers::Palette::Nothing) return;
+  answered_ += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+  answered_ += std::exchange(lateAnswers_, {});
+}
+
+pc::Rgb TerminalModel::Shown(const Cell& cell, bool background) const {
+  const std::string& sgr = background ? cell.background : cell.foreground;
+  if (sgr.empty()) return background ? pc::Rgb{255, 255, 255} : pc::Rgb{0, 0, 0};
+  const std::vector<int> n = Numbers(sgr);
+  if (n.size() == 5 && n[1] == 2) {
+    return {static_cast<std::uint8_t>(n[2]), static_cast<std::uint8_t>(n[3]),
+            static_cast<std::uint8_t>(n[4])};
+  }
+  if (n.size() == 3 && n[1] == 5) {
+    const int i = n[2];
+    if (i < 16) return palette_[static_cast<std::size_t>(i)];
+    if (i >= 232) {
+      const auto level = static_cast<std::uint8_t>(8 + 10 * (i - 232));
+      return {level, level, level};
+    }
+    const auto cube = [](int step) { return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step); };
+    return {cube((i - 16) / 36), cube((i - 16) / 6 % 6), cube((i - 16) % 6)};
+  }
+  const int p = n[0] % 10 + (n[0] >= 90 ? 8 : 0);
+  return palette_[static_cast<std::size_t>(p)];
+}
+
 void TerminalModel::Sequence(std::string_view parameters, char final) {
   if (!parameters.empty() && parameters.front() == '?') {
-    if (parameters.ends_with("$") && final == 'p') return;  // a query of a mode
+    if (parameters.ends_with("$") && final == 'p') {  // a query of a mode
+      if (answers_.synchronizedOutput && parameters == "?2026$") answered_ += "\x1b[?2026;2$y";
+      return;
+    }
     if (final == 'h' || final == 'l') {
       for (const int mode : Numbers(parameters.substr(1))) SetMode(mode, final == 'h');
       return;
@@ -251,6 +387,12 @@ void TerminalModel::Sequence(std::string_view parameters, char final) {
     case 'm':
       SelectGraphics(parameters);
       return;
+    case 'c':
+      if (Or(n[0], 0) == 0) {
+        DeviceAttributesAsked();
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -281,6 +423,7 @@ void TerminalModel::SetMode(int mode, bool on) {
       return;
     case 2026:
       synchronizing_ = on;
+      if (!on && onFrameEnd_) onFrameEnd_(*this);
       return;
     default:
       faults_.push_back("mode " + std::to_string(mode));

@@ -1,17 +1,35 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/frame.h"
+
 namespace terminal {
 
+// What the terminal answers to the face's queries.
+struct TerminalAnswers {
+  enum class Palette : std::uint8_t {
+    Nothing,     // neither the palette nor the device attributes (GNU screen)
+    OnlyFence,   // the device attributes alone: no palette to give
+    Both,        // each palette entry asked for, then the attributes (xterm)
+    WrongOrder,  // both, the palette's late
+  } palette = Palette::Nothing;
+  bool synchronizedOutput = false;  // answers that it knows synchronized output
+};
+
 // A small terminal emulator for tests: it understands the sequences the
-// terminal face sends, keeps the normal and the alternate screen, and
-// records anything else it is sent (and any cursor movement that real
-// terminals would disagree on) as a fault.
+// terminal face sends, keeps the normal and the alternate screen and a
+// palette of 16 colours, answers queries as it is told to, and records
+// anything else it is sent (and any cursor movement that real terminals
+// would disagree on) as a fault.
 class TerminalModel {
  public:
+  using Answers = TerminalAnswers;
+
   struct Cell {
     std::string glyph = " ";  // UTF-8
     std::string foreground;   // the SGR parameters that set it, "" for the default
@@ -19,9 +37,20 @@ class TerminalModel {
     bool blink = false;
   };
 
-  TerminalModel(int columns, int rows);
+  TerminalModel(int columns, int rows, Answers answers = {});
 
   void Feed(std::string_view bytes);
+  // The answers to queries fed since the last call.
+  std::string TakeAnswers();
+  // Called at the end of each synchronized frame.
+  void OnFrameEnd(std::function<void(const TerminalModel&)> call) { onFrameEnd_ = std::move(call); }
+
+  // The colour a cell shows, its foreground or background, through the
+  // palette; the defaults are a light theme's black on white.
+  pc::Rgb Shown(const Cell& cell, bool background) const;
+  const std::array<pc::Rgb, 16>& palette() const { return palette_; }
+  // xterm's palette, which the model starts with and OSC 104 restores.
+  static const std::array<pc::Rgb, 16> kDefaultPalette;
 
   const Cell& At(int column, int row) const;  // 0-based, on the screen in use
   std::string RowText(int row) const;         // the glyphs of a row, trailing blanks dropped
@@ -53,6 +82,8 @@ class TerminalModel {
   void SelectGraphics(std::string_view parameters);
   void Relative(const char* what);
   void Clear(Screen& s) const;
+  void OperatingSystemCommand(std::string_view text);
+  void DeviceAttributesAsked();
 
   int columns_, rows_;
   Screen normalScreen_, alternateScreen_;
@@ -64,10 +95,16 @@ class TerminalModel {
   bool cursorVisible_ = true, bracketedPaste_ = false, synchronizing_ = false;
 
   // Parser state.
-  enum class State { Ground, Escape, Csi } state_ = State::Ground;
+  enum class State { Ground, Escape, Csi, Osc, OscEscape, LinuxPalette } state_ = State::Ground;
   std::string parameters_;
   std::string utf8_;
   int utf8Left_ = 0;
+
+  Answers answers_;
+  std::string answered_;
+  std::string lateAnswers_;  // held back until after the fence
+  std::array<pc::Rgb, 16> palette_ = kDefaultPalette;
+  std::function<void(const TerminalModel&)> onFrameEnd_;
 
   std::vector<std::string> faults_;
 };

@@ -28,7 +28,7 @@ long SizeOf(std::FILE* file) {
 
 }  // namespace
 
-CursesPeer::CursesPeer(ColourMode mode) {
+CursesPeer::CursesPeer(ColourMode mode) : palette_(mode == ColourMode::Palette) {
   // Writing to a file, ncurses takes the screen size from the environment.
   ::setenv("LINES", std::to_string(pc::kRows).c_str(), 1);
   ::setenv("COLUMNS", std::to_string(pc::kColumns).c_str(), 1);
@@ -41,6 +41,8 @@ CursesPeer::CursesPeer(ColourMode mode) {
   screen_ = screen;
   if (LINES != pc::kRows || COLS != pc::kColumns) throw std::runtime_error("curses screen size");
   start_color();
+  if (palette_ && can_change_color() == FALSE)
+    throw std::runtime_error("curses cannot set colours");
   curs_set(0);
   leaveok(stdscr, TRUE);
   sent_ = SizeOf(output_);
@@ -56,6 +58,7 @@ CursesPeer::~CursesPeer() {
 }
 
 std::size_t CursesPeer::Encode(const terminal::TerminalScreen& next) {
+  if (palette_) SetPalette(next.palette);
   // A blank shows no foreground: it keeps the one before it, as a program
   // drawing with the fewest colour changes would.
   std::uint32_t foreground = next.cells[0].background;
@@ -85,6 +88,17 @@ std::size_t CursesPeer::Encode(const terminal::TerminalScreen& next) {
   const auto bytes = static_cast<std::size_t>(sent - sent_);
   sent_ = sent;
   return bytes;
+}
+
+void CursesPeer::SetPalette(const std::array<pc::Rgb, 16>& palette) {
+  // ncurses counts a colour's components in thousandths.
+  const auto thousandths = [](std::uint8_t c) { return (c * 1000 + 127) / 255; };
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    if (paletteSet_ && (*paletteSet_)[i] == palette[i]) continue;
+    init_extended_color(static_cast<int>(i), thousandths(palette[i].r), thousandths(palette[i].g),
+                        thousandths(palette[i].b));
+  }
+  paletteSet_ = palette;
 }
 
 int CursesPeer::PairOf(std::uint32_t foreground, std::uint32_t background) {

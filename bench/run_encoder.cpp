@@ -1,5 +1,7 @@
 #include "bench/run_encoder.h"
 
+#include "platform/terminal/palette_sequences.h"
+
 #include "platform/pc/cp437.h"
 
 namespace bench {
@@ -30,6 +32,14 @@ void AppendParameter(int n, std::string& out) {
 
 void RunEncoder::Encode(const terminal::TerminalScreen& next, std::string& out) {
   const bool all = first_ || redraw_ == Redraw::EveryCell;
+  if (mode_ == terminal::ColourMode::Palette) {
+    for (std::size_t i = 0; i < next.palette.size(); ++i) {
+      if (all || next.palette[i] != shown_.palette[i]) {
+        terminal::AppendPaletteEntry(terminal::PaletteDialect::Xterm, static_cast<int>(i),
+                                     next.palette[i], out);
+      }
+    }
+  }
   if (cursorShown_ && !next.cursorVisible) {
     out += "\x1b[?25l";
     cursorShown_ = false;

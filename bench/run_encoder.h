@@ -22,7 +22,9 @@ enum class Redraw {
 // from a known column to the left on the same row and CUP (ESC [ row ; column
 // H); parameters of 1 are left out. After a run that ends in the last column
 // the cursor's column counts as unknown. The text cursor is hidden with
-// ESC [ ? 25 l, shown with ESC [ ? 25 h, and moved by the same rule.
+// ESC [ ? 25 l, shown with ESC [ ? 25 h, and moved by the same rule. In
+// palette mode each palette entry that differs (every one at first) is set
+// by one OSC 4 before the cells.
 class RunEncoder {
  public:
   RunEncoder(terminal::ColourMode mode, Redraw redraw) : mode_(mode), redraw_(redraw) {}

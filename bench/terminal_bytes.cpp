@@ -18,6 +18,8 @@ using terminal::ColourMode;
 
 // The screen writer may spend a fifth more than the floor.
 constexpr double kMostOverFloor = 1.2;
+// A fade by palette costs at most a tenth of one re-sent cell by cell.
+constexpr double kMostPaletteFade = 0.1;
 
 struct Counts {
   std::size_t writer = 0;
@@ -81,8 +83,10 @@ int main() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   const bench::Recording recording = bench::RecordSession();
   bool pass = true;
+  std::vector<std::vector<Counts>> byMode;
   for (const Mode& mode : kModes) {
     const std::vector<Counts> counts = Measure(recording, mode.mode);
+    byMode.push_back(counts);
     for (std::size_t s = 0; s < counts.size(); ++s) {
       const Counts& c = counts[s];
       const std::string figure = std::string("bytes ") + mode.name + " " + recording.scenes[s].name;
@@ -100,6 +104,47 @@ int main() {
                     "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1),
                     "-"});
     }
+  }
+  // The fades and a screen change by palette against the 24-bit writer; the
+  // menu's colour cycling against the 16-colour writer, which sends no fade.
+  const std::vector<Counts> palette = Measure(recording, ColourMode::Palette);
+  const std::vector<Counts>& trueColour = byMode[0];
+  const std::vector<Counts>& colours16 = byMode[2];
+  for (std::size_t s = 0; s < palette.size(); ++s) {
+    const Counts& c = palette[s];
+    const std::string& scene = recording.scenes[s].name;
+    const std::string figure = "bytes palette " + scene;
+    const bool fade = scene == "start-up" || scene == "screen change";
+    const bool menu = scene == "menu 10 s";
+    if (fade) {
+      const double ratio = Ratio(c.writer, trueColour[s].writer);
+      const bool tenth = ratio <= kMostPaletteFade;
+      pass = pass && tenth;
+      bench::Print({figure, std::to_string(c.writer), "<= 0.1 x 24-bit",
+                    "24-bit " + std::to_string(trueColour[s].writer), bench::Fixed(ratio, 3),
+                    bench::Verdict(tenth)});
+    } else if (menu) {
+      const bool within = c.writer <= colours16[s].writer;
+      pass = pass && within;
+      bench::Print({figure, std::to_string(c.writer), "<= 16-colour writer",
+                    "16 " + std::to_string(colours16[s].writer),
+                    bench::Fixed(Ratio(c.writer, colours16[s].writer), 3), bench::Verdict(within)});
+    } else {
+      bench::Print({figure, std::to_string(c.writer), "-",
+                    "24-bit " + std::to_string(trueColour[s].writer),
+                    bench::Fixed(Ratio(c.writer, trueColour[s].writer), 3), "-"});
+    }
+    // The floor and ncurses set the same palette.
+    const double overFloor = Ratio(c.writer, c.floor);
+    const bool nearFloor = overFloor <= kMostOverFloor;
+    const bool underCurses = c.writer < c.curses;
+    pass = pass && nearFloor && underCurses;
+    bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
+                  "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
+                  bench::Verdict(nearFloor)});
+    bench::Print({figure, std::to_string(c.writer), "< ncurses",
+                  "ncurses " + std::to_string(c.curses), bench::Fixed(Ratio(c.writer, c.curses), 3),
+                  bench::Verdict(underCurses)});
   }
   return pass ? 0 : 1;
 }

@@ -14,8 +14,8 @@ namespace {
 using terminal::Input;
 
 // Scan codes that the enhanced keyboard BIOS delivers with 0 as the
-// character: Shift+Tab, Alt with a letter or the top row's keys, F1-F10 alone and with Shift, Ctrl and Alt, the grey
-// keys alone and with Ctrl or Alt, F11 and F12 with all of them.
+// character: Shift+Tab, Alt with a letter or the top row's keys, F1-F10 alone and with Shift, Ctrl
+// and Alt, the grey keys alone and with Ctrl or Alt, F11 and F12 with all of them.
 bool IsExtendedScanCode(std::uint8_t code) {
   struct Range {
     std::uint8_t first, last;

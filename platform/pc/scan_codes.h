@@ -45,9 +45,10 @@ constexpr std::optional<std::uint8_t> AltScanCode(std::uint8_t character) {
     std::uint8_t firstScanCode;
     std::string_view letters;
   };
-  constexpr LetterRow kLetterRows[] = {{0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
-  const char c = static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a'
-                                                                         : character);
+  constexpr LetterRow kLetterRows[] = {
+      {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
+  const char c =
+      static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
   if (const auto at = kTopRow.find(c); at != std::string_view::npos) {
     return static_cast<std::uint8_t>(0x78 + at);
   }

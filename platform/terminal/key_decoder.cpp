@@ -471,9 +471,8 @@ void KeyDecoder::FinishOsc(std::vector<Input>& out) {
     unsigned index = 0;
     const std::string_view number = text.substr(0, semicolon);
     const auto parsed = std::from_chars(number.data(), number.data() + number.size(), index);
-    const auto colour = semicolon == std::string_view::npos
-                            ? std::nullopt
-                            : ParseRgb(text.substr(semicolon + 1));
+    const auto colour =
+        semicolon == std::string_view::npos ? std::nullopt : ParseRgb(text.substr(semicolon + 1));
     if (!number.empty() && parsed.ptr == number.data() + number.size() && index < 256 && colour) {
       Input entry{Input::Kind::PaletteEntry};
       entry.paletteIndex = static_cast<std::uint8_t>(index);

@@ -85,9 +85,12 @@ const std::vector<Case> kCases = {
      "h\x1BH\x1Bq\x1Bp\x1B"
      "a\x1Bl\x1Bz\x1Bm",
      {Ext(0x23), Ext(0x23), Ext(0x10), Ext(0x19), Ext(0x1E), Ext(0x26), Ext(0x2C), Ext(0x32)}},
-    {"AltTopRow", "\x1B\x31\x1B\x39\x1B\x30\x1B-\x1B=", {Ext(0x78), Ext(0x80), Ext(0x81), Ext(0x82), Ext(0x83)}},
+    {"AltTopRow",
+     "\x1B\x31\x1B\x39\x1B\x30\x1B-\x1B=",
+     {Ext(0x78), Ext(0x80), Ext(0x81), Ext(0x82), Ext(0x83)}},
     {"AltWithoutBiosCode", "\x1B!\x1B~\x1B x", {Key('x')}},
-    {"EscapeAltLetter", "\x1B\x1B"
+    {"EscapeAltLetter",
+     "\x1B\x1B"
      "h",
      {kEscape, Ext(0x23)}},
 
@@ -140,11 +143,15 @@ const std::vector<Case> kCases = {
     {"SynchronizedOutputUnknown", "\x1B[?2026;0$y\x1B[?2026;4$y", {}},
     {"DeviceAttributes", "\x1B[?64;1;2;6;22c\x1B[?1;2c", {kAttributes, kAttributes}},
     {"PaletteEntryEndedByBell", "\x1B]4;1;rgb:cdcd/0000/0000\x07", {Entry(1, {205, 0, 0})}},
-    {"PaletteEntryEndedBySt", "\x1B]4;15;rgb:ffff/ffff/ffff\x1B\\x", {Entry(15, {255, 255, 255}), Key('x')}},
-    {"PaletteEntryShortComponents", "\x1B]4;2;rgb:0/8/ff\x07\x1B]4;3;rgb:fff/800/000\x07",
+    {"PaletteEntryEndedBySt",
+     "\x1B]4;15;rgb:ffff/ffff/ffff\x1B\\x",
+     {Entry(15, {255, 255, 255}), Key('x')}},
+    {"PaletteEntryShortComponents",
+     "\x1B]4;2;rgb:0/8/ff\x07\x1B]4;3;rgb:fff/800/000\x07",
      {Entry(2, {0, 136, 255}), Entry(3, {255, 128, 0})}},
     {"PaletteEntryBroken",
-     "\x1B]4;1;rgb:cd/00\x07\x1B]4;x;rgb:0/0/0\x07\x1B]4;1;rgb:00000/0/0\x07\x1B]4;256;rgb:0/0/0\x07"
+     "\x1B]4;1;rgb:cd/00\x07\x1B]4;x;rgb:0/0/0\x07\x1B]4;1;rgb:00000/0/0\x07\x1B]4;256;rgb:0/0/"
+     "0\x07"
      "\x1B]4;1;?\x07\x1B]10;rgb:0/0/0\x07\x1B]4;1;rgb:g/0/0\x07q",
      {Key('q')}},
     {"OscTooLong", "\x1B]4;1;rgb:" + Repeat('0', 60) + "/0/0\x07y", {Key('y')}},

@@ -316,7 +316,9 @@ pc::Rgb TerminalModel::Shown(const Cell& cell, bool background) const {
       const auto level = static_cast<std::uint8_t>(8 + 10 * (i - 232));
       return {level, level, level};
     }
-    const auto cube = [](int step) { return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step); };
+    const auto cube = [](int step) {
+      return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
+    };
     return {cube((i - 16) / 36), cube((i - 16) / 6 % 6), cube((i - 16) % 6)};
   }
   const int p = n[0] % 10 + (n[0] >= 90 ? 8 : 0);

@@ -1,0 +1,184 @@
+// Palette mode of the kestrion program under a pseudo-terminal: when the
+// terminal's answers choose it, and that every way out gives the terminal
+// its palette back.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/headless/scratch_directory.h"
+#include "platform/terminal/testing/pty_checks.h"
+#include "platform/terminal/testing/pty_session.h"
+
+namespace terminal {
+namespace {
+
+using std::chrono::milliseconds;
+using Palette = TerminalAnswers::Palette;
+
+constexpr milliseconds kProgramLimit{60'000};
+
+bool ShowsMenu(const TerminalModel& screen) {
+  if (!screen.alternateScreen()) return false;
+  for (int row = 0; row < 25; ++row) {
+    if (screen.RowText(row).find("EXiT APPLiCATiON GENERATOR") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The menu's title row is drawn in the terminal's own 16 colours, not in
+// 24-bit colour.
+bool DrawnByPalette(const TerminalModel& screen) {
+  for (int column = 0; column < 80; ++column) {
+    const std::string& background = screen.At(column, 1).background;
+    if (background.starts_with("48;2;")) return false;
+  }
+  return true;
+}
+
+// A palette entry set (not asked for) in the program's output.
+bool SetsPalette(const std::string& output) {
+  for (std::size_t at = output.find("\x1b]4;"); at != std::string::npos;
+       at = output.find("\x1b]4;", at + 1)) {
+    if (output.compare(output.find(';', at + 4) + 1, 4, "rgb:") == 0) return true;
+  }
+  return output.find("\x1b]P") != std::string::npos;
+}
+
+PtySession::Options Options(const headless::ScratchDirectory& directory,
+                            std::vector<std::string> arguments, std::string term = "xterm",
+                            std::string tmux = "") {
+  return {.program = KESTRION_BINARY,
+          .arguments = std::move(arguments),
+          .columns = 80,
+          .rows = 25,
+          .directory = directory.path(),
+          .environment = {"TERM=" + term, "COLORTERM=truecolor", "TMUX=" + tmux,
+                          "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:"
+                          "handle_sigfpe=0:handle_sigill=0"}};
+}
+
+struct DetectorCase {
+  const char* name;
+  Palette answers;
+  std::vector<std::string> arguments;
+  bool palette;  // palette mode expected
+  std::string term = "xterm";
+  std::string tmux = "";
+};
+
+const std::vector<DetectorCase> kDetectorCases = {
+    {"AnswersNothing", Palette::Nothing, {}, false},
+    {"AnswersOnlyTheFence", Palette::OnlyFence, {}, false},
+    {"AnswersBoth", Palette::Both, {}, true},
+    {"AnswersBothInTheWrongOrder", Palette::WrongOrder, {}, false},
+    {"InsideTmux", Palette::Both, {}, false, "tmux-256color", "/tmp/tmux-0/default,1,0"},
+    {"InsideTmuxForced", Palette::Both, {"--colors=palette"}, true, "tmux-256color",
+     "/tmp/tmux-0/default,1,0"},
+    {"ForbiddenBy24Bit", Palette::Both, {"--colors=24bit"}, false},
+    {"ForbiddenBy16", Palette::Both, {"--colors=16"}, false},
+    {"ForcedWhereNothingAnswers", Palette::Nothing, {"--colors=palette"}, true},
+    {"LinuxConsoleUnasked", Palette::OnlyFence, {}, false, "linux"},
+    {"LinuxConsoleForced", Palette::OnlyFence, {"--colors=palette"}, true, "linux"},
+};
+
+class PaletteDetectorTest : public testing::TestWithParam<DetectorCase> {};
+
+TEST_P(PaletteDetectorTest, PaletteModeOnlyWhenTheColourAnswerComesBeforeTheFence) {
+  const DetectorCase& c = GetParam();
+  const headless::ScratchDirectory directory;
+  PtySession session(Options(directory, c.arguments, c.term, c.tmux), {.palette = c.answers});
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  // Long enough for answers on their way to have arrived and been taken.
+  session.Pump(milliseconds(300));
+  EXPECT_EQ(SetsPalette(session.output()), c.palette);
+  EXPECT_EQ(session.screen().palette() != TerminalModel::kDefaultPalette, c.palette);
+
+  session.Type("\x1b[A\r");  // Exit
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  ExpectGivenBack(session);
+  EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PaletteDetectorTest, testing::ValuesIn(kDetectorCases),
+                         [](const testing::TestParamInfo<DetectorCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// Each way out of the program, in a terminal that answered as xterm does.
+struct WayOut {
+  const char* name;
+  int signal;  // 0: typed keys
+  std::string keys;
+};
+
+const std::vector<WayOut> kWaysOut = {
+    {"Exit", 0, "\x1b[A\r"}, {"CtrlC", 0, "\x03"},  {"Sigterm", SIGTERM, ""},
+    {"Sighup", SIGHUP, ""},  {"Sigtstp", SIGTSTP, ""}, {"Sigsegv", SIGSEGV, ""},
+};
+
+class PaletteGivenBackTest : public testing::TestWithParam<WayOut> {};
+
+TEST_P(PaletteGivenBackTest, SavedPaletteAndResetSentOnTheWayOut) {
+  const WayOut& way = GetParam();
+  const headless::ScratchDirectory directory;
+  PtySession session(Options(directory, {}), {.palette = Palette::Both});
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  ASSERT_TRUE(session.WaitUntil(DrawnByPalette, kProgramLimit));
+  ASSERT_NE(session.screen().palette(), TerminalModel::kDefaultPalette);
+  const std::size_t before = session.output().size();
+
+  if (way.signal == 0) {
+    session.Type(way.keys);
+  } else {
+    session.Signal(way.signal);
+  }
+  if (way.signal == SIGTSTP) {
+    const std::optional<int> stopped = session.WaitForChange(kProgramLimit);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSTOPPED(*stopped));
+    session.Pump(milliseconds(100));
+  } else {
+    ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  }
+  ExpectGivenBack(session);
+  EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
+  // Every entry as the terminal answered it, then the reset.
+  std::string saved;
+  for (int index = 0; index < 16; ++index) {
+    const pc::Rgb& colour = TerminalModel::kDefaultPalette[static_cast<std::size_t>(index)];
+    char entry[40];
+    std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%02x/%02x/%02x\a", index, colour.r, colour.g,
+                  colour.b);
+    saved += entry;
+  }
+  const std::string leaving = session.output().substr(before);
+  EXPECT_NE(leaving.find(saved + "\x1b]104\a"), std::string::npos);
+
+  if (way.signal == SIGTSTP) {
+    // Taken again, the terminal is in palette mode again; then Exit.
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(session.WaitUntil(
+        [](const TerminalModel& screen) {
+          return ShowsMenu(screen) && screen.palette() != TerminalModel::kDefaultPalette;
+        },
+        kProgramLimit));
+    session.Type("\x1b[A\r");
+    ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+    ExpectGivenBack(session);
+    EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, PaletteGivenBackTest, testing::ValuesIn(kWaysOut),
+                         [](const testing::TestParamInfo<WayOut>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace terminal

@@ -31,6 +31,7 @@ TEST(CommandLineTest, TakesTheOptions) {
       {{"--colors=16"}, pc::Adapter::Vga, terminal::ColourMode::Colours16},
       {{"--colors=256", "--adapter=vga"}, pc::Adapter::Vga, terminal::ColourMode::Colours256},
       {{"--colors=24bit"}, pc::Adapter::Vga, terminal::ColourMode::TrueColour},
+      {{"--colors=palette"}, pc::Adapter::Vga, terminal::ColourMode::Palette},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
@@ -59,7 +60,7 @@ TEST(CommandLineTest, IgnoresEveryOtherArgument) {
 TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   EXPECT_EQ(Parse({"--adapter=hercules"}).error,
             "unknown adapter 'hercules' (vga, ega, cga or mda)");
-  EXPECT_EQ(Parse({"--colors=true"}).error, "unknown colours 'true' (24bit, 256 or 16)");
+  EXPECT_EQ(Parse({"--colors=true"}).error, "unknown colours 'true' (24bit, 256, 16 or palette)");
   EXPECT_EQ(Parse({"--scale=2"}).error, "unknown scale '2' (integer or 4:3)");
   EXPECT_NE(Parse({"--adapter="}).error, "");
 }

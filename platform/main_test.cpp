@@ -78,7 +78,7 @@ TEST(KestrionCommandLineTest, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(
       help.output.starts_with("Usage: kestrion [--adapter=vga|ega|cga|mda] "
-                              "[--colors=24bit|256|16]\n"))
+                              "[--colors=24bit|256|16|palette]\n"))
       << help.output;
   const Ran version = RunKestrion("ignored --version", "</dev/null");
   EXPECT_EQ(version.status, 0);
@@ -88,7 +88,7 @@ TEST(KestrionCommandLineTest, HelpAndVersion) {
 TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
   const Ran ran = RunKestrion("--colors=many", "</dev/null");
   EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.output, "kestrion: unknown colours 'many' (24bit, 256 or 16)\n");
+  EXPECT_EQ(ran.output, "kestrion: unknown colours 'many' (24bit, 256, 16 or palette)\n");
 }
 
 #ifdef KESTRION_WINDOW_MODULE

@@ -78,7 +78,11 @@ const std::vector<DetectorCase> kDetectorCases = {
     {"AnswersBoth", Palette::Both, {}, true},
     {"AnswersBothInTheWrongOrder", Palette::WrongOrder, {}, false},
     {"InsideTmux", Palette::Both, {}, false, "tmux-256color", "/tmp/tmux-0/default,1,0"},
-    {"InsideTmuxForced", Palette::Both, {"--colors=palette"}, true, "tmux-256color",
+    {"InsideTmuxForced",
+     Palette::Both,
+     {"--colors=palette"},
+     true,
+     "tmux-256color",
      "/tmp/tmux-0/default,1,0"},
     {"ForbiddenBy24Bit", Palette::Both, {"--colors=24bit"}, false},
     {"ForbiddenBy16", Palette::Both, {"--colors=16"}, false},
@@ -118,7 +122,7 @@ struct WayOut {
 };
 
 const std::vector<WayOut> kWaysOut = {
-    {"Exit", 0, "\x1b[A\r"}, {"CtrlC", 0, "\x03"},  {"Sigterm", SIGTERM, ""},
+    {"Exit", 0, "\x1b[A\r"}, {"CtrlC", 0, "\x03"},     {"Sigterm", SIGTERM, ""},
     {"Sighup", SIGHUP, ""},  {"Sigtstp", SIGTSTP, ""}, {"Sigsegv", SIGSEGV, ""},
 };
 

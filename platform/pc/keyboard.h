@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/pc/scan_codes.h"
@@ -62,6 +63,18 @@ constexpr Key TypedKey(std::uint8_t character) {
     }
   }
   return {character, 0};
+}
+
+// `character`'s key held with Alt, as the BIOS gives it: 0 and the key's
+// scan code for a letter, 78h-83h for the top row's 1-9, 0, - and =. None
+// for a key whose Alt combination the BIOS does not deliver.
+constexpr std::optional<Key> AltKey(std::uint8_t character) {
+  constexpr std::string_view kTopRow = "1234567890-=";
+  const bool letter = (character | 0x20) >= 'a' && (character | 0x20) <= 'z';
+  const auto top = kTopRow.find(static_cast<char>(character));
+  if (top != std::string_view::npos) return Key{0, static_cast<std::uint8_t>(0x78 + top)};
+  if (letter) return Key{0, TypedKey(character).scanCode};
+  return std::nullopt;
 }
 
 // A key without a character (an arrow, Insert, Delete, Home, End, Page Up,

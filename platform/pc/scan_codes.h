@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 // Scan codes of the PC keyboard as the BIOS reports them in AH. The keys
 // without a character (arrows, Insert, Delete, Home, End, Page Up, Page Down,
@@ -34,30 +32,6 @@ inline constexpr std::uint8_t kDelete = 0x53;
 constexpr std::uint8_t FunctionKey(int n) {
   return n <= 10 ? static_cast<std::uint8_t>(kF1 + n - 1)
                  : static_cast<std::uint8_t>(kF11 + n - 11);
-}
-
-// The scan code the BIOS gives with 0 for `character`'s key held with Alt:
-// the letters' own keys, and 78h-83h for the top row's 1-9, 0, - and =.
-// None for a key whose Alt combination the BIOS does not deliver.
-constexpr std::optional<std::uint8_t> AltScanCode(std::uint8_t character) {
-  constexpr std::string_view kTopRow = "1234567890-=";
-  struct LetterRow {
-    std::uint8_t firstScanCode;
-    std::string_view letters;
-  };
-  constexpr LetterRow kLetterRows[] = {
-      {0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
-  const char c =
-      static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
-  if (const auto at = kTopRow.find(c); at != std::string_view::npos) {
-    return static_cast<std::uint8_t>(0x78 + at);
-  }
-  for (const LetterRow& row : kLetterRows) {
-    if (const auto at = row.letters.find(c); at != std::string_view::npos) {
-      return static_cast<std::uint8_t>(row.firstScanCode + at);
-    }
-  }
-  return std::nullopt;
 }
 
 // The modifier a key is held with; with several, Alt wins over Ctrl over

@@ -224,7 +224,7 @@ void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
         // own byte, in one piece. Alt combinations the BIOS has no code for
         // give nothing, as on the PC.
         state_ = State::Ground;
-        if (const auto code = scan::AltScanCode(byte)) out.push_back(ExtendedInput(*code, Modifier::None));
+        if (const auto key = pc::AltKey(byte)) out.push_back({Input::Kind::Key, 0, key->scanCode});
         return;
       }
       // Escape typed just before a control: both keys count. In a paste an

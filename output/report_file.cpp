@@ -3,17 +3,8 @@
 #include <cstdint>
 #include <span>
 
-namespace {
-
-void Discard(const ReportFile& file) {
-  pc::CloseFile(file.handle);
-  pc::DeleteFile(file.temporaryName);
-}
-
-}  // namespace
-
-int CreateReportFile(ReportFile& file) {
-  return pc::CreateTemporaryFile(file.temporaryName, file.handle);
+int CreateReportFile(ReportFile& file, const std::string& name) {
+  return pc::CreateFile(name, file.handle);
 }
 
 void WriteReportLine(const ReportFile& file, std::string_view line) {
@@ -21,19 +12,9 @@ void WriteReportLine(const ReportFile& file, std::string_view line) {
   bytes += "\r\n";
   const int error = pc::WriteFile(
       file.handle, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (error != 0) {
-    Discard(file);
-    pc::Terminate(error);
-  }
+  if (error != 0) pc::Terminate(error);
 }
 
-int FinishReportFile(const ReportFile& file, const std::string& name) {
-  if (const int error = pc::CommitFile(file.handle); error != 0) {
-    Discard(file);
-    return error;
-  }
-  int error = pc::CloseFile(file.handle);
-  if (error == 0) error = pc::RenameFile(file.temporaryName, name);
-  if (error != 0) pc::DeleteFile(file.temporaryName);
-  return error;
+int FinishReportFile(const ReportFile& file) {
+  return pc::CloseFile(file.handle);
 }

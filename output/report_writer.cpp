@@ -35,13 +35,13 @@ void WriteApplicationFile() {
       AbbreviationForFileName(Application.Abbreviation.Text()) + std::string(info.fileSuffix);
 
   ReportFile file;
-  if (CreateReportFile(file) != 0) {
+  if (CreateReportFile(file, std::string(Application.FileName.Text())) != 0) {
     EndWithFileError({Application.Abbreviation.Text(), Application.FileSuffix.Text(),
                       "Internal Processing Error!  Error Opening Application File!", kDiskSpaceHint,
                       kContactHint});
   }
   WriteReportLines(file);
-  if (FinishReportFile(file, std::string(Application.FileName.Text())) != 0) {
+  if (FinishReportFile(file) != 0) {
     EndWithFileError({"Internal Processing Error!  Error Closing Application File!", kDiskSpaceHint,
                       kContactHint});
   }

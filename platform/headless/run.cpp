@@ -61,17 +61,25 @@ Result RunIn(const fs::path& directory, const Timeline& keys, const std::functio
   machine.AttachFace(nullptr);
   result.screen = machine.Snapshot();
   result.trace = machine.trace();
-  result.files = ReadFiles(directory);
   result.elapsed = machine.Now();
+  return result;
+}
+
+// The files as the end of the program leaves them: what it never closed
+// goes with the machine.
+Result RunAndCollect(const fs::path& directory, const Timeline& keys,
+                     const std::function<void()>& program, const Options& options) {
+  Result result = RunIn(directory, keys, program, options);
+  result.files = ReadFiles(directory);
   return result;
 }
 
 }  // namespace
 
 Result Run(const Timeline& keys, const std::function<void()>& program, const Options& options) {
-  if (!options.directory.empty()) return RunIn(options.directory, keys, program, options);
+  if (!options.directory.empty()) return RunAndCollect(options.directory, keys, program, options);
   const ScratchDirectory scratch;
-  return RunIn(scratch.path(), keys, program, options);
+  return RunAndCollect(scratch.path(), keys, program, options);
 }
 
 std::string RowText(const pc::Frame& frame, int row) {

@@ -169,6 +169,9 @@ TEST(Run, FilesWrittenAreCollectedAndTheScratchDirectoryRemoved) {
     ASSERT_EQ(pc::WriteFile(handle, Bytes("report\r\n")), 0);
     ASSERT_EQ(pc::CloseFile(handle), 0);
     ASSERT_EQ(pc::CreateFile("EMPTY", handle), 0);
+    ASSERT_EQ(pc::CloseFile(handle), 0);
+    // Never closed, so never there.
+    ASSERT_EQ(pc::CreateFile("UNFINISHED", handle), 0);
   });
   EXPECT_EQ(result.files,
             (std::map<std::string, std::string>{{"AB-ART.APP", "report\r\n"}, {"EMPTY", ""}}));
@@ -178,20 +181,24 @@ TEST(Run, FilesWrittenAreCollectedAndTheScratchDirectoryRemoved) {
 
 TEST(Run, FaultsAreAppliedInOrder) {
   Options options;
-  options.faults = {{pc::DiskOperation::Write, 101}, {pc::DiskOperation::Close, 5}};
+  options.faults = {{pc::DiskOperation::Close, 5}, {pc::DiskOperation::Write, 101}};
   std::vector<int> errors;
   const Result result = headless::Run(
       {},
       [&] {
-        pc::FileHandle handle = 0;
-        errors.push_back(pc::CreateFile("F", handle));
-        errors.push_back(pc::WriteFile(handle, Bytes("lost")));
-        errors.push_back(pc::WriteFile(handle, Bytes("kept")));
-        errors.push_back(pc::CloseFile(handle));
+        const auto writeWhole = [&](const std::string& name) {
+          pc::FileHandle handle = 0;
+          errors.push_back(pc::CreateFile(name, handle));
+          errors.push_back(pc::WriteFile(handle, Bytes(name)));
+          errors.push_back(pc::CloseFile(handle));
+        };
+        writeWhole("F");
+        writeWhole("G");
+        writeWhole("H");
       },
       options);
-  EXPECT_EQ(errors, (std::vector<int>{0, 101, 0, 5}));
-  EXPECT_EQ(result.files.at("F"), "kept");
+  EXPECT_EQ(errors, (std::vector<int>{0, 101, 101, 0, 0, 5, 0, 0, 0}));
+  EXPECT_EQ(result.files, (std::map<std::string, std::string>{{"H", "H"}}));
 }
 
 TEST(Run, AGivenDirectoryIsKept) {
@@ -204,6 +211,7 @@ TEST(Run, AGivenDirectoryIsKept) {
       [] {
         pc::FileHandle handle = 0;
         pc::CreateFile("KEPT", handle);
+        pc::CloseFile(handle);
       },
       options);
   EXPECT_TRUE(result.files.contains("KEPT"));

@@ -1,10 +1,16 @@
 #include "platform/pc/disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <random>
+#include <string_view>
 
 namespace pc {
 
@@ -20,6 +26,11 @@ constexpr int kGeneralFailure = 31;
 constexpr int kDiskWriteFault = 101;
 // 0-4 are the standard DOS handles.
 constexpr int kFirstFileHandle = 5;
+
+// Temporary files are KES, eight hex digits and .$$$; earlier builds named
+// them KES and five digits.
+constexpr std::string_view kTemporaryPrefix = "KES";
+constexpr std::string_view kTemporarySuffix = ".$$$";
 
 int DosError(int error) {
   switch (error) {
@@ -62,6 +73,23 @@ bool PlainName(const std::string& name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
+bool TemporaryName(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
+  const std::string_view digits = name.substr(
+      kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+  if (digits.size() < 5 || digits.size() > 8) return false;
+  for (const char c : digits) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {
@@ -69,7 +97,7 @@ Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {
 }
 
 Disk::~Disk() {
-  for (const auto& [handle, fd] : open_) ::close(fd);
+  for (auto& [handle, file] : open_) GiveUp(file);
   if (directoryFd_ >= 0) ::close(directoryFd_);
 }
 
@@ -91,88 +119,184 @@ int Disk::FreeHandle() const {
   return handle;
 }
 
-int Disk::Open(const char* name, int flags, int& handle) {
-  const int fd = ::openat(directoryFd_, name, flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  handle = FreeHandle();
-  open_[handle] = fd;
+int Disk::Refusal(const std::string& name) const {
+  struct stat found {};
+  if (::fstatat(directoryFd_, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? 0 : DosError(errno);
+  if (S_ISLNK(found.st_mode)) return 0;
+  if (S_ISDIR(found.st_mode)) return kAccessDenied;
+  // No write permission for anyone is the read-only attribute, even to a
+  // user whom the host would let write it.
+  if ((found.st_mode & 0222) == 0) return kAccessDenied;
+  if (::faccessat(directoryFd_, name.c_str(), W_OK, AT_EACCESS) != 0) return DosError(errno);
   return 0;
+}
+
+int Disk::CreateTemporary(std::string& name, int& fd) {
+  std::random_device random;
+  constexpr int kTries = 100;
+  for (int tries = 0; tries < kTries; ++tries) {
+    char candidate[16];
+    std::snprintf(candidate, sizeof candidate, "KES%08X.$$$", static_cast<unsigned>(random()));
+    // Only its owner can read it until it is put in place with its mode.
+    fd = ::openat(directoryFd_, candidate, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno;
+    // Held until the file is put in place or removed: the mark that a
+    // running program is writing it.
+    ::flock(fd, LOCK_EX);
+    name = candidate;
+    return 0;
+  }
+  return EEXIST;
+}
+
+void Disk::RemoveStaleTemporaryFiles() {
+  const int fd = ::openat(directoryFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* const entries = ::fdopendir(fd);
+  if (entries == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    if (TemporaryName(entry->d_name)) RemoveIfStale(entry->d_name);
+  }
+  ::closedir(entries);
+}
+
+void Disk::RemoveIfStale(const char* name) {
+  struct stat found {};
+  if (::fstatat(directoryFd_, name, &found, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid()) return;
+  if (std::time(nullptr) - found.st_mtime < kStaleSeconds) return;
+  const int fd = ::openat(directoryFd_, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+      opened.st_ino == found.st_ino && opened.st_dev == found.st_dev) {
+    ::unlinkat(directoryFd_, name, 0);
+  }
+  ::close(fd);
+}
+
+void Disk::HoldSignalsWhileWriting() {
+  if (!signalsHeld_) signalsHeld_.emplace();
+}
+
+void Disk::ReleaseSignalsUnlessWriting() {
+  for (const auto& [handle, file] : open_) {
+    if (file.fd >= 0) return;
+  }
+  signalsHeld_.reset();
 }
 
 int Disk::Create(const std::string& name, int& handle) {
   if (int error = 0; Injected(DiskOperation::Create, error)) return error;
   if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
-  const int error = Open(name.c_str(), O_CREAT | O_TRUNC, handle);
-  return error == 0 ? 0 : DosError(error);
-}
-
-int Disk::CreateTemporary(std::string& name, int& handle) {
-  if (int error = 0; Injected(DiskOperation::CreateTemporary, error)) return error;
-  if (directoryFd_ < 0) return kPathNotFound;
-  // Names KES00000.$$$ to KES99999.$$$, tried in turn from where the last
-  // one was found.
-  constexpr unsigned kNames = 100'000;
-  for (unsigned tries = 0; tries < kNames; ++tries) {
-    char candidate[16];
-    std::snprintf(candidate, sizeof candidate, "KES%05u.$$$", temporaryCounter_);
-    temporaryCounter_ = (temporaryCounter_ + 1) % kNames;
-    const int error = Open(candidate, O_CREAT | O_EXCL, handle);
-    if (error == 0) name = candidate;
-    if (error != EEXIST) return error == 0 ? 0 : DosError(error);
+  if (const int error = Refusal(name); error != 0) return error;
+  RemoveStaleTemporaryFiles();
+  // From before the temporary file exists, so that no signal can leave it.
+  HoldSignalsWhileWriting();
+  OpenFile file;
+  file.name = name;
+  if (const int error = CreateTemporary(file.temporaryName, file.fd); error != 0) {
+    ReleaseSignalsUnlessWriting();
+    return DosError(error);
   }
-  return kAccessDenied;
-}
-
-int Disk::Write(int handle, std::span<const std::uint8_t> bytes) {
-  if (int error = 0; Injected(DiskOperation::Write, error)) return error;
-  const auto it = open_.find(handle);
-  if (it == open_.end()) return kInvalidHandle;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(it->second, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    // A write that stops short means the disk is full: DOS reports it as a
-    // write fault, whatever the host said.
-    if (n <= 0) return kDiskWriteFault;
-    done += static_cast<std::size_t>(n);
-  }
+  handle = FreeHandle();
+  open_[handle] = std::move(file);
   return 0;
 }
 
-int Disk::Commit(int handle) {
-  if (int error = 0; Injected(DiskOperation::Commit, error)) return error;
+void Disk::GiveUp(OpenFile& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  if (!file.temporaryName.empty()) ::unlinkat(directoryFd_, file.temporaryName.c_str(), 0);
+  file.temporaryName.clear();
+}
+
+int Disk::Write(int handle, std::span<const std::uint8_t> bytes) {
   const auto it = open_.find(handle);
-  if (it == open_.end()) return kInvalidHandle;
-  return ::fsync(it->second) == 0 ? 0 : DosError(errno);
+  int error = 0;
+  int hostError = 0;
+  if (!Injected(DiskOperation::Write, error)) {
+    if (it == open_.end()) return kInvalidHandle;
+    if (it->second.failed != 0) return it->second.failed;
+    std::size_t done = 0;
+    while (done < bytes.size() && error == 0) {
+      const ssize_t n = ::write(it->second.fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      // A write that stops short means the disk is full: DOS reports it as
+      // a write fault, whatever the host said.
+      hostError = n < 0 ? errno : ENOSPC;
+      error = kDiskWriteFault;
+    }
+    if (error == 0) return 0;
+  }
+  if (it == open_.end()) return error;
+  it->second.failed = error;
+  lastWriteFailure_ = WriteFailure{it->second.name, error, hostError};
+  GiveUp(it->second);
+  ReleaseSignalsUnlessWriting();
+  return error;
+}
+
+int Disk::PutInPlace(OpenFile& file) {
+  int error = 0;
+  if (!Injected(DiskOperation::Commit, error) && ::fsync(file.fd) != 0) error = DosError(errno);
+  if (error != 0) return error;
+  TakeModeAndOwner(file.fd, file.name);
+  const int fd = file.fd;
+  file.fd = -1;
+  if (Injected(DiskOperation::Close, error)) {
+    ::close(fd);
+    return error;
+  }
+  if (::close(fd) != 0) return DosError(errno);
+  if (Injected(DiskOperation::Rename, error)) return error;
+  if (::renameat(directoryFd_, file.temporaryName.c_str(), directoryFd_, file.name.c_str()) != 0)
+    return DosError(errno);
+  file.temporaryName.clear();
+  // The new name on the disk as well; a file system that cannot say so has
+  // it there all the same.
+  ::fsync(directoryFd_);
+  return 0;
+}
+
+void Disk::TakeModeAndOwner(int fd, const std::string& name) const {
+  struct stat replaced {};
+  if (::fstatat(directoryFd_, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(replaced.st_mode)) {
+    ::fchmod(fd, 0666 & ~CurrentUmask());
+    return;
+  }
+  // Only a privileged user can give a file away; anyone can keep its group
+  // if they are in it.
+  if ((replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) &&
+      ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+    [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+  }
+  ::fchmod(fd, replaced.st_mode & 07777);
 }
 
 int Disk::Close(int handle) {
   const auto it = open_.find(handle);
-  int error = 0;
-  if (Injected(DiskOperation::Close, error)) {
-    if (it != open_.end()) {
-      ::close(it->second);
-      open_.erase(it);
-    }
-    return error;
+  if (it == open_.end()) {
+    int error = 0;
+    return Injected(DiskOperation::Close, error) ? error : kInvalidHandle;
   }
-  if (it == open_.end()) return kInvalidHandle;
-  const int fd = it->second;
+  OpenFile file = std::move(it->second);
   open_.erase(it);
-  return ::close(fd) == 0 ? 0 : DosError(errno);
-}
-
-int Disk::Rename(const std::string& from, const std::string& to) {
-  if (int error = 0; Injected(DiskOperation::Rename, error)) return error;
-  if (!PlainName(from) || !PlainName(to) || directoryFd_ < 0) return kPathNotFound;
-  return ::renameat(directoryFd_, from.c_str(), directoryFd_, to.c_str()) == 0 ? 0
-                                                                               : DosError(errno);
-}
-
-int Disk::Delete(const std::string& name) {
-  if (int error = 0; Injected(DiskOperation::Delete, error)) return error;
-  if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
-  return ::unlinkat(directoryFd_, name.c_str(), 0) == 0 ? 0 : DosError(errno);
+  const int error = file.failed != 0 ? file.failed : PutInPlace(file);
+  GiveUp(file);
+  ReleaseSignalsUnlessWriting();
+  return error;
 }
 
 }  // namespace pc

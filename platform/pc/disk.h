@@ -4,15 +4,35 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/pc/held_signals.h"
+
 namespace pc {
 
-enum class DiskOperation { Create, CreateTemporary, Write, Commit, Close, Rename, Delete };
+// The steps a test can make fail. Commit (to the disk) and Rename (into
+// place) are the steps of closing a file besides releasing its handle.
+enum class DiskOperation { Create, Write, Commit, Close, Rename };
 
-// The machine's file services over one directory of the host. A test can
-// make any operation fail on demand with a DOS error code.
+// A write that could not be done: the file it was for, the DOS error code,
+// and the host's errno behind it (0 when a test made it fail).
+struct WriteFailure {
+  std::string name;
+  int dosError = 0;
+  int hostError = 0;
+};
+
+// The machine's file services over one directory of the host. A file is
+// created or truncated as DOS does it, but what is written goes to a
+// temporary file beside it, which closing puts in place whole, with the
+// mode and owner of the file it replaces. So a file is finished or never
+// begun: until it is closed an earlier file of its name is untouched, and
+// one never closed (its write failed, the program ended) never appears.
+// While such a file is open the signals that end a process wait, and a
+// file-size limit is a failed write. A test can make any step fail on
+// demand with a DOS error code.
 class Disk {
  public:
   explicit Disk(std::filesystem::path directory = ".");
@@ -23,29 +43,57 @@ class Disk {
   const std::filesystem::path& directory() const { return directory_; }
 
   // The next `operation` fails with `dosError` instead of reaching the host;
-  // faults for one operation queue up and are used in order. A failed Close
-  // still releases the handle; a failed Write writes nothing.
+  // faults for one operation queue up and are used in order. Whatever step
+  // of closing fails, the handle is released and the file not put in place.
   void FailNext(DiskOperation operation, int dosError);
 
+  // Create or truncate (3Ch). A file of that name that may not be written
+  // (read-only, a directory) is refused with access denied, as DOS refuses
+  // it; a link there is replaced, never followed.
   int Create(const std::string& name, int& handle);
-  int CreateTemporary(std::string& name, int& handle);
+  // A failed write gives up the file: it will not appear, and what stood at
+  // its name stays. Later writes to it and its Close fail the same way.
   int Write(int handle, std::span<const std::uint8_t> bytes);
-  int Commit(int handle);
   int Close(int handle);
-  int Rename(const std::string& from, const std::string& to);
-  int Delete(const std::string& name);
+
+  // The last write that failed, if any did.
+  const std::optional<WriteFailure>& lastWriteFailure() const { return lastWriteFailure_; }
+
+  // How long a temporary file of this machine's, from a run that ended
+  // before it could close it, is left before another run removes it. A
+  // running machine holds a lock on each of its own, so it is never taken
+  // for one of these; the wait covers the moment before that lock.
+  static constexpr int kStaleSeconds = 60;
 
  private:
+  struct OpenFile {
+    int fd = -1;
+    std::string name;
+    std::string temporaryName;
+    int failed = 0;  // the DOS error of a failed write; the file is given up
+  };
+
   bool Injected(DiskOperation operation, int& dosError);
-  // 0, or the host's errno.
-  int Open(const char* name, int flags, int& handle);
   int FreeHandle() const;
+  // 0, or why `name` may not be rewritten.
+  int Refusal(const std::string& name) const;
+  // 0, or the host's errno.
+  int CreateTemporary(std::string& name, int& fd);
+  void RemoveStaleTemporaryFiles();
+  void RemoveIfStale(const char* name);
+  int PutInPlace(OpenFile& file);
+  void TakeModeAndOwner(int fd, const std::string& name) const;
+  void GiveUp(OpenFile& file);
+  void HoldSignalsWhileWriting();
+  // Once no file is in writing any more.
+  void ReleaseSignalsUnlessWriting();
 
   std::filesystem::path directory_;
   int directoryFd_ = -1;
   std::map<DiskOperation, std::deque<int>> faults_;
-  std::map<int, int> open_;  // DOS handle -> host descriptor
-  unsigned temporaryCounter_ = 0;
+  std::map<int, OpenFile> open_;  // DOS handle -> the file in writing
+  std::optional<EndingSignalsHeld> signalsHeld_;
+  std::optional<WriteFailure> lastWriteFailure_;
 };
 
 }  // namespace pc

@@ -1,12 +1,19 @@
 #include "platform/pc/disk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace pc {
@@ -32,6 +39,14 @@ class DiskTest : public testing::Test {
 
   fs::path Path(const std::string& name) const { return directory_ / "work" / name; }
 
+  // Every name in the working directory.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_ / "work"))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
   std::string Contents(const fs::path& path) const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -53,22 +68,40 @@ class DiskTest : public testing::Test {
   Disk disk_;
 };
 
-TEST_F(DiskTest, CreateWriteCommitClose) {
+TEST_F(DiskTest, CreateWriteClose) {
   int handle = 0;
   ASSERT_EQ(disk_.Create("AB-ART.APP", handle), 0);
   EXPECT_GE(handle, 5);
   EXPECT_EQ(disk_.Write(handle, Bytes("line one\r\n")), 0);
   EXPECT_EQ(disk_.Write(handle, Bytes("")), 0);
   EXPECT_EQ(disk_.Write(handle, Bytes("line two\r\n")), 0);
-  EXPECT_EQ(disk_.Commit(handle), 0);
   EXPECT_EQ(disk_.Close(handle), 0);
   EXPECT_EQ(Contents(Path("AB-ART.APP")), "line one\r\nline two\r\n");
+  EXPECT_EQ(Names(), std::set<std::string>{"AB-ART.APP"});
 }
 
 TEST_F(DiskTest, CreateTruncatesAnExistingFile) {
   Put(Path("X.APP"), "a much longer old content");
   ASSERT_EQ(WriteWhole("X.APP", "new"), 0);
   EXPECT_EQ(Contents(Path("X.APP")), "new");
+}
+
+TEST_F(DiskTest, AFileAppearsWholeOnlyWhenClosed) {
+  Put(Path("OLD.APP"), "old");
+  int kept = 0, dropped = 0;
+  {
+    Disk disk(directory_ / "work");
+    ASSERT_EQ(disk.Create("OLD.APP", kept), 0);
+    ASSERT_EQ(disk.Write(kept, Bytes("new")), 0);
+    ASSERT_EQ(disk.Create("NEW.APP", dropped), 0);
+    ASSERT_EQ(disk.Write(dropped, Bytes("never closed")), 0);
+    EXPECT_EQ(Contents(Path("OLD.APP")), "old");
+    EXPECT_FALSE(fs::exists(Path("NEW.APP")));
+    ASSERT_EQ(disk.Close(kept), 0);
+    EXPECT_EQ(Contents(Path("OLD.APP")), "new");
+  }
+  // The machine went with NEW.APP still open: nothing of it is left.
+  EXPECT_EQ(Names(), std::set<std::string>{"OLD.APP"});
 }
 
 TEST_F(DiskTest, HandlesAreReusedOnceClosed) {
@@ -88,126 +121,259 @@ TEST_F(DiskTest, NamesThatLeaveTheDirectoryAreRefused) {
   for (const std::string& name : names) {
     int handle = 0;
     EXPECT_EQ(disk_.Create(name, handle), 3) << name;
-    EXPECT_EQ(disk_.Rename(name, "OK"), 3) << name;
-    EXPECT_EQ(disk_.Rename("OK", name), 3) << name;
-    EXPECT_EQ(disk_.Delete(name), 3) << name;
   }
   EXPECT_FALSE(fs::exists(directory_ / "ESCAPED"));
+  EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(DiskTest, CreateDoesNotFollowASymlink) {
+TEST_F(DiskTest, ALinkAtTheNameIsReplacedNotFollowed) {
   Put(directory_ / "outside", "keep");
   fs::create_symlink(directory_ / "outside", Path("LINK.APP"));
-  EXPECT_EQ(WriteWhole("LINK.APP", "overwritten"), 5);
+  fs::create_symlink(directory_ / "absent", Path("DANGLING.APP"));
+  ASSERT_EQ(WriteWhole("LINK.APP", "fresh"), 0);
+  ASSERT_EQ(WriteWhole("DANGLING.APP", "fresh too"), 0);
+  EXPECT_FALSE(fs::is_symlink(Path("LINK.APP")));
+  EXPECT_EQ(Contents(Path("LINK.APP")), "fresh");
+  EXPECT_EQ(Contents(Path("DANGLING.APP")), "fresh too");
   EXPECT_EQ(Contents(directory_ / "outside"), "keep");
+  EXPECT_FALSE(fs::exists(directory_ / "absent"));
 }
 
-TEST_F(DiskTest, RenameReplacesTheTargetAndASymlinkThere) {
-  Put(Path("NEW"), "new");
-  Put(Path("OLD"), "old");
-  EXPECT_EQ(disk_.Rename("NEW", "OLD"), 0);
-  EXPECT_EQ(Contents(Path("OLD")), "new");
-  EXPECT_FALSE(fs::exists(Path("NEW")));
+// As DOS will not rewrite a read-only file, the machine will not replace
+// one; a file it replaces keeps its mode and its owner.
+TEST_F(DiskTest, AReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
+  struct Case {
+    const char* name;
+    fs::perms mode;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"READ.APP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 5},
+      {"NONE.APP", fs::perms::none, 5},
+      {"OWNER.APP", fs::perms::owner_read | fs::perms::owner_write, 0},
+      {"SHARED.APP", fs::perms::owner_all | fs::perms::group_write | fs::perms::others_read, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Path(c.name), "old");
+    fs::permissions(Path(c.name), c.mode);
+    EXPECT_EQ(WriteWhole(c.name, "new"), c.error);
+    EXPECT_EQ(Contents(Path(c.name)), c.error == 0 ? "new" : "old");
+    EXPECT_EQ(fs::status(Path(c.name)).permissions(), c.mode);
+  }
+  EXPECT_EQ(Names().size(), cases.size());
+}
 
-  Put(directory_ / "outside", "keep");
-  fs::create_symlink(directory_ / "outside", Path("TARGET"));
-  Put(Path("SOURCE"), "fresh");
-  EXPECT_EQ(disk_.Rename("SOURCE", "TARGET"), 0);
-  EXPECT_FALSE(fs::is_symlink(Path("TARGET")));
-  EXPECT_EQ(Contents(Path("TARGET")), "fresh");
-  EXPECT_EQ(Contents(directory_ / "outside"), "keep");
+TEST_F(DiskTest, ANewFileTakesTheUsualModeAndAReplacedOneItsOwner) {
+  ASSERT_EQ(WriteWhole("NEW.APP", "new"), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat created {};
+  ASSERT_EQ(::stat(Path("NEW.APP").c_str(), &created), 0);
+  EXPECT_EQ(created.st_mode & 07777, 0666 & ~mask);
+
+  // Only a privileged user can give a file away, so only one can keep it
+  // given away.
+  if (::geteuid() != 0) return;
+  Put(Path("THEIRS.APP"), "old");
+  ASSERT_EQ(::chown(Path("THEIRS.APP").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(WriteWhole("THEIRS.APP", "new"), 0);
+  struct stat replaced {};
+  ASSERT_EQ(::stat(Path("THEIRS.APP").c_str(), &replaced), 0);
+  EXPECT_EQ(replaced.st_uid, 65534u);
+  EXPECT_EQ(replaced.st_gid, 65534u);
+  EXPECT_EQ(Contents(Path("THEIRS.APP")), "new");
 }
 
 TEST_F(DiskTest, HostErrorsBecomeDosErrors) {
   fs::create_directory(Path("DIR.APP"));
   int handle = 0;
   EXPECT_EQ(disk_.Create("DIR.APP", handle), 5);
-  EXPECT_EQ(disk_.Rename("MISSING", "OTHER"), 2);
-  EXPECT_EQ(disk_.Delete("MISSING"), 2);
   EXPECT_EQ(disk_.Write(99, Bytes("x")), 6);
-  EXPECT_EQ(disk_.Commit(99), 6);
   EXPECT_EQ(disk_.Close(99), 6);
 
   Disk nowhere(directory_ / "absent");
   EXPECT_EQ(nowhere.Create("A", handle), 3);
 }
 
-TEST_F(DiskTest, AFullDiskIsAWriteFault) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  Disk devices("/dev");
+// A file-size limit stops a write short as a full disk does: a write fault,
+// not the end of the process, and the file given up.
+TEST_F(DiskTest, AFileSizeLimitIsAWriteFault) {
+  Put(Path("AB-ART.APP"), "earlier");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   int handle = 0;
-  ASSERT_EQ(devices.Create("full", handle), 0);
-  EXPECT_EQ(devices.Write(handle, Bytes("report")), 101);
-  EXPECT_EQ(devices.Close(handle), 0);
+  const int created = disk_.Create("AB-ART.APP", handle);
+  const int first = disk_.Write(handle, Bytes("12345"));
+  const int second = disk_.Write(handle, Bytes("67890"));
+  const int third = disk_.Write(handle, Bytes("x"));
+  const int closed = disk_.Close(handle);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 101);
+  EXPECT_EQ(third, 101);
+  EXPECT_EQ(closed, 101);
+  ASSERT_TRUE(disk_.lastWriteFailure());
+  EXPECT_EQ(disk_.lastWriteFailure()->name, "AB-ART.APP");
+  EXPECT_EQ(disk_.lastWriteFailure()->dosError, 101);
+  EXPECT_EQ(disk_.lastWriteFailure()->hostError, EFBIG);
+  EXPECT_EQ(Names(), std::set<std::string>{"AB-ART.APP"});
+  EXPECT_EQ(Contents(Path("AB-ART.APP")), "earlier");
 }
 
 TEST_F(DiskTest, TemporaryFilesGetFreshNames) {
   Put(Path("KES00000.$$$"), "taken");
-  std::string first, second;
   int a = 0, b = 0;
-  ASSERT_EQ(disk_.CreateTemporary(first, a), 0);
-  ASSERT_EQ(disk_.CreateTemporary(second, b), 0);
-  EXPECT_NE(first, "KES00000.$$$");
-  EXPECT_NE(first, second);
-  EXPECT_TRUE(fs::exists(Path(first)));
-  EXPECT_TRUE(fs::exists(Path(second)));
+  ASSERT_EQ(disk_.Create("A", a), 0);
+  ASSERT_EQ(disk_.Create("A", b), 0);
+  std::set<std::string> names = Names();
+  EXPECT_EQ(names.size(), 3u);
   EXPECT_EQ(Contents(Path("KES00000.$$$")), "taken");
-  EXPECT_LE(first.size(), 12u);  // an 8.3 name
+  names.erase("KES00000.$$$");
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.size(), 15u) << name;
+    EXPECT_TRUE(name.starts_with("KES") && name.ends_with(".$$$")) << name;
+  }
+  ASSERT_EQ(disk_.Write(a, Bytes("first")), 0);
+  ASSERT_EQ(disk_.Write(b, Bytes("second")), 0);
+  ASSERT_EQ(disk_.Close(a), 0);
+  ASSERT_EQ(disk_.Close(b), 0);
+  EXPECT_EQ(Contents(Path("A")), "second");
+  EXPECT_EQ(Names(), (std::set<std::string>{"A", "KES00000.$$$"}));
+}
+
+// A temporary file left by a run that ended before closing it (killed, or
+// an earlier build) is removed by the next run; one another running
+// program holds, one just made, and anything else are left alone.
+TEST_F(DiskTest, StaleTemporaryFilesAreRemoved) {
+  enum class Kind { File, Link, Theirs };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool old;
+    bool held;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"KES0A1B2C3D.$$$", Kind::File, true, false, true},
+      {"KES00007.$$$", Kind::File, true, false, true},
+      {"KES0A1B2C3E.$$$", Kind::File, true, true, false},
+      {"KES0A1B2C3F.$$$", Kind::File, false, false, false},
+      {"KES0A1B2C40.$$$", Kind::Link, true, false, false},
+      {"KES0A1B2C41.$$$", Kind::Theirs, true, false, false},
+      {"KESNOTHEX.$$$", Kind::File, true, false, false},
+      {"KES0A1B2C42.TMP", Kind::File, true, false, false},
+      {"KES0a1b2c43.$$$", Kind::File, true, false, false},
+      {"OTHER.$$$", Kind::File, true, false, false},
+  };
+  Put(directory_ / "outside", "keep");
+  std::vector<int> holders;
+  const timespec longAgo[2] = {{std::time(nullptr) - 2 * Disk::kStaleSeconds, 0},
+                               {std::time(nullptr) - 2 * Disk::kStaleSeconds, 0}};
+  for (const Case& c : cases) {
+    if (c.kind == Kind::Link) {
+      fs::create_symlink(directory_ / "outside", Path(c.name));
+    } else {
+      Put(Path(c.name), "left");
+    }
+    if (c.kind == Kind::Theirs && ::chown(Path(c.name).c_str(), 65534, 65534) != 0) {
+      // Only a privileged user can make a file someone else's.
+      ASSERT_NE(::geteuid(), 0u);
+      continue;
+    }
+    if (c.old) {
+      ASSERT_EQ(::utimensat(AT_FDCWD, Path(c.name).c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    if (c.held) {
+      holders.push_back(::open(Path(c.name).c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(::flock(holders.back(), LOCK_EX), 0);
+    }
+  }
+  ASSERT_EQ(WriteWhole("AB-ART.APP", "report"), 0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(Path(c.name))), !c.removed) << c.name;
+  }
+  EXPECT_EQ(Contents(directory_ / "outside"), "keep");
+  for (const int fd : holders) ::close(fd);
+}
+
+// While a file is in writing the signals that end a process wait; they are
+// taken once it is closed or given up.
+TEST_F(DiskTest, EndingSignalsWaitWhileAFileIsInWriting) {
+  static volatile std::sig_atomic_t taken = 0;
+  struct sigaction note {
+  }, before{};
+  note.sa_handler = [](int) { taken = taken + 1; };
+  sigemptyset(&note.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &note, &before), 0);
+
+  int a = 0, b = 0;
+  ASSERT_EQ(disk_.Create("A", a), 0);
+  ::raise(SIGTERM);
+  const int whileOne = taken;
+  ASSERT_EQ(disk_.Create("B", b), 0);
+  ASSERT_EQ(disk_.Close(a), 0);
+  const int whileOther = taken;
+  disk_.FailNext(DiskOperation::Write, 101);
+  EXPECT_EQ(disk_.Write(b, Bytes("x")), 101);
+  const int afterwards = taken;
+  ::raise(SIGTERM);
+  const int unheld = taken;
+  ::sigaction(SIGTERM, &before, nullptr);
+
+  EXPECT_EQ(whileOne, 0);
+  EXPECT_EQ(whileOther, 0);
+  EXPECT_EQ(afterwards, 1);
+  EXPECT_EQ(unheld, 2);
+  EXPECT_EQ(disk_.Close(b), 101);
+  EXPECT_EQ(Names(), std::set<std::string>{"A"});
 }
 
 TEST_F(DiskTest, InjectedFaultsNeverReachTheHost) {
   struct Case {
     DiskOperation operation;
     int code;
-    std::optional<std::string> file;  // what X holds afterwards, if it exists
+    std::optional<int> closedAfter;  // what closing the handle then gives, if there is one
   };
   const std::vector<Case> cases = {
       {DiskOperation::Create, 4, std::nullopt},
-      {DiskOperation::Write, 101, ""},
-      {DiskOperation::Commit, 5, "text"},
-      {DiskOperation::Close, 5, "text"},
+      {DiskOperation::Write, 101, 101},
+      {DiskOperation::Commit, 5, 6},
+      {DiskOperation::Close, 5, 6},
+      {DiskOperation::Rename, 5, 6},
   };
+  Put(Path("X"), "old");
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.operation));
-    fs::remove(Path("X"));
     disk_.FailNext(c.operation, c.code);
-    int handle = 0;
+    int handle = -1;
     int error = disk_.Create("X", handle);
     if (error == 0) error = disk_.Write(handle, Bytes("text"));
-    if (error == 0) error = disk_.Commit(handle);
     if (error == 0) error = disk_.Close(handle);
     EXPECT_EQ(error, c.code);
-    EXPECT_EQ(fs::exists(Path("X")) ? std::optional(Contents(Path("X"))) : std::nullopt, c.file);
-    // The fault was used up: the handle, if any, is still open except after Close.
-    if (c.operation == DiskOperation::Write || c.operation == DiskOperation::Commit) {
-      EXPECT_EQ(disk_.Close(handle), 0);
-    } else if (c.operation == DiskOperation::Close) {
-      EXPECT_EQ(disk_.Close(handle), 6);
+    EXPECT_EQ(Contents(Path("X")), "old");
+    EXPECT_EQ(Names(), std::set<std::string>{"X"});
+    if (c.closedAfter) {
+      EXPECT_EQ(disk_.Close(handle), *c.closedAfter);
     }
   }
-}
-
-TEST_F(DiskTest, InjectedFaultsForRenameAndDeleteLeaveFilesAlone) {
-  Put(Path("A"), "a");
-  disk_.FailNext(DiskOperation::Rename, 5);
-  disk_.FailNext(DiskOperation::Delete, 5);
-  EXPECT_EQ(disk_.Rename("A", "B"), 5);
-  EXPECT_EQ(disk_.Delete("A"), 5);
-  EXPECT_TRUE(fs::exists(Path("A")));
-  std::string name;
-  int handle = 0;
-  disk_.FailNext(DiskOperation::CreateTemporary, 4);
-  EXPECT_EQ(disk_.CreateTemporary(name, handle), 4);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Path("")), fs::directory_iterator()), 1);
+  ASSERT_TRUE(disk_.lastWriteFailure());
+  EXPECT_EQ(disk_.lastWriteFailure()->name, "X");
+  EXPECT_EQ(disk_.lastWriteFailure()->hostError, 0);
 }
 
 TEST_F(DiskTest, FaultsForOneOperationQueueUp) {
-  disk_.FailNext(DiskOperation::Write, 101);
-  disk_.FailNext(DiskOperation::Write, 5);
+  disk_.FailNext(DiskOperation::Create, 4);
+  disk_.FailNext(DiskOperation::Create, 5);
   int handle = 0;
-  ASSERT_EQ(disk_.Create("Q", handle), 0);
-  EXPECT_EQ(disk_.Write(handle, Bytes("1")), 101);
-  EXPECT_EQ(disk_.Write(handle, Bytes("2")), 5);
+  EXPECT_EQ(disk_.Create("Q", handle), 4);
+  EXPECT_EQ(disk_.Create("Q", handle), 5);
+  EXPECT_EQ(disk_.Create("Q", handle), 0);
   EXPECT_EQ(disk_.Write(handle, Bytes("3")), 0);
   EXPECT_EQ(disk_.Close(handle), 0);
   EXPECT_EQ(Contents(Path("Q")), "3");

@@ -43,23 +43,11 @@ void Terminate(int status) {
 int CreateFile(const std::string& name, FileHandle& handle) {
   return InstalledMachine().disk().Create(name, handle);
 }
-int CreateTemporaryFile(std::string& name, FileHandle& handle) {
-  return InstalledMachine().disk().CreateTemporary(name, handle);
-}
 int WriteFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   return InstalledMachine().disk().Write(handle, bytes);
 }
-int CommitFile(FileHandle handle) {
-  return InstalledMachine().disk().Commit(handle);
-}
 int CloseFile(FileHandle handle) {
   return InstalledMachine().disk().Close(handle);
-}
-int RenameFile(const std::string& from, const std::string& to) {
-  return InstalledMachine().disk().Rename(from, to);
-}
-int DeleteFile(const std::string& name) {
-  return InstalledMachine().disk().Delete(name);
 }
 
 }  // namespace pc

@@ -62,16 +62,12 @@ struct ProcessEnded {
 
 // One file at a time in the current directory (int 21h). Each call returns 0
 // or a DOS error code (2 not found, 3 path not found, 4 no handles, 5 access
-// denied, 101 disk write fault as the runtime reports a short write).
+// denied, as for a read-only file, 101 disk write fault as the runtime
+// reports a short write). A file created is only put in place, whole, when
+// it is closed; see Disk.
 using FileHandle = int;
-int CreateFile(const std::string& name, FileHandle& handle);  // create or truncate (3Ch)
-// Creates a new file with a unique name in the current directory (5Ah); the
-// name chosen is returned in `name`.
-int CreateTemporaryFile(std::string& name, FileHandle& handle);
+int CreateFile(const std::string& name, FileHandle& handle);            // create or truncate (3Ch)
 int WriteFile(FileHandle handle, std::span<const std::uint8_t> bytes);  // 40h
-int CommitFile(FileHandle handle);                                      // 68h, to the disk
 int CloseFile(FileHandle handle);                                       // 3Eh
-int RenameFile(const std::string& from, const std::string& to);         // 56h, replaces `to`
-int DeleteFile(const std::string& name);                                // 41h
 
 }  // namespace pc

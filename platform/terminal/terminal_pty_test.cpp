@@ -251,12 +251,12 @@ TEST_F(TerminalPtyTest, CtrlCIsCtrlBreak) {
 }
 
 TEST_F(TerminalPtyTest, ReportFailureLeavesItsMessages) {
-  // A directory in the way of the report: it cannot be put in place.
+  // A directory in the way of the report: it cannot be created.
   std::filesystem::create_directories(directory_ / "XY-MUSIC.APP" / "taken");
   const std::vector<Stroke> strokes = MusicApplication();
   const headless::Result expected =
       headless::Run(TimelineOf(strokes), [] { RunProgram(); },
-                    {.faults = {{pc::DiskOperation::Rename, 5}}, .trace = false});
+                    {.faults = {{pc::DiskOperation::Create, 5}}, .trace = false});
   ASSERT_EQ(expected.status, 1);
 
   PtySession session(Options());

@@ -140,7 +140,7 @@ const std::vector<FaultCase> kCases = {
     {"NothingFails", PutEarlierReport, {}, {}, 1, Screen::Credit, Report::Written},
     {"CreateFails",
      PutEarlierReport,
-     {{pc::DiskOperation::CreateTemporary, 5}},
+     {{pc::DiskOperation::Create, 5}},
      {},
      1,
      Screen::OpeningMessages,
@@ -228,6 +228,18 @@ const std::vector<FaultCase> kCases = {
      1,
      Screen::Credit,
      Report::Written},
+    // DOS will not rewrite a read-only file.
+    {"ReadOnlyReport",
+     [](Scene& scene) -> std::optional<std::string> {
+       PutEarlierReport(scene);
+       fs::permissions(scene.work / kReportName, fs::perms::owner_read | fs::perms::group_read);
+       return std::nullopt;
+     },
+     {},
+     {},
+     1,
+     Screen::OpeningMessages,
+     Report::Unchanged},
     {"DirectoryAtTheReportsName",
      [](Scene& scene) -> std::optional<std::string> {
        fs::create_directory(scene.work / kReportName);
@@ -237,7 +249,7 @@ const std::vector<FaultCase> kCases = {
      {},
      {},
      1,
-     Screen::ClosingMessages,
+     Screen::OpeningMessages,
      Report::Unchanged},
     // Whoever removes the directory takes its files with it; one made again
     // under the same name is another directory, and gets nothing either.

@@ -12,6 +12,7 @@
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/unwritten_file_message.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
@@ -57,7 +58,8 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   pc::Machine machine(line.adapter, ".");
   terminal::TerminalFace face(colours, STDIN_FILENO, STDOUT_FILENO);
   const int status = RunOn(machine, face);
-  face.Leave(machine.Snapshot());
+  face.Leave(machine.Snapshot(),
+             pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
   return status;
 }
 

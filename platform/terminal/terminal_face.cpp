@@ -71,9 +71,11 @@ TerminalFace::~TerminalFace() {
   GiveBackTerminal();
 }
 
-void TerminalFace::Leave(const pc::Frame& last) {
+void TerminalFace::Leave(const pc::Frame& last, const std::optional<std::string>& lastWords) {
   GiveBackTerminal();
-  Send(PartingText(last, colours_.depth, BrokenIn()));
+  std::string text = PartingText(last, colours_.depth, BrokenIn());
+  if (lastWords) text += *lastWords + "\r\n";
+  Send(text);
 }
 
 void TerminalFace::Present(const pc::Frame& frame) {

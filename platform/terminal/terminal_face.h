@@ -26,8 +26,9 @@ class TerminalFace final : public realtime::Pump {
   TerminalFace& operator=(const TerminalFace&) = delete;
 
   // Gives the terminal back and leaves on its normal screen what stays
-  // readable of the machine's last screen.
-  void Leave(const pc::Frame& last);
+  // readable of the machine's last screen, and after it `lastWords` on a
+  // line of its own when there are any.
+  void Leave(const pc::Frame& last, const std::optional<std::string>& lastWords);
 
  private:
   // Behind real time by more than this (after a stop, or while the terminal

@@ -1,0 +1,46 @@
+#include "platform/pc/unwritten_file_message.h"
+
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+// The runtime's own words, for a failure that has no host error behind it.
+std::string DosReason(int dosError) {
+  switch (dosError) {
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "file access denied";
+    case 6:
+      return "invalid file handle";
+    case 101:
+      return "disk write error";
+    default:
+      return "error " + std::to_string(dosError);
+  }
+}
+
+std::string HostReason(int error) {
+  std::string reason = std::strerror(error);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
+  return reason;
+}
+
+}  // namespace
+
+std::optional<std::string> UnwrittenFileMessage(const std::optional<WriteFailure>& failure,
+                                                int exitStatus) {
+  if (!failure || failure->dosError != exitStatus) return std::nullopt;
+  const std::string reason =
+      failure->hostError != 0 ? HostReason(failure->hostError) : DosReason(failure->dosError);
+  return failure->name + " was not written: " + reason + " (status " + std::to_string(exitStatus) +
+         ")";
+}
+
+}  // namespace pc

@@ -22,7 +22,9 @@ int wakeWrite = -1;
 // Lock-free, so the handlers may set them.
 std::atomic<bool> resized{false};
 std::atomic<bool> continued{false};
+std::atomic<unsigned> continues{0};  // every SIGCONT, so a stop can tell it happened
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 // A crash from a stack overflow needs a stack of its own to give the
 // terminal back from.
@@ -43,9 +45,22 @@ void LeaveBy(int signal) {
   raise(signal);
 }
 
+// The kernel does not stop a process group that no shell could continue
+// (an orphaned one). It is surely so for a group of ours alone whose leader
+// we are, started from outside our session: a session leader, or a program
+// started with setsid.
+bool StopWouldBeIgnored() {
+  if (getpgrp() != getpid()) return false;
+  const pid_t parent = getppid();
+  return parent <= 0 || getsid(parent) != getsid(0);
+}
+
 void Stop(int) {
+  // Nothing would continue it, so it goes on with the terminal it has.
+  if (StopWouldBeIgnored()) return;
   GiveBackTerminal();
   const int savedErrno = errno;
+  const unsigned continuesBefore = continues;
   struct sigaction deflt {};
   deflt.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -56,12 +71,22 @@ void Stop(int) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
+  if (continues == continuesBefore) {
+    // Not stopped after all, the group being orphaned in a way the check
+    // above cannot see: the terminal is taken again at once and redrawn.
+    TakeTerminalAgain();
+    continued = true;
+    Wake();
+  }
   errno = savedErrno;
 }
 
 void Note(int signal) {
   if (signal == SIGWINCH) resized = true;
-  if (signal == SIGCONT) continued = true;
+  if (signal == SIGCONT) {
+    continued = true;
+    ++continues;
+  }
   Wake();
 }
 

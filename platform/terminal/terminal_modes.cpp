@@ -59,6 +59,15 @@ termios Raw(termios t) {
   return t;
 }
 
+bool Take() {
+  const termios raw = Raw(found);
+  if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
+  taken = 1;
+  givenBack = 0;
+  WriteAll(kTake, sizeof kTake - 1);
+  return true;
+}
+
 }  // namespace
 
 bool TakeTerminal(int in, int out) {
@@ -67,12 +76,11 @@ bool TakeTerminal(int in, int out) {
     inFd = in;
     outFd = out;
   }
-  const termios raw = Raw(found);
-  if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
-  taken = 1;
-  givenBack = 0;
-  WriteAll(kTake, sizeof kTake - 1);
-  return true;
+  return Take();
+}
+
+void TakeTerminalAgain() {
+  if (inFd >= 0) Take();
 }
 
 void SetGiveBackExtra(std::string_view bytes) {

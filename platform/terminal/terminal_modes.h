@@ -16,6 +16,10 @@ namespace terminal {
 // terminal.
 bool TakeTerminal(int in, int out);
 
+// Takes the terminal again with the descriptors and modes of the first
+// call, if it was ever taken. Async-signal-safe.
+void TakeTerminalAgain();
+
 // Bytes that give back what the face changed beyond the modes (the
 // terminal's palette), written first at every giving back from now on.
 // Longer ones than a palette's are cut short.

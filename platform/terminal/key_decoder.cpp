@@ -201,6 +201,8 @@ void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& o
 void KeyDecoder::Expire(std::vector<Input>& out) {
   if (state_ == State::Escape && !pasting_) out.push_back(kEscape);
   state_ = State::Ground;
+  pasting_ = false;
+  carriageReturnInPaste_ = false;
   sequence_.clear();
   utf8_.Reset();
 }
@@ -297,11 +299,14 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
     default:
       break;
   }
+  if (byte == 0x03) {
+    // Ctrl-Break always works, even in a paste that never ends; it ends one.
+    pasting_ = false;
+    out.push_back({Input::Kind::CtrlBreak});
+    return;
+  }
   if (pasting_ || byte == 0x00) return;  // pasted controls are no keys
   switch (byte) {
-    case 0x03:
-      out.push_back({Input::Kind::CtrlBreak});
-      return;
     case 0x08:
     case 0x7F:
       out.push_back(kBackspace);

@@ -39,11 +39,15 @@ class KeyDecoder {
  public:
   void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out);
 
-  // The bytes so far may be the start of something longer.
-  bool Pending() const { return state_ != State::Ground; }
+  // The bytes so far may be the start of something longer, or a paste is
+  // under way.
+  bool Pending() const { return state_ != State::Ground || pasting_; }
+  // A paste is under way: its end may be a while in coming.
+  bool Pasting() const { return pasting_; }
 
   // Nothing followed within the wait: a lone Escape is the Escape key, any
-  // other unfinished sequence or character is dropped.
+  // other unfinished sequence or character is dropped, and a paste whose
+  // end never came is over, so that keys are keys again.
   void Expire(std::vector<Input>& out);
 
  private:

@@ -132,10 +132,14 @@ const std::vector<Case> kCases = {
      "\x1B[200~x\ny\n\n\x1B[201~",
      {Key('x'), kEnter, Key('y'), kEnter, kEnter}},
     {"PasteDropsControlsAndSequences",
-     "\x1B[200~a\x03\x7F\x1B"
+     "\x1B[200~a\x01\x7F\x1B"
      "b\x1B[A\x1BOP\x1B[[A\xC3\xA9\x1B[201~",
      {Key('a'), Key('b'), Key(0x82)}},
-    {"PasteEndsOnlyOnItsMarker", "\x1B[200~\x1B[201~\x03", {kCtrlBreak}},
+    {"UnendedPasteExpires", "\x1B[200~PQ", {Key('P'), Key('Q')}, true},
+    {"PasteEndsOnItsMarker", "\x1B[200~\x1B[201~\x03", {kCtrlBreak}},
+    {"CtrlCEndsAPaste",
+     "\x1B[200~ab\x03\x7F\x1B[D",
+     {Key('a'), Key('b'), kCtrlBreak, kBackspace, Ext(75)}},
 
     // Answers of the terminal.
     {"SynchronizedOutputReset", "\x1B[?2026;2$y", {kSynchronized}},
@@ -231,6 +235,21 @@ TEST(KeyDecoderStateTest, CharacterCutOffByTheWaitIsNotFinishedLater) {
   const std::uint8_t rest[] = {0x96, 0x91, 'a'};
   decoder.Feed(rest, out);
   EXPECT_EQ(out, std::vector<Input>{Key('a')});
+}
+
+TEST(KeyDecoderStateTest, APasteWhoseEndNeverCameIsOverOnceTheWaitRunsOut) {
+  KeyDecoder decoder;
+  std::vector<Input> out;
+  const std::string paste = "\x1B[200~PQ";
+  decoder.Feed({reinterpret_cast<const std::uint8_t*>(paste.data()), paste.size()}, out);
+  EXPECT_TRUE(decoder.Pasting());
+  decoder.Expire(out);
+  EXPECT_FALSE(decoder.Pasting());
+  // Editing keys and Escape are keys again; a late end marker is nothing.
+  const std::string after = "\x7F\x1B[D\x1B[201~\x1B";
+  decoder.Feed({reinterpret_cast<const std::uint8_t*>(after.data()), after.size()}, out);
+  decoder.Expire(out);
+  EXPECT_EQ(out, (std::vector<Input>{Key('P'), Key('Q'), kBackspace, Ext(75), kEscape}));
 }
 
 TEST(KeyDecoderStateTest, PasteEndsBeforeNextKeys) {

@@ -24,6 +24,14 @@ constexpr Nanoseconds kMillisecond = 1'000'000;
 // How long after an Escape the rest of a sequence may come. Terminals send a
 // key's sequence in one piece; a person does not type the next key so soon.
 constexpr Nanoseconds kEscapeWait = 50 * kMillisecond;
+// How long a paste may fall silent before it is taken as over though its
+// end never came: longer than a slow link pauses within one, short enough
+// that the keys seem never to have stopped working.
+constexpr Nanoseconds kPasteSilence = 500 * kMillisecond;
+
+Nanoseconds ExpiryWait(const KeyDecoder& decoder) {
+  return decoder.Pasting() ? kPasteSilence : kEscapeWait;
+}
 
 constexpr char kSynchronizedOutputQuery[] = "\x1b[?2026$p";
 constexpr char kBeginFrame[] = "\x1b[?2026h";
@@ -90,7 +98,8 @@ void TerminalFace::Present(const pc::Frame& frame) {
 void TerminalFace::Wait(std::optional<Nanoseconds> longest) {
   if (decoder_.Pending()) {
     const Nanoseconds now = SteadyNow();
-    const Nanoseconds left = lastByte_ + kEscapeWait > now ? lastByte_ + kEscapeWait - now : 0;
+    const Nanoseconds expiry = lastByte_ + ExpiryWait(decoder_);
+    const Nanoseconds left = expiry > now ? expiry - now : 0;
     longest = std::min(longest.value_or(left), left);
   }
   // Input is left in the terminal while the pump has no room for it.
@@ -125,7 +134,7 @@ void TerminalFace::TakeInput() {
     decoder_.Feed({bytes.data(), static_cast<std::size_t>(n)}, decoded_);
     Take(decoded_);
   }
-  if (decoder_.Pending() && SteadyNow() >= lastByte_ + kEscapeWait && KeyRoom() > 0 &&
+  if (decoder_.Pending() && SteadyNow() >= lastByte_ + ExpiryWait(decoder_) && KeyRoom() > 0 &&
       !Readable(in_)) {
     decoder_.Expire(decoded_);
     Take(decoded_);

@@ -42,21 +42,67 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   return result;
 }
 
-// In the child that becomes the program: its own process group in the
-// terminal's foreground, the terminal as its standard streams, no core files.
-[[noreturn]] void BecomeProgram(int slave, const std::filesystem::path& directory,
+// Tells `reports` the program's process, then each change of it as waitpid
+// reports it, until it ends; then ends itself.
+[[noreturn]] void Supervise(pid_t program, int reports) {
+  [[maybe_unused]] ssize_t n = write(reports, &program, sizeof program);
+  for (;;) {
+    int status = 0;
+    if (waitpid(program, &status, WUNTRACED | WCONTINUED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(1);
+    }
+    n = write(reports, &status, sizeof status);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+  }
+}
+
+// In the child that becomes the program: where the start puts it in the
+// terminal's session, the terminal as its standard streams, its file-size
+// limit, no core files.
+[[noreturn]] void BecomeProgram(int slave, const PtySession::Options& options,
                                 std::vector<char*>& argv, std::vector<char*>& envp) {
-  setpgid(0, 0);
-  signal(SIGTTOU, SIG_IGN);
-  tcsetpgrp(slave, getpid());
-  signal(SIGTTOU, SIG_DFL);
+  switch (options.start) {
+    case PtySession::Start::Job:
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(slave, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      break;
+    case PtySession::Start::SessionLeader:
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      break;
+    case PtySession::Start::InOrphanedGroup:
+      break;  // in the group of the leader that started it
+  }
   for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
   if (slave > 2) close(slave);
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  if (chdir(directory.c_str()) != 0) _exit(126);
+  if (options.fileSizeLimit) {
+    rlimit fileSize{};
+    getrlimit(RLIMIT_FSIZE, &fileSize);
+    fileSize.rlim_cur = static_cast<rlim_t>(*options.fileSizeLimit);
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+  }
+  if (chdir(options.directory.c_str()) != 0) _exit(126);
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
+}
+
+// The program in the process group of a session's leader that waits for it,
+// as `setsid sh -c 'program; ...'` runs it; the leader supervises it.
+[[noreturn]] void BecomeLeaderOfProgram(int slave, const PtySession::Options& options, int reports,
+                                        std::vector<char*>& argv, std::vector<char*>& envp) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  const pid_t program = fork();
+  if (program == 0) {
+    close(reports);
+    BecomeProgram(slave, options, argv, envp);
+  }
+  Supervise(program, reports);
 }
 
 }  // namespace
@@ -80,24 +126,25 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
 
   supervisor_ = fork();
   if (supervisor_ == 0) {
-    // The supervisor: a session leader with the terminal, as a shell is.
+    // The supervisor: a session leader with the terminal, as a shell is,
+    // unless the program's session is to be another.
     close(master_);
     close(reports[0]);
     setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
-    const pid_t program = fork();
-    if (program == 0) BecomeProgram(slave_, options.directory, argv, envp);
-    setpgid(program, program);
-    [[maybe_unused]] ssize_t n = write(reports[1], &program, sizeof program);
-    for (;;) {
-      int status = 0;
-      if (waitpid(program, &status, WUNTRACED | WCONTINUED) < 0) {
-        if (errno == EINTR) continue;
-        _exit(1);
-      }
-      n = write(reports[1], &status, sizeof status);
-      if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+    if (options.start == Start::Job) ioctl(slave_, TIOCSCTTY, 0);
+    if (options.start == Start::InOrphanedGroup) {
+      const pid_t leader = fork();
+      if (leader == 0) BecomeLeaderOfProgram(slave_, options, reports[1], argv, envp);
+      waitpid(leader, nullptr, 0);
+      _exit(0);
     }
+    const pid_t program = fork();
+    if (program == 0) {
+      close(reports[1]);
+      BecomeProgram(slave_, options, argv, envp);
+    }
+    if (options.start == Start::Job) setpgid(program, program);
+    Supervise(program, reports[1]);
   }
   close(reports[1]);
   changes_ = reports[0];

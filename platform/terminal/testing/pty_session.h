@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -17,12 +18,26 @@
 namespace terminal {
 
 // A program run under a pseudo-terminal as a shell with job control would
-// run it: in a process group of its own in the foreground of the terminal's
-// session, so that SIGTSTP stops it. What it writes is read into a
-// TerminalModel; how its process changes (stopped, continued, ended) is
-// told by the small supervisor that stands in for the shell.
+// run it (in a process group of its own in the foreground of the terminal's
+// session, so that SIGTSTP stops it), or as one that no shell can stop. What it writes is read into
+// a TerminalModel; how its process changes (stopped, continued, ended) is told by the small
+// supervisor that stands in for the shell.
 class PtySession {
  public:
+  // How the program stands to the terminal's session.
+  enum class Start {
+    // A job of a shell with job control: its own process group in the
+    // foreground, so that SIGTSTP stops it.
+    Job,
+    // The session's leader (exec from a login shell, setsid): no shell can
+    // continue it, so the kernel does not stop it.
+    SessionLeader,
+    // One of a process group whose leader has gone and whose parent is
+    // outside the session (setsid sh -c 'program; ...', the shell killed):
+    // as unstoppable, though the program does not lead its group.
+    InOrphanedGroup,
+  };
+
   struct Options {
     std::filesystem::path program;
     std::vector<std::string> arguments;
@@ -30,6 +45,9 @@ class PtySession {
     int rows = 25;
     std::filesystem::path directory = ".";  // the program's current directory
     std::vector<std::string> environment;   // NAME=value, added to the test's own
+    Start start = Start::Job;
+    // The largest file the program may write (RLIMIT_FSIZE), if any limit.
+    std::optional<std::uint64_t> fileSizeLimit{};
   };
 
   // `answers`: what the terminal answers to the program's queries.

@@ -193,8 +193,7 @@ TEST_P(FailedReport, EndsTheProcessAndLeavesTheEarlierReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedReport,
-    testing::Values(FailureCase{"Create", pc::DiskOperation::Create, 5, 1,
-                                kOpeningMessages},
+    testing::Values(FailureCase{"Create", pc::DiskOperation::Create, 5, 1, kOpeningMessages},
                     FailureCase{"Write", pc::DiskOperation::Write, 101, 101, {}},
                     FailureCase{"Commit", pc::DiskOperation::Commit, 101, 1, kClosingMessages},
                     FailureCase{"Close", pc::DiskOperation::Close, 6, 1, kClosingMessages},

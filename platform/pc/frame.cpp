@@ -52,12 +52,4 @@ std::array<Rgb, 16> TextColours(const Frame& frame) {
   return colours;
 }
 
-bool AnyCellBlinks(const Frame& frame) {
-  if (!frame.blinkEnabled) return false;
-  for (std::size_t i = 1; i < frame.text.size(); i += 2) {
-    if ((frame.text[i] & 0x80) != 0) return true;
-  }
-  return false;
-}
-
 }  // namespace pc

@@ -35,8 +35,6 @@ struct Frame {
   int cursorStart = 13;  // scan lines of the 16-line cell
   int cursorEnd = 14;
   bool cursorVisible = true;
-  bool blinkEnabled = true;  // attribute bit 7 blinks rather than brightening the background
-  bool lineGraphics = true;  // the 9th dot repeats the 8th for codes C0h-DFh
   std::array<std::uint8_t, 16> attributePalette{};  // attribute controller registers 0-15
   std::array<DacEntry, 256> dac{};
   std::array<std::uint8_t, kFontBytes> font{};  // 256 glyphs, 16 rows, bit 7 leftmost
@@ -47,9 +45,6 @@ struct Frame {
 // controller and the DAC on VGA, the fixed 64-colour set on EGA, the RGBI
 // colours on CGA and shades of green on MDA.
 std::array<Rgb, 16> TextColours(const Frame& frame);
-
-// Whether any cell blinks: one has the blink bit while blink is enabled.
-bool AnyCellBlinks(const Frame& frame);
 
 // A 6-bit DAC component as an 8-bit intensity, rounded.
 constexpr std::uint8_t DacTo8Bit(std::uint8_t c) {

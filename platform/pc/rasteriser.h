@@ -16,10 +16,9 @@ struct Picture {
 
 enum class CellWidth : std::uint8_t { Eight = 8, Nine = 9 };
 
-// 720x400 with 9-dot cells (the 9th dot repeats the 8th for codes C0h-DFh
-// when line graphics are on, else background) or 640x400 with 8-dot cells.
-// Colours come through TextColours(frame); blink and the cursor follow the
-// blink phase of frame.number.
+// 720x400 with 9-dot cells or 640x400 with 8-dot cells, each cell as
+// LookOfCell says, in the colours of TextColours(frame); the cursor follows
+// the blink phase of frame.number.
 Picture Rasterise(const Frame& frame, CellWidth cellWidth = CellWidth::Nine);
 
 // Draws text rows `first` to `last` (0-based) of `frame` over the same rows

@@ -106,7 +106,6 @@ TEST(RasteriserTest, ColourGoesThroughAttributeControllerAndDac) {
 
 struct NinthDotCase {
   std::uint8_t code;
-  bool lineGraphics;
   std::uint8_t glyphRow;
   bool lit;
 };
@@ -117,7 +116,6 @@ TEST_P(NinthDotTest, NinthDotRepeatsTheEighthOnlyForLineGraphicsCodes) {
   const NinthDotCase& c = GetParam();
   constexpr int kColumn = 40, kRow = 12, kLine = 7;
   Frame frame = TestFrame();
-  frame.lineGraphics = c.lineGraphics;
   frame.font[static_cast<std::size_t>(c.code * 16 + kLine)] = c.glyphRow;
   PutCell(frame, kColumn, kRow, c.code, 0x4F);
   const Picture picture = Rasterise(frame);
@@ -129,16 +127,14 @@ TEST_P(NinthDotTest, NinthDotRepeatsTheEighthOnlyForLineGraphicsCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, NinthDotTest,
-    testing::Values(NinthDotCase{0xC0, true, 0x01, true}, NinthDotCase{0xC4, true, 0xFF, true},
-                    NinthDotCase{0xDF, true, 0x01, true}, NinthDotCase{0xC4, true, 0xFE, false},
-                    NinthDotCase{0xBF, true, 0xFF, false}, NinthDotCase{0xE0, true, 0xFF, false},
-                    NinthDotCase{'A', true, 0xFF, false}, NinthDotCase{0xC4, false, 0xFF, false}));
+    testing::Values(NinthDotCase{0xC0, 0x01, true}, NinthDotCase{0xC4, 0xFF, true},
+                    NinthDotCase{0xDF, 0x01, true}, NinthDotCase{0xC4, 0xFE, false},
+                    NinthDotCase{0xBF, 0xFF, false}, NinthDotCase{0xE0, 0xFF, false},
+                    NinthDotCase{'A', 0xFF, false}));
 
 struct BlinkCase {
   std::uint64_t frameNumber;
-  bool blinkEnabled;
   bool glyphShown;
-  int background;
 };
 
 class BlinkTest : public testing::TestWithParam<BlinkCase> {};
@@ -147,24 +143,22 @@ TEST_P(BlinkTest, BlinkingCellShowsItsGlyphOnlyInTheOnPhase) {
   const BlinkCase& c = GetParam();
   Frame frame = TestFrame();
   frame.number = c.frameNumber;
-  frame.blinkEnabled = c.blinkEnabled;
   PutCell(frame, 0, 0, 'A', 0x9E);
   PutCell(frame, 1, 0, 'A', 0x1E);
   const Picture picture = Rasterise(frame);
   constexpr int kBarLine = 7;  // line 7 of the A is its bar, lit from dot 0
-  EXPECT_EQ(PixelAt(picture, 0, kBarLine),
-            c.glyphShown ? Colour(frame, 14) : Colour(frame, c.background));
-  EXPECT_EQ(PixelAt(picture, 0, 0), Colour(frame, c.background));
+  // Bit 7 blinks rather than brightening the background: blue, not light blue.
+  const Rgb background = Colour(frame, 1);
+  EXPECT_EQ(PixelAt(picture, 0, kBarLine), c.glyphShown ? Colour(frame, 14) : background);
+  EXPECT_EQ(PixelAt(picture, 0, 0), background);
   EXPECT_EQ(PixelAt(picture, 9, kBarLine), Colour(frame, 14))
       << "a cell without bit 7 never blinks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, BlinkTest,
-                         testing::Values(BlinkCase{0, true, true, 1}, BlinkCase{15, true, true, 1},
-                                         BlinkCase{16, true, false, 1},
-                                         BlinkCase{31, true, false, 1},
-                                         BlinkCase{32, true, true, 1},
-                                         BlinkCase{16, false, true, 9}));
+                         testing::Values(BlinkCase{0, true}, BlinkCase{15, true},
+                                         BlinkCase{16, false}, BlinkCase{31, false},
+                                         BlinkCase{32, true}));
 
 struct CursorCase {
   const char* name;

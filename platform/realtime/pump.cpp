@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/pc/cell_look.h"
 #include "platform/pc/machine.h"
 
 namespace realtime {

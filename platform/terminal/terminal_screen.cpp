@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_screen.h"
 
-#include "platform/pc/timing.h"
+#include "platform/pc/cell_look.h"
 
 namespace terminal {
 
@@ -19,7 +19,6 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
     colours[static_cast<std::size_t>(n)] =
         TerminalColour(mode, n, rgb[static_cast<std::size_t>(n)]);
   }
-  const bool blinkOn = pc::timing::BlinkOn(frame.number);
 
   TerminalScreen screen;
   if (mode == ColourMode::Palette) {
@@ -27,19 +26,16 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
       screen.palette[static_cast<std::size_t>(AnsiColour(n))] = rgb[static_cast<std::size_t>(n)];
     }
   }
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const std::uint8_t code = frame.text[2 * i];
-    const std::uint8_t attribute = frame.text[2 * i + 1];
-    int background = attribute >> 4 & 7;
-    const bool blink = (attribute & 0x80) != 0;
-    if (!frame.blinkEnabled && blink) background += 8;
-    TerminalCell& cell = screen.cells[i];
-    cell.background = colours[static_cast<std::size_t>(background)];
-    const std::uint32_t foreground = colours[attribute & 15];
-    const bool hidden = frame.blinkEnabled && blink && !blinkOn;
-    if (!IsBlank(code) && !hidden && foreground != cell.background) {
-      cell.code = code;
-      cell.foreground = foreground;
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      const pc::CellLook look = pc::LookOfCell(frame, column, row);
+      TerminalCell& cell = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
+      cell.background = colours[look.background];
+      const std::uint32_t foreground = colours[look.foreground];
+      if (!IsBlank(look.code) && foreground != cell.background) {
+        cell.code = look.code;
+        cell.foreground = foreground;
+      }
     }
   }
   screen.cursorVisible = frame.cursorVisible;

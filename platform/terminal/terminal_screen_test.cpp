@@ -45,14 +45,6 @@ TEST_F(RenderFrameTest, BlinkingCellsShowOnlyTheirBackgroundInTheOffPhase) {
             (TerminalCell{0x20, kAnyColour, 0x0000AA}));
 }
 
-TEST_F(RenderFrameTest, WithoutBlinkTheBitBrightensTheBackground) {
-  pc::Frame frame = FrameWith(5, 5, 'B', 0x9F);
-  frame.blinkEnabled = false;
-  frame.number = pc::timing::kFramesPerBlinkPhase;
-  EXPECT_EQ(CellAt(RenderFrame(frame, ColourMode::TrueColour), 5, 5),
-            (TerminalCell{'B', 0xFFFFFF, 0x5555FF}));
-}
-
 TEST_F(RenderFrameTest, GlyphsThatCannotBeSeenAreBlanks) {
   for (const std::uint8_t code : {0x00, 0x20, 0xFF}) {
     EXPECT_EQ(CellAt(RenderFrame(FrameWith(1, 1, code, 0x4F), ColourMode::TrueColour), 1, 1),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/pc/cell_look.h"
 #include "platform/pc/rasteriser.h"
 
 namespace window {
@@ -22,8 +23,7 @@ struct Rows {
 // at first) and `next`; none when the picture is the same.
 std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc::Frame& next) {
   if (!before || before->adapter != next.adapter || before->font != next.font ||
-      before->dac != next.dac || before->attributePalette != next.attributePalette ||
-      before->blinkEnabled != next.blinkEnabled || before->lineGraphics != next.lineGraphics) {
+      before->dac != next.dac || before->attributePalette != next.attributePalette) {
     return Rows{0, pc::kRows - 1};
   }
   Rows rows{pc::kRows, -1};
@@ -37,13 +37,11 @@ std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc
   for (int row = 0; row < pc::kRows; ++row) {
     const auto from = static_cast<std::ptrdiff_t>(row * kRowBytes);
     const auto text = next.text.begin() + from;
-    bool changed = !std::equal(text, text + kRowBytes, before->text.begin() + from);
     // Blinking cells change with the phase.
-    for (std::size_t at = 1; !changed && blinkFlipped && next.blinkEnabled && at < kRowBytes;
-         at += 2) {
-      changed = (text[static_cast<std::ptrdiff_t>(at)] & 0x80) != 0;
+    if (!std::equal(text, text + kRowBytes, before->text.begin() + from) ||
+        (blinkFlipped && pc::RowBlinks(next, row))) {
+      mark(row);
     }
-    if (changed) mark(row);
   }
   // The cursor, where it was and where it is, when it moved, changed or blinked.
   if (before->cursorVisible != next.cursorVisible || before->cursorColumn != next.cursorColumn ||

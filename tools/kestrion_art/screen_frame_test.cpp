@@ -22,7 +22,6 @@ TEST(ScreenFrameTest, FrameShowsTheImageInTheScreenFontAndPalette) {
   EXPECT_EQ(frame.adapter, pc::Adapter::Vga);
   EXPECT_EQ(frame.attributePalette, pc::Machine().Snapshot().attributePalette);
   EXPECT_FALSE(frame.cursorVisible);
-  EXPECT_TRUE(frame.blinkEnabled);
   EXPECT_TRUE(pc::timing::BlinkOn(frame.number));
 }
 

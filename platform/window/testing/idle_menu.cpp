@@ -33,8 +33,7 @@ std::size_t StateHash(const pc::Frame& frame) {
     state += part;
   }
   for (const int value : {frame.cursorColumn, frame.cursorRow, frame.cursorStart, frame.cursorEnd,
-                          int{frame.cursorVisible}, int{frame.blinkEnabled},
-                          int{frame.lineGraphics}, static_cast<int>(frame.adapter)}) {
+                          int{frame.cursorVisible}, static_cast<int>(frame.adapter)}) {
     state += std::to_string(value) + ",";
   }
   return std::hash<std::string>{}(state);

@@ -7,6 +7,7 @@
 
 #include "display/console.h"
 #include "platform/headless/run.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 
@@ -79,6 +80,15 @@ const std::vector<FieldCase> kFieldCases = {
      0},
     {"EscapeMidEditDiscardsTheEdits", "abc", 10, Timeline().Text("xyz").Escape(), "abc", true,
      "xyz       ", 3},
+    {"AltKeysAreIgnored", "", 10,
+     Timeline()
+         .Text("ab")
+         .Extended(pc::AltKey('H')->scanCode)
+         .Extended(pc::AltKey('1')->scanCode)
+         .Extended(pc::AltKey('=')->scanCode)
+         .Text("c")
+         .Enter(),
+     "abc", false, "abc       ", 3},
     {"ExtendedThirteenEndsLikeEnter", "", 10, Timeline().Text("ab").Extended(13), "ab", false,
      "ab        ", 2},
     {"ExtendedTwentySevenEndsLikeEscape", "dflt", 10, Timeline().Text("ab").Extended(27), "dflt",

@@ -11,6 +11,7 @@
 #include "display/testing/trace_words.h"
 #include "display/testing/video_checks.h"
 #include "platform/headless/run.h"
+#include "platform/pc/keyboard.h"
 #include "resources/screens.h"
 
 namespace {
@@ -50,6 +51,8 @@ TEST(RunMainMenu, KeysMoveTheHighlightAndEveryOtherCodeOnlyRedraws) {
       {"lower-case h", 3, Timeline().Key('h'), 3, 1},
       {"lower-case p", 3, Timeline().Key('p'), 3, 1},
       {"Escape", 3, Timeline().Escape(), 3, 1},
+      {"Alt+H", 3, Timeline().Extended(pc::AltKey('h')->scanCode), 3, 2},
+      {"Alt+P", 3, Timeline().Extended(pc::AltKey('p')->scanCode), 3, 2},
       {"Tab", 3, Timeline().Key('\t'), 3, 1},
       {"cursor-left", 3, Timeline().Left(), 3, 2},
       {"cursor-right", 3, Timeline().Right(), 3, 2},

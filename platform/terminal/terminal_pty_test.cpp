@@ -202,6 +202,8 @@ TEST_F(TerminalPtyTest, BrokenSequencesNeverReachAField) {
       Noise("\x1b[", 200),                           // the introducer alone
       Noise("\x1bO", 200),                           // SS3 alone
       Noise("\x1b[1:5A\x1b[?2026;0$y\xE2\x82\xAC"),  // sub-parameters, a reply, a euro sign
+      Noise("\x1bH\x1b"
+            "a\x1b\x31"),  // Alt+H, Alt+A and Alt+1, which a field ignores
   };
   const std::vector<Stroke> strokes = MusicApplication(noise);
   const headless::Result expected =

@@ -55,6 +55,7 @@ bool IsPcInput(const Input& input) {
     case Input::Kind::DeviceAttributes:
       return input.character == 0 && input.scanCode == 0 && input == Input{input.kind};
     case Input::Kind::PaletteEntry:
+    case Input::Kind::DefaultBackground:
       return input.character == 0 && input.scanCode == 0;
   }
   return false;

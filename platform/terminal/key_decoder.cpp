@@ -467,10 +467,21 @@ void KeyDecoder::TakeOsc(std::uint8_t byte, std::vector<Input>& out) {
   }
 }
 
-// The one OSC a terminal sends us: an entry of its palette, "4;n;rgb:...".
+// The OSCs a terminal sends us: an entry of its palette, "4;n;rgb:...", and
+// its default background, "11;rgb:...".
 void KeyDecoder::FinishOsc(std::vector<Input>& out) {
   std::string_view text = sequence_;
-  if (text.size() <= kLongestOsc && text.starts_with("4;")) {
+  if (text.size() > kLongestOsc) {
+    sequence_.clear();
+    return;
+  }
+  if (text.starts_with("11;")) {
+    if (const auto colour = ParseRgb(text.substr(3))) {
+      Input background{Input::Kind::DefaultBackground};
+      background.colour = *colour;
+      out.push_back(background);
+    }
+  } else if (text.starts_with("4;")) {
     text.remove_prefix(2);
     const std::size_t semicolon = text.find(';');
     unsigned index = 0;

@@ -12,21 +12,22 @@ namespace terminal {
 
 // One thing the terminal said: a key as the PC keyboard BIOS delivers it,
 // Ctrl-Break, or an answer to one of the face's queries: that the terminal
-// can synchronise its output, one entry of its palette, or its device
-// attributes (the answer every terminal gives, which fences the others).
+// can synchronise its output, one entry of its palette, its default
+// background, or its device attributes (the answer every terminal gives, which fences the others).
 struct Input {
   enum class Kind : std::uint8_t {
     Key,
     CtrlBreak,
     SynchronizedOutput,
     PaletteEntry,
+    DefaultBackground,
     DeviceAttributes
   };
   Kind kind = Kind::Key;
   std::uint8_t character = 0;  // 0 for an extended key
   std::uint8_t scanCode = 0;
-  std::uint8_t paletteIndex = 0;  // a palette entry: its number and colour
-  pc::Rgb colour{};
+  std::uint8_t paletteIndex = 0;  // a palette entry: its number
+  pc::Rgb colour{};               // a palette entry's or the default background's colour
   friend bool operator==(const Input&, const Input&) = default;
 };
 

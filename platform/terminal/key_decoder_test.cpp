@@ -29,6 +29,12 @@ const Input kCtrlBreak{Input::Kind::CtrlBreak};
 const Input kSynchronized{Input::Kind::SynchronizedOutput};
 const Input kAttributes{Input::Kind::DeviceAttributes};
 
+Input Background(pc::Rgb colour) {
+  Input background{Input::Kind::DefaultBackground};
+  background.colour = colour;
+  return background;
+}
+
 Input Entry(std::uint8_t index, pc::Rgb colour) {
   Input entry{Input::Kind::PaletteEntry};
   entry.paletteIndex = index;
@@ -158,6 +164,9 @@ const std::vector<Case> kCases = {
      "0\x07"
      "\x1B]4;1;?\x07\x1B]10;rgb:0/0/0\x07\x1B]4;1;rgb:g/0/0\x07q",
      {Key('q')}},
+    {"DefaultBackground",
+     "\x1B]11;rgb:ffff/ffff/dddd\x1B\\\x1B]11;rgb:ff/ff\x07",
+     {Background({255, 255, 221})}},
     {"OscTooLong", "\x1B]4;1;rgb:" + Repeat('0', 60) + "/0/0\x07y", {Key('y')}},
     {"OscBrokenByControl", "\x1B]4;1;rgb:\x03", {kCtrlBreak}},
     {"OscEscapeStartsSequence", "\x1B]4;1\x1B[A", {Ext(72)}},

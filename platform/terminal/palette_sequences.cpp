@@ -11,21 +11,27 @@ void AppendHex(std::uint8_t value, std::string& out) {
   out += kHex[value & 15];
 }
 
+// "rgb:RR/GG/BB" and BEL, which ends an OSC in one byte; every terminal
+// that knows OSC takes it.
+void AppendXtermColour(pc::Rgb colour, std::string& out) {
+  out += "rgb:";
+  AppendHex(colour.r, out);
+  out += '/';
+  AppendHex(colour.g, out);
+  out += '/';
+  AppendHex(colour.b, out);
+  out += '\a';
+}
+
 }  // namespace
 
 void AppendPaletteEntry(PaletteDialect dialect, int index, pc::Rgb colour, std::string& out) {
   switch (dialect) {
     case PaletteDialect::Xterm:
-      // BEL ends it in one byte; every terminal that knows OSC takes it.
       out += "\x1b]4;";
       out += std::to_string(index);
-      out += ";rgb:";
-      AppendHex(colour.r, out);
-      out += '/';
-      AppendHex(colour.g, out);
-      out += '/';
-      AppendHex(colour.b, out);
-      out += '\a';
+      out += ';';
+      AppendXtermColour(colour, out);
       return;
     case PaletteDialect::LinuxConsole:
       out += "\x1b]P";
@@ -37,6 +43,12 @@ void AppendPaletteEntry(PaletteDialect dialect, int index, pc::Rgb colour, std::
   }
 }
 
+void AppendDefaultBackground(PaletteDialect dialect, pc::Rgb colour, std::string& out) {
+  if (dialect != PaletteDialect::Xterm) return;
+  out += "\x1b]11;";
+  AppendXtermColour(colour, out);
+}
+
 std::string PaletteQuery() {
   std::string query;
   for (int index = 0; index < 16; ++index) {
@@ -44,16 +56,19 @@ std::string PaletteQuery() {
     query += std::to_string(index);
     query += ";?\a";
   }
-  return query + "\x1b[c";
+  return query + "\x1b]11;?\a\x1b[c";
 }
 
-std::string PaletteGiveBack(PaletteDialect dialect, const PaletteEntries& found) {
+std::string PaletteGiveBack(PaletteDialect dialect, const FoundColours& found) {
+  if (dialect == PaletteDialect::LinuxConsole) return "\x1b]R";
   std::string bytes;
   for (int index = 0; index < 16; ++index) {
-    if (const auto& colour = found[static_cast<std::size_t>(index)])
+    if (const auto& colour = found.palette[static_cast<std::size_t>(index)])
       AppendPaletteEntry(dialect, index, *colour, bytes);
   }
-  return bytes + (dialect == PaletteDialect::Xterm ? "\x1b]104\a" : "\x1b]R");
+  bytes += "\x1b]104\a";
+  if (found.background) AppendDefaultBackground(dialect, *found.background, bytes);
+  return bytes + "\x1b]111\a";
 }
 
 }  // namespace terminal

@@ -84,6 +84,9 @@ void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
   if (mode_ == ColourMode::Palette) UpdatePalette(next, out);
   if (repaint_) {
     // Erased in black, the terminal around the screen is the VGA's border.
+    // A terminal whose palette is set repaints everything at each change,
+    // clearing in its default background first: black too, so no flash.
+    if (mode_ == ColourMode::Palette) AppendDefaultBackground(dialect_, pc::Rgb{}, out);
     const std::uint32_t black = TerminalColour(mode_, 0, pc::Rgb{});
     out += "\x1b[0;";
     AppendColourParameters(mode_, true, black, out);

@@ -154,6 +154,7 @@ void TerminalFace::Take(const std::vector<Input>& inputs) {
         synchronized_ = true;
         break;
       case Input::Kind::PaletteEntry:
+      case Input::Kind::DefaultBackground:
       case Input::Kind::DeviceAttributes:
         TakePaletteAnswer(input);
         break;
@@ -169,18 +170,21 @@ void TerminalFace::TakePaletteAnswer(const Input& answer) {
     if (colours_.palette == PaletteUse::Ask && paletteAnswered_) UsePalette();
     return;
   }
-  if (answer.paletteIndex >= foundPalette_.size()) return;
-  foundPalette_[answer.paletteIndex] = answer.colour;
-  paletteAnswered_ = true;
+  if (answer.kind == Input::Kind::DefaultBackground) {
+    found_.background = answer.colour;
+  } else if (answer.paletteIndex < found_.palette.size()) {
+    found_.palette[answer.paletteIndex] = answer.colour;
+    paletteAnswered_ = true;
+  }
   // Set from the start, the palette is given back as found once known.
   if (writer_.mode() == ColourMode::Palette) {
-    SetGiveBackExtra(PaletteGiveBack(colours_.dialect, foundPalette_));
+    SetGiveBackExtra(PaletteGiveBack(colours_.dialect, found_));
   }
 }
 
 // From now on every way out gives the palette back first.
 void TerminalFace::UsePalette() {
-  SetGiveBackExtra(PaletteGiveBack(colours_.dialect, foundPalette_));
+  SetGiveBackExtra(PaletteGiveBack(colours_.dialect, found_));
   writer_ = ScreenWriter(ColourMode::Palette, colours_.dialect);
   PlaceScreen();
 }

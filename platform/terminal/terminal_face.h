@@ -59,7 +59,7 @@ class TerminalFace final : public realtime::Pump {
   ScreenWriter writer_;
   // The palette the terminal was found with, and whether its answers are
   // still awaited (they come before the fence's) and came first.
-  PaletteEntries foundPalette_;
+  FoundColours found_;
   bool awaitingFence_ = false;
   bool paletteAnswered_ = false;
   KeyDecoder decoder_;

@@ -102,11 +102,14 @@ TEST_P(PaletteDetectorTest, PaletteModeOnlyWhenTheColourAnswerComesBeforeTheFenc
   session.Pump(milliseconds(300));
   EXPECT_EQ(SetsPalette(session.output()), c.palette);
   EXPECT_EQ(session.screen().palette() != TerminalModel::kDefaultPalette, c.palette);
+  // The border black even where the terminal clears in its own background.
+  EXPECT_EQ(session.screen().defaultBackground() == pc::Rgb{}, c.palette && c.term != "linux");
 
   session.Type("\x1b[A\r");  // Exit
   ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
   ExpectGivenBack(session);
   EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
+  EXPECT_EQ(session.screen().defaultBackground(), TerminalModel::kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PaletteDetectorTest, testing::ValuesIn(kDetectorCases),
@@ -162,7 +165,8 @@ TEST_P(PaletteGivenBackTest, SavedPaletteAndResetSentOnTheWayOut) {
     saved += entry;
   }
   const std::string leaving = session.output().substr(before);
-  EXPECT_NE(leaving.find(saved + "\x1b]104\a"), std::string::npos);
+  EXPECT_NE(leaving.find(saved + "\x1b]104\a\x1b]11;rgb:ff/ff/ff\a\x1b]111\a"), std::string::npos);
+  EXPECT_EQ(session.screen().defaultBackground(), TerminalModel::kWhite);
 
   if (way.signal == SIGTSTP) {
     // Taken again, the terminal is in palette mode again; then Exit.

@@ -253,6 +253,26 @@ void TerminalModel::OperatingSystemCommand(std::string_view text) {
     palette_ = kDefaultPalette;
     return;
   }
+  if (text == "111") {
+    defaultBackground_ = kWhite;
+    return;
+  }
+  if (text == "11;?") {
+    char answer[64];
+    const pc::Rgb& c = defaultBackground_;
+    std::snprintf(answer, sizeof answer, "\x1b]11;rgb:%02x%02x/%02x%02x/%02x%02x\x1b\\", c.r, c.r,
+                  c.g, c.g, c.b, c.b);
+    if (answers_.palette == Answers::Palette::Both) answered_ += answer;
+    if (answers_.palette == Answers::Palette::WrongOrder) lateAnswers_ += answer;
+    return;
+  }
+  unsigned red = 0, green = 0, blue = 0;
+  if (text.starts_with("11;") && text.size() == 15 &&
+      std::sscanf(std::string(text).c_str(), "11;rgb:%2x/%2x/%2x", &red, &green, &blue) == 3) {
+    defaultBackground_ = {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                          static_cast<std::uint8_t>(blue)};
+    return;
+  }
   if (!text.starts_with("4;")) {
     faults_.push_back("OSC " + std::string(text));
     return;
@@ -303,7 +323,7 @@ void TerminalModel::DeviceAttributesAsked() {
 
 pc::Rgb TerminalModel::Shown(const Cell& cell, bool background) const {
   const std::string& sgr = background ? cell.background : cell.foreground;
-  if (sgr.empty()) return background ? pc::Rgb{255, 255, 255} : pc::Rgb{0, 0, 0};
+  if (sgr.empty()) return background ? defaultBackground_ : pc::Rgb{0, 0, 0};
   const std::vector<int> n = Numbers(sgr);
   if (n.size() == 5 && n[1] == 2) {
     return {static_cast<std::uint8_t>(n[2]), static_cast<std::uint8_t>(n[3]),

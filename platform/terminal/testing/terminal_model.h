@@ -46,9 +46,12 @@ class TerminalModel {
   void OnFrameEnd(std::function<void(const TerminalModel&)> call) { onFrameEnd_ = std::move(call); }
 
   // The colour a cell shows, its foreground or background, through the
-  // palette; the defaults are a light theme's black on white.
+  // palette; the defaults are a light theme's black on white (OSC 11 sets
+  // the background).
   pc::Rgb Shown(const Cell& cell, bool background) const;
   const std::array<pc::Rgb, 16>& palette() const { return palette_; }
+  pc::Rgb defaultBackground() const { return defaultBackground_; }
+  static constexpr pc::Rgb kWhite{255, 255, 255};
   // xterm's palette, which the model starts with and OSC 104 restores.
   static const std::array<pc::Rgb, 16> kDefaultPalette;
 
@@ -104,6 +107,7 @@ class TerminalModel {
   std::string answered_;
   std::string lateAnswers_;  // held back until after the fence
   std::array<pc::Rgb, 16> palette_ = kDefaultPalette;
+  pc::Rgb defaultBackground_ = kWhite;
   std::function<void(const TerminalModel&)> onFrameEnd_;
 
   std::vector<std::string> faults_;

@@ -3,25 +3,13 @@
 #include "platform/terminal/palette_sequences.h"
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace bench {
 
 namespace {
 
 using terminal::TerminalCell;
-
-void AppendUtf8(char32_t u, std::string& out) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | u >> 6);
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | u >> 12);
-    out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 // A parameter of 1 is the default and left out.
 void AppendParameter(int n, std::string& out) {
@@ -97,7 +85,7 @@ void RunEncoder::Draw(const TerminalCell& cell, std::string& out) {
   }
   if (foreground) foreground_ = cell.foreground;
   background_ = cell.background;
-  AppendUtf8(pc::Cp437ToUnicode(cell.code), out);
+  pc::AppendUtf8(pc::Cp437ToUnicode(cell.code), out);
 }
 
 }  // namespace bench

@@ -20,6 +20,10 @@ constexpr std::uint8_t kDown = 80;
 
 }  // namespace
 
+void SetMenuRow() {
+  MenuRow = Selection + kFirstEntryRow - 1;
+}
+
 void WriteYear() {
   SetForeground(8);
   MoveCursor(24, 25);
@@ -35,7 +39,7 @@ void RunMainMenu() {
     if (key == kDown) ++Selection;
     if (Selection == 0) Selection = kEntries;
     if (Selection > kEntries) Selection = 1;
-    MenuRow = Selection + kFirstEntryRow - 1;
+    SetMenuRow();
     PutScreen(mainmenu);
     WriteYear();
   }

@@ -6,6 +6,9 @@ extern int Selection;
 // The screen row of the highlighted entry: always Selection + 14.
 extern int MenuRow;
 
+// Sets MenuRow to the row of the entry Selection names.
+void SetMenuRow();
+
 // Writes the year into its slot on the menu's bottom line, in dark grey.
 void WriteYear();
 

@@ -29,7 +29,7 @@ long Redraws(const pc::Trace& trace) {
 
 void StartMenuOn(int selection) {
   Selection = selection;
-  MenuRow = selection + 14;
+  SetMenuRow();
 }
 
 TEST(RunMainMenu, KeysMoveTheHighlightAndEveryOtherCodeOnlyRedraws) {

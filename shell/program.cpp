@@ -38,7 +38,7 @@ void RunProgram() {
   StartUp();
   for (;;) {
     HideCursor();
-    MenuRow = Selection + 14;
+    SetMenuRow();
     WriteYear();
     RunMainMenu();
     ShowCursor();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // UTF-8, the way text of the host reaches code page 437. Overlong forms,
@@ -42,5 +43,8 @@ class Utf8Decoder {
 // malformed sequence decodes to nothing and is dropped as far as it went:
 // up to the byte that broke it, or to the end of a text cut off within it.
 std::optional<char32_t> TakeUtf8(std::string_view& text);
+
+// Appends the UTF-8 of `c`, a character (no surrogate, at most U+10FFFF).
+void AppendUtf8(char32_t c, std::string& out);
 
 }  // namespace pc

@@ -55,6 +55,31 @@ struct ByteCase {
   bool inCharacter;  // after the last byte
 };
 
+// The encoder writes what the decoder reads back, at each length's bounds.
+TEST(AppendUtf8, EncodesEachLengthAsTheDecoderReadsIt) {
+  const std::vector<std::pair<char32_t, std::string>> cases = {
+      {U'\0', std::string(1, '\0')},
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {U'\u00E9', "\xC3\xA9"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {U'\u2591', "\xE2\x96\x91"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& [c, bytes] : cases) {
+    std::string out = "<";
+    AppendUtf8(c, out);
+    EXPECT_EQ(out, "<" + bytes) << static_cast<unsigned>(c);
+    std::string_view text = bytes;
+    EXPECT_EQ(TakeUtf8(text), c) << static_cast<unsigned>(c);
+    EXPECT_TRUE(text.empty()) << static_cast<unsigned>(c);
+  }
+}
+
 TEST(Utf8Decoder, TellsUnfinishedFromBrokenByteByByte) {
   const std::vector<ByteCase> cases = {
       {"Ascii", "a", {Step::Complete}, false},

@@ -1,8 +1,10 @@
 #include "platform/terminal/glyphs.h"
 
 #include <array>
+#include <string>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/utf8.h"
 
 namespace terminal {
 
@@ -18,18 +20,10 @@ std::array<Glyph, 256> EncodeGlyphs() {
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     const char32_t u = c == 0x00 || c == 0xFF ? U' ' : pc::Cp437ToUnicode(c);
+    std::string utf8;
+    pc::AppendUtf8(u, utf8);
     Glyph& g = glyphs[c];
-    // Code page 437 lies within the Basic Multilingual Plane.
-    if (u < 0x80) {
-      g.bytes[g.length++] = static_cast<char>(u);
-    } else if (u < 0x800) {
-      g.bytes[g.length++] = static_cast<char>(0xC0 | u >> 6);
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      g.bytes[g.length++] = static_cast<char>(0xE0 | u >> 12);
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
-      g.bytes[g.length++] = static_cast<char>(0x80 | (u & 0x3F));
-    }
+    g.length = utf8.copy(g.bytes.data(), g.bytes.size());
   }
   return glyphs;
 }

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "bench/session.h"
 #include "platform/headless/scratch_directory.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 
@@ -39,6 +42,24 @@ bool DrawnByPalette(const TerminalModel& screen) {
     if (background.starts_with("48;2;")) return false;
   }
   return true;
+}
+
+// What a person sees of the screen: each cell's background, and its glyph
+// in its foreground unless the two colours are one.
+std::vector<std::string> Look(const TerminalModel& model) {
+  std::vector<std::string> cells;
+  const auto rgb = [](pc::Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+  };
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const TerminalModel::Cell& cell = model.At(column, row);
+      const pc::Rgb foreground = model.Shown(cell, false), background = model.Shown(cell, true);
+      const bool seen = cell.glyph != " " && foreground != background;
+      cells.push_back(rgb(background) + (seen ? " " + cell.glyph + " " + rgb(foreground) : ""));
+    }
+  }
+  return cells;
 }
 
 // A palette entry set (not asked for) in the program's output.
@@ -116,6 +137,50 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PaletteDetectorTest, testing::ValuesIn(kDete
                          [](const testing::TestParamInfo<DetectorCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// The start-up fade under a pseudo-terminal that answers as xterm does (and
+// brackets frames, so each is seen whole): every frame the program sends
+// shows what the 24-bit mode shows for one of the fade's frames, in order.
+TEST(PaletteStartUpTest, EveryFrameLooksAsInTheTrueColourMode) {
+  const bench::Recording recording = bench::RecordSession();
+  const bench::Scene& startUp = recording.scenes.front();
+  ASSERT_EQ(startUp.name, "start-up");
+  std::vector<std::vector<std::string>> looks;
+  ScreenWriter writer(ColourMode::TrueColour);
+  TerminalModel trueColour(80, 25);
+  for (std::uint64_t n = startUp.first; n <= startUp.last; ++n) {
+    std::string bytes;
+    writer.Update(RenderFrame(recording.frames[n], ColourMode::TrueColour), bytes);
+    trueColour.Feed(bytes);
+    looks.push_back(Look(trueColour));
+  }
+
+  const headless::ScratchDirectory directory;
+  PtySession session(Options(directory, {}),
+                     {.palette = Palette::Both, .synchronizedOutput = true});
+  std::size_t matched = 0;        // the fade's frame the last one shown matched
+  int frames = 0, byPalette = 0;  // frames seen, and drawn by the palette
+  bool fadedIn = false, outOfStep = false;
+  session.screen().OnFrameEnd([&](const TerminalModel& model) {
+    if (fadedIn || outOfStep) return;
+    ++frames;
+    byPalette += model.palette() != TerminalModel::kDefaultPalette;
+    const auto found =
+        std::find(looks.begin() + static_cast<std::ptrdiff_t>(matched), looks.end(), Look(model));
+    outOfStep = found == looks.end();
+    if (!outOfStep) matched = static_cast<std::size_t>(found - looks.begin());
+    fadedIn = matched == looks.size() - 1;
+  });
+  ASSERT_TRUE(
+      session.WaitUntil([&](const TerminalModel&) { return fadedIn || outOfStep; }, kProgramLimit));
+  EXPECT_FALSE(outOfStep) << "frame " << frames << " after fade frame " << matched;
+  // The answers come within the first frames; the fade goes on by palette.
+  EXPECT_GT(byPalette, frames / 2) << "of " << frames << " frames";
+  session.screen().OnFrameEnd(nullptr);
+  session.Type("\x1b[A\r");
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  ExpectGivenBack(session);
+}
 
 // Each way out of the program, in a terminal that answered as xterm does.
 struct WayOut {

@@ -10,6 +10,27 @@ namespace {
 
 constexpr std::uint8_t kBlinkBit = 0x80;
 
+// An MDA has one colour and reads an attribute as a kind of cell rather
+// than two colours: a black foreground shows nothing, or on background 7
+// is reverse video (black on green); any other is green on black, bright
+// with the intensity bit, whatever the background. So dark grey on black
+// is not seen at all. The shades are told as the text colours that look
+// like them (TextColours), so that every face, in whatever colours, shows
+// the same cells.
+constexpr std::uint8_t kMdaBlack = 0;
+constexpr std::uint8_t kMdaGreen = 2;
+constexpr std::uint8_t kMdaBrightGreen = 10;
+
+void AsMdaShowsIt(CellLook& look) {
+  if ((look.foreground & 7) == 0) {
+    look.background = look.background == 7 ? kMdaGreen : kMdaBlack;
+    look.foreground = kMdaBlack;
+    return;
+  }
+  look.foreground = (look.foreground & 8) != 0 ? kMdaBrightGreen : kMdaGreen;
+  look.background = kMdaBlack;
+}
+
 std::uint8_t AttributeAt(const Frame& frame, int column, int row) {
   return frame.text[static_cast<std::size_t>(row * kColumns + column) * 2 + 1];
 }
@@ -25,6 +46,7 @@ CellLook LookOfCell(const Frame& frame, int column, int row) {
                 .background = static_cast<std::uint8_t>(attribute >> 4 & 0x07),
                 .blinks = (attribute & kBlinkBit) != 0,
                 .ninthDotRepeats = code >= 0xC0 && code <= 0xDF};
+  if (frame.adapter == Adapter::Mda) AsMdaShowsIt(look);
   // A blinking cell spends the off phase as plain background.
   if (look.blinks && !timing::BlinkOn(frame.number)) look.foreground = look.background;
   return look;

@@ -9,7 +9,8 @@ namespace pc {
 // How one cell of a frame looks in mode 3, where attribute bit 7 blinks
 // and line graphics are on: its glyph and its two colours (text colours
 // 0-15, shown as TextColours gives them, through the attribute controller
-// and the DAC), in the blink phase of the frame.
+// and the DAC), in the blink phase of the frame. On an MDA the colours are
+// those of its shades: 0 black, 2 green and 10 bright green.
 struct CellLook {
   std::uint8_t code = 0x20;
   std::uint8_t foreground = 7;  // a blinking cell's background in the off phase

@@ -44,6 +44,39 @@ TEST(LookOfCell, DecodesTheAttributeInTheFramesBlinkPhase) {
   }
 }
 
+// What an MDA monitor shows of each attribute, in its three shades.
+TEST(LookOfCell, OnAnMdaIsBlackGreenOrBrightGreen) {
+  struct Case {
+    const char* what;
+    std::uint8_t attribute;
+    std::uint8_t foreground, background;
+  };
+  const std::vector<Case> cases = {
+      {"normal", 0x07, 2, 0},
+      {"bright", 0x0F, 10, 0},
+      {"any colour is green", 0x04, 2, 0},
+      {"any bright colour is bright green", 0x0C, 10, 0},
+      {"the background of a green cell is black", 0x1E, 10, 0},
+      {"black on black shows nothing", 0x00, 0, 0},
+      {"dark grey is not a shade it has", 0x08, 0, 0},
+      {"dark grey on blue shows nothing either", 0x18, 0, 0},
+      {"reverse video", 0x70, 0, 2},
+      {"reverse with intensity", 0x78, 0, 2},
+      {"blinking reverse, on phase", 0xF0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    Frame frame = WithCell(0, 0, 'A', c.attribute);
+    frame.adapter = Adapter::Mda;
+    const CellLook look = LookOfCell(frame, 0, 0);
+    EXPECT_EQ(look.foreground, c.foreground) << c.what;
+    EXPECT_EQ(look.background, c.background) << c.what;
+  }
+  Frame off = WithCell(0, 0, 'A', 0x87);
+  off.adapter = Adapter::Mda;
+  off.number = kOffPhase;
+  EXPECT_EQ(LookOfCell(off, 0, 0).foreground, 0) << "a blinking cell's off phase";
+}
+
 TEST(LookOfCell, TellsWhereSomethingBlinks) {
   const Frame steady = WithCell(3, 7, 'A', 0x7F);
   EXPECT_FALSE(AnyCellBlinks(steady));

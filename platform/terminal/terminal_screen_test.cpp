@@ -64,6 +64,36 @@ TEST_F(RenderFrameTest, SixteenColoursGoBlackWhenTheDacFades) {
             (TerminalCell{0x20, kAnyColour, 0}));
 }
 
+// A terminal of 16 colours shows an MDA's screen as one of 24-bit colour
+// does: the same cells seen, in the colours nearest its shades.
+TEST_F(RenderFrameTest, AnMdaShowsTheSameInEveryColourMode) {
+  pc::Frame frame = FrameWith(0, 0, 'A', 0x00);
+  frame.adapter = pc::Adapter::Mda;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const auto i = static_cast<std::size_t>(2 * attribute);
+    frame.text[i] = 'A';
+    frame.text[i + 1] = static_cast<std::uint8_t>(attribute);
+  }
+  const TerminalScreen full = RenderFrame(frame, ColourMode::TrueColour);
+  const TerminalScreen sixteen = RenderFrame(frame, ColourMode::Colours16);
+  // 24-bit green and bright green, and the ANSI colours for them.
+  const auto ansiOf = [](std::uint32_t rgb) -> std::uint32_t {
+    return rgb == 0x00AA00 ? 2 : rgb == 0x55FF55 ? 10 : rgb == 0 ? 0 : 99;
+  };
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const TerminalCell& a = full.cells[static_cast<std::size_t>(attribute)];
+    const TerminalCell& b = sixteen.cells[static_cast<std::size_t>(attribute)];
+    EXPECT_EQ(a.code, b.code) << "attribute " << attribute;
+    EXPECT_EQ(ansiOf(a.background), b.background) << "attribute " << attribute;
+    if (a.code == 'A') {
+      EXPECT_EQ(ansiOf(a.foreground), b.foreground) << "attribute " << attribute;
+    }
+  }
+  // Dark grey on black, as the form's labels are, is not seen at all.
+  EXPECT_EQ(sixteen.cells[0x08].code, 0x20);
+  EXPECT_EQ(full.cells[0x08].code, 0x20);
+}
+
 TEST_F(RenderFrameTest, CarriesTheCursor) {
   pc::Frame frame = FrameWith(0, 0, ' ', 0x07);
   frame.cursorColumn = 12;

@@ -1,13 +1,14 @@
 #include "entry/form_blocks.h"
 
 #include "display/console.h"
+#include "entry/caller_defaults.h"
 #include "entry/field.h"
 
 void EnterFields(std::span<const FormField> fields) {
   for (const FormField& field : fields) {
     MoveCursor(field.column, field.row);
     bool escaped = false;
-    StoreInSlot(field.slot, GetField("", field.width, escaped));
+    StoreInSlot(field.slot, GetField(FieldDefault(field), field.width, escaped));
   }
 }
 

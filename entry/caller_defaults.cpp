@@ -1,0 +1,32 @@
+#include "entry/caller_defaults.h"
+
+#include <variant>
+
+#include "entry/field.h"
+
+namespace {
+
+std::string CallerRealName;
+std::string CallerHandle;
+
+}  // namespace
+
+void OfferCallerDefaults(std::string_view realName, std::string_view handle) {
+  CallerRealName = realName;
+  CallerHandle = handle;
+}
+
+std::string FieldDefault(const FormField& field) {
+  const std::string* offered = nullptr;
+  if (field.slot == RecordSlot(&ApplicationRecord::RealName)) offered = &CallerRealName;
+  if (field.slot == RecordSlot(&ApplicationRecord::Handle)) offered = &CallerHandle;
+  if (offered == nullptr) return {};
+  // A board's text may hold codes the field would never take from the
+  // keyboard; those are left out, so that what is shown is what is kept.
+  const std::bitset<256> accepted = DefaultFieldCharset();
+  std::string text;
+  for (const char c : *offered) {
+    if (accepted.test(static_cast<unsigned char>(c))) text += c;
+  }
+  return TrimRight(text.substr(0, static_cast<std::size_t>(field.width)));
+}

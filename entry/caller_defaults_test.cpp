@@ -1,0 +1,91 @@
+#include "entry/caller_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "entry/application.h"
+#include "entry/division_form.h"
+#include "entry/testing/form_field_order.h"
+#include "platform/headless/run.h"
+
+namespace {
+
+using headless::Timeline;
+
+// Each test offers its own caller; none is left for the next.
+class CallerDefaults : public testing::Test {
+ protected:
+  void TearDown() override { OfferCallerDefaults("", ""); }
+};
+
+// The line of `report` that begins with `label`, without the label.
+std::string ReportLine(const std::string& report, const std::string& label) {
+  const std::size_t start = report.find("\r\n" + label);
+  if (start == std::string::npos) return "<no line " + label + ">";
+  const std::size_t from = start + 2 + label.size();
+  return report.substr(from, report.find("\r\n", from) - from);
+}
+
+headless::Result LitForm(const Timeline& keys) {
+  return headless::Run(keys, [] { RunDivisionForm(Lit); });
+}
+
+Timeline EnterOnEveryField() {
+  Timeline keys;
+  for (std::size_t i = 0; i < FieldsOf(Lit).size(); ++i) keys.Enter();
+  return keys;
+}
+
+TEST_F(CallerDefaults, EnterKeepsTheOfferedNameAndHandle) {
+  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
+  const auto run = LitForm(EnterOnEveryField());
+  const std::string& report = run.files.at("-LIT.APP");
+  EXPECT_EQ(ReportLine(report, "Real Name: "), "Jane Q. Public");
+  EXPECT_EQ(ReportLine(report, "Handle: "), "Pixel Witch");
+  EXPECT_EQ(ReportLine(report, "Street Address: "), "") << "other fields start empty";
+}
+
+TEST_F(CallerDefaults, TheFieldsShowTheOfferedTextWhenMet) {
+  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
+  Timeline keys;
+  keys.Enter();  // Real Name kept; the run ends waiting in the abbreviation
+  const auto run = LitForm(keys);
+  EXPECT_EQ(headless::RowText(run.screen, 3).substr(15, 40),
+            "Jane Q. Public                          ");
+  EXPECT_EQ(headless::RowText(run.screen, 4).find("Pixel"), std::string::npos)
+      << "the handle is drawn only when its field is met";
+}
+
+TEST_F(CallerDefaults, TypingReplacesAndEditingKeepsTheRest) {
+  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
+  Timeline keys;
+  keys.Text("Joan Doe").Enter();          // typed: the name is replaced
+  keys.Enter();                           // abbreviation
+  keys.Right().Right().Text("X").Enter();  // cursor-right keeps the handle for editing
+  for (std::size_t i = 3; i < FieldsOf(Lit).size(); ++i) keys.Enter();
+  const auto run = LitForm(keys);
+  const std::string& report = run.files.at("-LIT.APP");
+  EXPECT_EQ(ReportLine(report, "Real Name: "), "Joan Doe");
+  EXPECT_EQ(ReportLine(report, "Handle: "), "PiXel Witch");
+}
+
+TEST_F(CallerDefaults, OfferedTextIsCutToTheFieldAndToCharactersItTakes) {
+  struct Case {
+    std::string offered;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {std::string(50, 'n'), std::string(40, 'n')},  // Real Name is 40 cells wide
+      {"Ren\x1b[2Je\x82", "Ren[2Je"},                // controls and codes past 125 left out
+      {"  Lead blanks  ", "  Lead blanks"},
+      {"~~~", ""},  // nothing it takes: the field starts empty
+  };
+  for (const Case& c : cases) {
+    OfferCallerDefaults(c.offered, "");
+    const auto run = LitForm(EnterOnEveryField());
+    EXPECT_EQ(ReportLine(run.files.at("-LIT.APP"), "Real Name: "), c.kept) << c.offered;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "platform/door/drop_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace door {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::vector<std::string> Door32(const std::string& comm, const std::string& handle) {
+  return {comm, handle, "38400", "Mystic BBS 1.12", "42", "Jane Q. Public", "Pixel Witch",
+          "30", "17",   "1",     "3"};
+}
+
+// The 52-line DOOR.SYS; lines past the first `count` are cut off.
+std::vector<std::string> DoorSys(std::size_t count = 52) {
+  std::vector<std::string> lines(52, "");
+  lines[0] = "COM0:";
+  lines[3] = "1";
+  lines[9] = "JANE Q. PUBLIC";
+  lines[17] = "1234";
+  lines[18] = "20";
+  lines[19] = "GR";
+  lines[20] = "25";
+  lines[25] = "7";
+  lines[35] = "Pixel Witch";
+  lines.resize(count);
+  return lines;
+}
+
+TEST(DropFile, Door32OnASocket) {
+  std::string error;
+  for (const std::string end : {"\r\n", "\n"}) {
+    const auto drop = ParseDropFile(Joined(Door32("2", "5"), end), error);
+    ASSERT_TRUE(drop) << error;
+    EXPECT_EQ(drop->line, Line::Socket);
+    EXPECT_EQ(drop->socket, 5);
+    EXPECT_EQ(drop->userRecord, 42u);
+    EXPECT_EQ(drop->realName, "Jane Q. Public");
+    EXPECT_EQ(drop->handle, "Pixel Witch");
+    EXPECT_EQ(drop->secondsLeft, 17u * 60);
+  }
+}
+
+TEST(DropFile, Door32LocalAndSerialUseTheStandardStreams) {
+  std::string error;
+  for (const std::string comm : {"0", "1"}) {
+    const auto drop = ParseDropFile(Joined(Door32(comm, "0"), "\r\n"), error);
+    ASSERT_TRUE(drop) << error;
+    EXPECT_EQ(drop->line, Line::StandardStreams) << comm;
+  }
+}
+
+TEST(DropFile, DoorSysBothForms) {
+  std::string error;
+  const auto full = ParseDropFile(Joined(DoorSys(), "\r\n"), error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->line, Line::StandardStreams);
+  EXPECT_EQ(full->userRecord, 7u);
+  EXPECT_EQ(full->realName, "JANE Q. PUBLIC");
+  EXPECT_EQ(full->handle, "Pixel Witch");
+  EXPECT_EQ(full->secondsLeft, 1234u) << "the seconds are the finer count";
+
+  const auto old = ParseDropFile(Joined(DoorSys(31), "\n"), error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->realName, "JANE Q. PUBLIC");
+  EXPECT_EQ(old->handle, "") << "the 31-line form has no alias";
+
+  std::vector<std::string> minutesOnly = DoorSys();
+  minutesOnly[17] = "0";
+  const auto fromMinutes = ParseDropFile(Joined(minutesOnly, "\r\n"), error);
+  ASSERT_TRUE(fromMinutes) << error;
+  EXPECT_EQ(fromMinutes->secondsLeft, 20u * 60);
+}
+
+TEST(DropFile, BadOnesAreRefusedWithAReason) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string reason;  // a part of the error
+  };
+  auto with = [](std::vector<std::string> lines, std::size_t at, const std::string& value) {
+    lines[at] = value;
+    return Joined(lines, "\r\n");
+  };
+  std::vector<std::string> shortDoor32 = Door32("2", "5");
+  shortDoor32.pop_back();
+  const std::vector<Case> cases = {
+      {"empty", "", "empty"},
+      {"DOOR32.SYS of 10 lines", Joined(shortDoor32, "\r\n"), "10 lines"},
+      {"DOOR.SYS of 30 lines", Joined(DoorSys(30), "\r\n"), "30 lines"},
+      {"comm type 3", with(Door32("2", "5"), 0, "3"), "comm type 3"},
+      {"comm type a word", with(Door32("2", "5"), 0, "telnet"), "comm type"},
+      {"negative handle", with(Door32("2", "5"), 1, "-1"), "comm handle"},
+      {"handle of too many digits", with(Door32("2", "5"), 1, "99999999999"), "comm handle"},
+      {"user record with a path", with(Door32("2", "5"), 4, "../7"), "user record"},
+      {"user record with a blank inside", with(Door32("2", "5"), 4, "4 2"), "user record"},
+      {"user record empty", with(Door32("2", "5"), 4, ""), "user record"},
+      {"minutes not a number", with(Door32("2", "5"), 8, "lots"), "minutes left"},
+      {"DOOR.SYS record not a number", with(DoorSys(), 25, "7a"), "user record"},
+      {"DOOR.SYS seconds negative", with(DoorSys(), 17, "-5"), "seconds left"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseDropFile(c.text, error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": one line";
+  }
+}
+
+TEST(DropFile, AMissingFileIsRefused) {
+  std::string error;
+  EXPECT_FALSE(ReadDropFile("/nonexistent/DOOR32.SYS", error));
+  EXPECT_NE(error.find("/nonexistent/DOOR32.SYS"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace door

@@ -60,8 +60,8 @@ TEST_F(CallerDefaults, TheFieldsShowTheOfferedTextWhenMet) {
 TEST_F(CallerDefaults, TypingReplacesAndEditingKeepsTheRest) {
   OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
   Timeline keys;
-  keys.Text("Joan Doe").Enter();          // typed: the name is replaced
-  keys.Enter();                           // abbreviation
+  keys.Text("Joan Doe").Enter();           // typed: the name is replaced
+  keys.Enter();                            // abbreviation
   keys.Right().Right().Text("X").Enter();  // cursor-right keeps the handle for editing
   for (std::size_t i = 3; i < FieldsOf(Lit).size(); ++i) keys.Enter();
   const auto run = LitForm(keys);

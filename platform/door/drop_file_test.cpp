@@ -15,8 +15,8 @@ std::string Joined(const std::vector<std::string>& lines, const std::string& end
 }
 
 std::vector<std::string> Door32(const std::string& comm, const std::string& handle) {
-  return {comm, handle, "38400", "Mystic BBS 1.12", "42", "Jane Q. Public", "Pixel Witch",
-          "30", "17",   "1",     "3"};
+  return {comm, handle, "38400", "Mystic BBS 1.12", "42", "Jane Q. Public", "Pixel Witch", "30",
+          "17", "1",    "3"};
 }
 
 // The 52-line DOOR.SYS; lines past the first `count` are cut off.

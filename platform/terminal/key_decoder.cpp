@@ -38,7 +38,12 @@ std::optional<std::uint8_t> LetterKey(std::uint8_t final) {
     case 'H':
       return scan::kHome;
     case 'F':
+    case 'K':  // ANSI-BBS
       return scan::kEnd;
+    case 'V':  // ANSI-BBS
+      return scan::kPageUp;
+    case 'U':  // ANSI-BBS
+      return scan::kPageDown;
     case 'P':
       return scan::FunctionKey(1);
     case 'Q':
@@ -202,7 +207,7 @@ void KeyDecoder::Expire(std::vector<Input>& out) {
   if (state_ == State::Escape && !pasting_) out.push_back(kEscape);
   state_ = State::Ground;
   pasting_ = false;
-  carriageReturnInPaste_ = false;
+  afterCarriageReturn_ = false;
   sequence_.clear();
   utf8_.Reset();
 }
@@ -266,9 +271,13 @@ void KeyDecoder::Take(std::uint8_t byte, std::vector<Input>& out) {
 }
 
 void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
-  const bool afterCarriageReturn = carriageReturnInPaste_;
-  carriageReturnInPaste_ = false;
+  const bool afterCarriageReturn = afterCarriageReturn_;
+  afterCarriageReturn_ = false;
   if (byte >= 0x20 && byte < 0x7F) {
+    out.push_back(KeyInput(byte));
+    return;
+  }
+  if (byte >= 0x80 && charset_ == Charset::Cp437) {
     out.push_back(KeyInput(byte));
     return;
   }
@@ -283,15 +292,12 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
       return;
     case 0x0D:
       out.push_back(kEnter);
-      carriageReturnInPaste_ = pasting_;
+      afterCarriageReturn_ = pasting_ || sender_ == Sender::BbsClient;
       return;
     case 0x0A:
       // A pasted line break is Enter; typed, LF is Ctrl-J (Ctrl-Enter on a PC).
-      if (!pasting_) {
-        out.push_back(KeyInput(0x0A));
-      } else if (!afterCarriageReturn) {
-        out.push_back(kEnter);
-      }
+      if (afterCarriageReturn) return;
+      out.push_back(pasting_ ? kEnter : KeyInput(0x0A));
       return;
     case 0x09:
       out.push_back(kTab);
@@ -399,7 +405,7 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
   if (p->marker != 0 || !p->intermediates.empty()) return;
   if (final == '~' && p->count == 1 && (p->values[0] == 200 || p->values[0] == 201)) {
     pasting_ = p->values[0] == 200;
-    carriageReturnInPaste_ = false;
+    afterCarriageReturn_ = false;
     return;
   }
   if (pasting_) return;
@@ -412,9 +418,15 @@ void KeyDecoder::FinishCsi(std::uint8_t final, std::vector<Input>& out) {
         modifier = p->count == 2 ? ModifierOf(p->values[1]) : Modifier::None;
       }
       break;
-    case '^':  // rxvt: Ctrl
-    case '@':  // rxvt: Ctrl+Shift
-    case '$':  // rxvt: Shift
+    case '@':
+      if (p->count == 0) {  // ANSI-BBS: Insert
+        key = scan::kInsert;
+        modifier = Modifier::None;
+        break;
+      }
+      [[fallthrough]];  // rxvt: Ctrl+Shift
+    case '^':           // rxvt: Ctrl
+    case '$':           // rxvt: Shift
       if (p->count == 1) {
         key = TildeKey(p->values[0]);
         modifier = final == '$' ? Modifier::Shift : Modifier::Ctrl;

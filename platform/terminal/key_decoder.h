@@ -7,6 +7,7 @@
 
 #include "platform/pc/frame.h"
 #include "platform/pc/utf8.h"
+#include "platform/terminal/charset.h"
 
 namespace terminal {
 
@@ -31,13 +32,21 @@ struct Input {
   friend bool operator==(const Input&, const Input&) = default;
 };
 
-// Turns the bytes a terminal sends (UTF-8 text, C0 controls, CSI and SS3
-// sequences of xterm, VTE, rxvt, the Linux console, tmux and screen, Alt
-// held as an Escape before the key, bracketed paste, and the answers to the
-// face's queries) into PC keys. Pure: bytes in, inputs out; the caller owns
-// the clock that tells a lone Escape from the start of a sequence.
+// Who sends the keys: a terminal, or a BBS client (ANSI-BBS, CTerm), whose
+// Enter may come as CR alone, CR NUL or CR LF, each one Enter.
+enum class Sender : std::uint8_t { Terminal, BbsClient };
+
+// Turns the bytes a terminal sends (text, C0 controls, CSI and SS3
+// sequences of xterm, VTE, rxvt, the Linux console, tmux, screen and the
+// BBS clients, Alt held as an Escape before the key, bracketed paste, and
+// the answers to the face's queries) into PC keys. Pure: bytes in, inputs
+// out; the caller owns the clock that tells a lone Escape from the start of
+// a sequence.
 class KeyDecoder {
  public:
+  explicit KeyDecoder(Charset charset = Charset::Utf8, Sender sender = Sender::Terminal)
+      : charset_(charset), sender_(sender) {}
+
   void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out);
 
   // The bytes so far may be the start of something longer, or a paste is
@@ -74,11 +83,14 @@ class KeyDecoder {
   void TakeOsc(std::uint8_t byte, std::vector<Input>& out);
   void FinishOsc(std::vector<Input>& out);
 
+  Charset charset_;
+  Sender sender_;
   State state_ = State::Ground;
   std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3, an OSC's text
   pc::Utf8Decoder utf8_;
   bool pasting_ = false;
-  bool carriageReturnInPaste_ = false;  // a pasted CR LF is one Enter
+  // A LF right after it ends the same Enter: pasted, or from a BBS client.
+  bool afterCarriageReturn_ = false;
 };
 
 }  // namespace terminal

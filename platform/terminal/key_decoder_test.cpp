@@ -47,7 +47,12 @@ struct Case {
   std::string bytes;
   std::vector<Input> keys;
   bool expire = false;  // the wait runs out after the bytes
+  Charset charset = Charset::Utf8;
+  Sender sender = Sender::Terminal;
 };
+
+constexpr Charset kCp437 = Charset::Cp437;
+constexpr Sender kBbs = Sender::BbsClient;
 
 std::string Repeat(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
@@ -191,13 +196,49 @@ const std::vector<Case> kCases = {
     {"ControlBreaksSequence", "\x1B[1\x03", {kCtrlBreak}},
     {"EscapeRestartsSequence", "\x1B[1;\x1B[B", {Ext(80)}},
     {"Utf8BreaksSequence", "\x1B[2\xC3\xA9", {Key(0x82)}},
+
+    // Code page 437 bytes, as a BBS client or a code page 437 console sends them.
+    {"Cp437Bytes",
+     "\x82\xB0\xFF"
+     "a",
+     {Key(0x82), Key(0xB0), Key(0xFF), Key('a')},
+     false,
+     kCp437},
+    {"Cp437ByteIsNoUtf8Start", "\xC3\xA9", {Key(0xC3), Key(0xA9)}, false, kCp437},
+    {"Cp437BytesInAPaste", "\x1B[200~\x82\x1B[201~", {Key(0x82)}, false, kCp437},
+
+    // BBS clients (ANSI-BBS, CTerm, SyncTERM, NetRunner).
+    {"BbsEnterAsCr", "\r", {kEnter}, false, kCp437, kBbs},
+    {"BbsEnterAsCrNul", std::string("\r\0", 2), {kEnter}, false, kCp437, kBbs},
+    {"BbsEnterAsCrLf", "\r\n", {kEnter}, false, kCp437, kBbs},
+    {"BbsTwoEntersAsCrLf", "\r\n\r\n", {kEnter, kEnter}, false, kCp437, kBbs},
+    {"BbsLfAloneIsCtrlJ", "\n", {Key(0x0A, 0x1C)}, false, kCp437, kBbs},
+    {"BbsCrThenTextThenLf", "\ra\n", {kEnter, Key('a'), Key(0x0A, 0x1C)}, false, kCp437, kBbs},
+    {"TerminalCrLfIsEnterAndCtrlJ", "\r\n", {kEnter, Key(0x0A, 0x1C)}},
+    {"BbsBackspaces", "\x08\x7F", {kBackspace, kBackspace}, false, kCp437, kBbs},
+    {"BbsCursorKeys",
+     "\x1B[A\x1B[B\x1B[C\x1B[D",
+     {Ext(72), Ext(80), Ext(77), Ext(75)},
+     false,
+     kCp437,
+     kBbs},
+    {"BbsHomeEnd", "\x1B[H\x1B[K", {Ext(71), Ext(79)}, false, kCp437, kBbs},
+    {"BbsPageUpDown", "\x1B[V\x1B[U", {Ext(73), Ext(81)}, false, kCp437, kBbs},
+    {"BbsInsert", "\x1B[@", {Ext(82)}, false, kCp437, kBbs},
+    {"BbsFunctionKeysSs3", "\x1BOP\x1BOS", {Ext(0x3B), Ext(0x3E)}, false, kCp437, kBbs},
+    {"BbsFunctionKeysTilde",
+     "\x1B[11~\x1B[15~\x1B[17~\x1B[24~",
+     {Ext(0x3B), Ext(0x3F), Ext(0x40), Ext(0x86)},
+     false,
+     kCp437,
+     kBbs},
 };
 
 class KeyDecoderTest : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyDecoderTest, DecodesAllAtOnce) {
   const Case& c = GetParam();
-  KeyDecoder decoder;
+  KeyDecoder decoder(c.charset, c.sender);
   std::vector<Input> out;
   decoder.Feed({reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()}, out);
   EXPECT_EQ(decoder.Pending(), c.expire);
@@ -208,7 +249,7 @@ TEST_P(KeyDecoderTest, DecodesAllAtOnce) {
 
 TEST_P(KeyDecoderTest, DecodesByteByByte) {
   const Case& c = GetParam();
-  KeyDecoder decoder;
+  KeyDecoder decoder(c.charset, c.sender);
   std::vector<Input> out;
   for (const char byte : c.bytes) {
     const auto b = static_cast<std::uint8_t>(byte);

@@ -36,4 +36,24 @@ std::string_view GlyphUtf8(std::uint8_t code) {
   return {kGlyphs[code].bytes.data(), kGlyphs[code].length};
 }
 
+char GlyphCp437(std::uint8_t code) {
+  constexpr std::uint8_t kSmallSquare = 0xFE;
+  switch (code) {
+    case 0x00:
+    case 0xFF:
+      return ' ';
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x0A:
+    case 0x0C:
+    case 0x0D:
+    case 0x1B:
+    case 0x7F:
+      return static_cast<char>(kSmallSquare);
+    default:
+      return static_cast<char>(code);
+  }
+}
+
 }  // namespace terminal

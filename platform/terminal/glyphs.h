@@ -10,4 +10,10 @@ namespace terminal {
 // and FFh are blanks.
 std::string_view GlyphUtf8(std::uint8_t code);
 
+// The byte that shows code `code` on a terminal of code page 437 itself.
+// The codes such a terminal (a BBS client) takes for controls (bell,
+// backspace, tab, line feed, form feed, carriage return, escape, delete)
+// are shown as a small square; codes 0 and FFh are blanks.
+char GlyphCp437(std::uint8_t code);
+
 }  // namespace terminal

@@ -86,7 +86,7 @@ void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
     // Erased in black, the terminal around the screen is the VGA's border.
     // A terminal whose palette is set repaints everything at each change,
     // clearing in its default background first: black too, so no flash.
-    if (mode_ == ColourMode::Palette) AppendDefaultBackground(dialect_, pc::Rgb{}, out);
+    if (mode_ == ColourMode::Palette) AppendDefaultBackground(dialect_.palette, pc::Rgb{}, out);
     const std::uint32_t black = TerminalColour(mode_, 0, pc::Rgb{});
     out += "\x1b[0;";
     AppendColourParameters(mode_, true, black, out);
@@ -113,7 +113,7 @@ void ScreenWriter::Update(const TerminalScreen& next, std::string& out) {
 void ScreenWriter::UpdatePalette(const TerminalScreen& next, std::string& out) const {
   for (std::size_t i = 0; i < next.palette.size(); ++i) {
     if (repaint_ || next.palette[i] != shown_.palette[i]) {
-      AppendPaletteEntry(dialect_, static_cast<int>(i), next.palette[i], out);
+      AppendPaletteEntry(dialect_.palette, static_cast<int>(i), next.palette[i], out);
     }
   }
 }
@@ -136,18 +136,60 @@ void ScreenWriter::MoveTo(int column, int row, std::string& out) {
 }
 
 void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const {
-  const bool foreground = cell.foreground != kAnyColour && cell.foreground != pen.foreground;
-  const bool background = cell.background != pen.background;
-  if (foreground || background) {
-    out += "\x1b[";
-    if (foreground) AppendColourParameters(mode_, false, cell.foreground, out);
-    if (foreground && background) out += ';';
-    if (background) AppendColourParameters(mode_, true, cell.background, out);
-    out += 'm';
+  if (dialect_.boldAndBlink && mode_ == ColourMode::Colours16) {
+    AppendBoldAndBlinkColours(cell, pen, out);
+  } else {
+    const bool foreground = cell.foreground != kAnyColour && cell.foreground != pen.foreground;
+    const bool background = cell.background != pen.background;
+    if (foreground || background) {
+      out += "\x1b[";
+      if (foreground) AppendColourParameters(mode_, false, cell.foreground, out);
+      if (foreground && background) out += ';';
+      if (background) AppendColourParameters(mode_, true, cell.background, out);
+      out += 'm';
+    }
+    if (foreground) pen.foreground = cell.foreground;
+    pen.background = cell.background;
   }
-  if (foreground) pen.foreground = cell.foreground;
+  if (dialect_.charset == Charset::Cp437) {
+    out += GlyphCp437(cell.code);
+  } else {
+    out += GlyphUtf8(cell.code);
+  }
+}
+
+// The colours are ANSI numbers 0-15 here. Bold and blink can only be turned
+// off by a reset, which old BBS clients know, while the SGR that clear one
+// attribute alone are not known to all of them.
+void ScreenWriter::AppendBoldAndBlinkColours(const TerminalCell& cell, Pen& pen, std::string& out) {
+  const bool blank = cell.foreground == kAnyColour;
+  const bool bold = cell.foreground >= 8 && !blank;
+  const bool blink = cell.background >= 8;
+  const bool penKnown = pen.foreground != kUnknownColour && pen.background != kUnknownColour;
+  const bool penBold = penKnown && pen.foreground >= 8;
+  const bool penBlink = penKnown && pen.background >= 8;
+  std::string parameters;
+  auto add = [&parameters](std::uint32_t n) {
+    if (!parameters.empty()) parameters += ';';
+    AppendNumber(static_cast<int>(n), parameters);
+  };
+  if (!penKnown || (penBold && !bold && !blank) || (penBlink && !blink)) {
+    // After the reset the client draws in its default, grey on black.
+    add(0);
+    if (bold) add(1);
+    if (blink) add(5);
+    if (!blank && (cell.foreground & 7) != 7) add(30 + (cell.foreground & 7));
+    if ((cell.background & 7) != 0) add(40 + (cell.background & 7));
+    pen.foreground = blank ? 7 : cell.foreground;
+  } else {
+    if (bold && !penBold) add(1);
+    if (blink && !penBlink) add(5);
+    if (!blank && (cell.foreground & 7) != (pen.foreground & 7)) add(30 + (cell.foreground & 7));
+    if ((cell.background & 7) != (pen.background & 7)) add(40 + (cell.background & 7));
+    if (!blank) pen.foreground = cell.foreground;
+  }
   pen.background = cell.background;
-  out += GlyphUtf8(cell.code);
+  if (!parameters.empty()) out += "\x1b[" + parameters + "m";
 }
 
 void ScreenWriter::WriteCell(const TerminalScreen& next, int column, int row, std::string& out) {

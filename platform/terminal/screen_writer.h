@@ -3,11 +3,24 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/palette_sequences.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace terminal {
+
+// How the terminal is spoken to besides its colour mode.
+struct WriterDialect {
+  Charset charset = Charset::Utf8;
+  // In 16 colours, the bright half as the ANSI of BBS clients has it: a
+  // bright foreground as bold, a bright background as blink (which a
+  // client in iCE colour mode shows as the bright background), rather
+  // than by the bright colours' own numbers.
+  bool boldAndBlink = false;
+  // In palette mode, how the terminal's palette is set.
+  PaletteDialect palette = PaletteDialect::Xterm;
+};
 
 // Turns each new screen into the fewest bytes that make a terminal show it:
 // only the cells that changed, reached by the shortest cursor movement (or
@@ -16,8 +29,7 @@ namespace terminal {
 // descriptors; the bytes go wherever the caller sends them.
 class ScreenWriter {
  public:
-  // In palette mode `dialect` is how the terminal's palette is set.
-  explicit ScreenWriter(ColourMode mode, PaletteDialect dialect = PaletteDialect::Xterm)
+  explicit ScreenWriter(ColourMode mode, WriterDialect dialect = {})
       : mode_(mode), dialect_(dialect) {}
 
   ColourMode mode() const { return mode_; }
@@ -54,10 +66,11 @@ class ScreenWriter {
   void UpdatePalette(const TerminalScreen& next, std::string& out) const;
   void MoveTo(int column, int row, std::string& out);
   void AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const;
+  static void AppendBoldAndBlinkColours(const TerminalCell& cell, Pen& pen, std::string& out);
   void WriteCell(const TerminalScreen& next, int column, int row, std::string& out);
 
   ColourMode mode_;
-  PaletteDialect dialect_;
+  WriterDialect dialect_;
   int originColumn_ = 0, originRow_ = 0;
   bool repaint_ = true;
   TerminalScreen shown_;

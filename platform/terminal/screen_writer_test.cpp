@@ -150,11 +150,37 @@ TEST(ScreenWriterColourTest, EachModeNamesItsColours) {
 
 // What a terminal shows after the writer's bytes is what the writer was
 // given: random screens, in every colour mode, at the top left of a
-// terminal of just the screen's size and centred in a larger one.
+// terminal of just the screen's size and centred in a larger one, and on a
+// BBS client of code page 437 in the sixteen colours with bold and blink.
 struct ModelCase {
   ColourMode mode;
   int terminalColumns, terminalRows;
+  WriterDialect dialect{};
 };
+
+bool ForBbsClient(const ModelCase& c) {
+  return c.dialect.boldAndBlink;
+}
+
+// The glyph, colours, bold and blink a terminal shows `cell` with.
+TerminalModel::Cell Expected(const ModelCase& c, const TerminalCell& cell) {
+  TerminalModel::Cell look;
+  if (!ForBbsClient(c)) {
+    look.glyph = GlyphUtf8(cell.code);
+    if (cell.foreground != kAnyColour)
+      AppendColourParameters(c.mode, false, cell.foreground, look.foreground);
+    AppendColourParameters(c.mode, true, cell.background, look.background);
+    return look;
+  }
+  look.glyph = GlyphUtf8(static_cast<std::uint8_t>(GlyphCp437(cell.code)));
+  if (cell.foreground != kAnyColour) {
+    look.foreground = std::to_string(30 + (cell.foreground & 7));
+    look.bold = cell.foreground >= 8;
+  }
+  look.background = std::to_string(40 + (cell.background & 7));
+  look.blink = cell.background >= 8;
+  return look;
+}
 
 class ScreenWriterModelTest : public testing::TestWithParam<ModelCase> {};
 
@@ -162,27 +188,35 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
   const ModelCase& c = GetParam();
   const int originColumn = (c.terminalColumns - pc::kColumns) / 2;
   const int originRow = (c.terminalRows - pc::kRows) / 2;
-  TerminalModel model(c.terminalColumns, c.terminalRows);
-  model.Feed("\x1b[?25l");  // as the face leaves it on taking the terminal
-  ScreenWriter writer(c.mode);
+  TerminalModel model(
+      c.terminalColumns, c.terminalRows, {},
+      ForBbsClient(c) ? TerminalModel::Kind::BbsClient : TerminalModel::Kind::Xterm);
+  // As the faces leave it on taking the terminal: the door turns autowrap
+  // off, so that the last cell of the last row can be written.
+  model.Feed(ForBbsClient(c) ? "\x1b[?25l\x1b[?7l" : "\x1b[?25l");
+  ScreenWriter writer(c.mode, c.dialect);
   std::mt19937 random(1994);
   const auto pick = [&random](int n) {
     return static_cast<int>(random() % static_cast<unsigned>(n));
   };
   const std::vector<std::uint32_t> palette =
-      c.mode == ColourMode::TrueColour ? std::vector<std::uint32_t>{0, 0xAA0000, 0xFFFF55, 0x5555FF}
+      ForBbsClient(c) ? std::vector<std::uint32_t>{0, 1, 7, 8, 11, 12, 15}
+      : c.mode == ColourMode::TrueColour
+          ? std::vector<std::uint32_t>{0, 0xAA0000, 0xFFFF55, 0x5555FF}
       : c.mode == ColourMode::Colours256 ? std::vector<std::uint32_t>{16, 124, 227, 244}
                                          : std::vector<std::uint32_t>{0, 1, 11, 12};
+  const auto colour = [&] {
+    return palette[static_cast<std::size_t>(pick(static_cast<int>(palette.size())))];
+  };
   TerminalScreen screen = BlankScreen();
   for (int step = 0; step < 120; ++step) {
     if (step % 40 == 0) writer.Reset(originColumn, originRow);
     const int changes = pick(3) == 0 ? 200 : pick(12);
     for (int k = 0; k < changes; ++k) {
       const int code = pick(4) == 0 ? 0x20 : pick(256);
-      const std::uint32_t background = palette[static_cast<std::size_t>(pick(4))];
+      const std::uint32_t background = colour();
       const bool blank = code == 0x20 || code == 0 || code == 0xFF;
-      const std::uint32_t foreground =
-          blank ? kAnyColour : palette[static_cast<std::size_t>(pick(4))];
+      const std::uint32_t foreground = blank ? kAnyColour : colour();
       // Runs along a row as the colour cycling draws them, and scattered cells.
       const int column = pick(pc::kColumns), row = pick(pc::kRows);
       Put(screen, column, row,
@@ -200,14 +234,16 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
         const TerminalCell& want =
             screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
         const auto& got = model.At(originColumn + column, originRow + row);
-        ASSERT_EQ(got.glyph, GlyphUtf8(want.code)) << column << "," << row;
-        std::string foreground, background;
+        const TerminalModel::Cell expected = Expected(c, want);
+        ASSERT_EQ(got.glyph, expected.glyph) << column << "," << row;
         if (want.foreground != kAnyColour) {
-          AppendColourParameters(c.mode, false, want.foreground, foreground);
-          ASSERT_EQ(got.foreground, foreground) << column << "," << row;
+          ASSERT_EQ(got.foreground.empty() ? "37" : got.foreground, expected.foreground)
+              << column << "," << row;
+          ASSERT_EQ(got.bold, expected.bold) << column << "," << row;
         }
-        AppendColourParameters(c.mode, true, want.background, background);
-        ASSERT_EQ(got.background, background) << column << "," << row << " step " << step;
+        ASSERT_EQ(got.background.empty() ? "40" : got.background, expected.background)
+            << column << "," << row << " step " << step;
+        ASSERT_EQ(got.blink, expected.blink) << column << "," << row;
       }
     }
     ASSERT_EQ(model.cursorVisible(), screen.cursorVisible);
@@ -218,12 +254,14 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWriterModelTest,
-                         testing::Values(ModelCase{ColourMode::TrueColour, 80, 25},
-                                         ModelCase{ColourMode::Colours256, 80, 25},
-                                         ModelCase{ColourMode::Colours16, 80, 25},
-                                         ModelCase{ColourMode::TrueColour, 101, 30},
-                                         ModelCase{ColourMode::Colours16, 132, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ScreenWriterModelTest,
+    testing::Values(ModelCase{ColourMode::TrueColour, 80, 25},
+                    ModelCase{ColourMode::Colours256, 80, 25},
+                    ModelCase{ColourMode::Colours16, 80, 25},
+                    ModelCase{ColourMode::TrueColour, 101, 30},
+                    ModelCase{ColourMode::Colours16, 132, 50},
+                    ModelCase{ColourMode::Colours16, 80, 25, {Charset::Cp437, true}}));
 
 }  // namespace
 }  // namespace terminal

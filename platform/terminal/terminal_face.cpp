@@ -185,7 +185,7 @@ void TerminalFace::TakePaletteAnswer(const Input& answer) {
 // From now on every way out gives the palette back first.
 void TerminalFace::UsePalette() {
   SetGiveBackExtra(PaletteGiveBack(colours_.dialect, found_));
-  writer_ = ScreenWriter(ColourMode::Palette, colours_.dialect);
+  writer_ = ScreenWriter(ColourMode::Palette, {.palette = colours_.dialect});
   PlaceScreen();
 }
 

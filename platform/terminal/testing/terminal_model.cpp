@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/terminal/glyphs.h"
+
 namespace terminal {
 
 namespace {
@@ -64,8 +66,8 @@ const std::array<pc::Rgb, 16> TerminalModel::kDefaultPalette = {{
     {255, 255, 255},
 }};
 
-TerminalModel::TerminalModel(int columns, int rows, Answers answers)
-    : columns_(columns), rows_(rows), answers_(answers) {
+TerminalModel::TerminalModel(int columns, int rows, Answers answers, Kind kind)
+    : columns_(columns), rows_(rows), kind_(kind), answers_(answers) {
   Clear(normalScreen_);
   Clear(alternateScreen_);
 }
@@ -106,7 +108,7 @@ std::string TerminalModel::NormalScreenText() const {
 }
 
 bool TerminalModel::attributesReset() const {
-  return pen_.foreground.empty() && pen_.background.empty() && !pen_.blink;
+  return pen_.foreground.empty() && pen_.background.empty() && !pen_.blink && !pen_.bold;
 }
 
 void TerminalModel::Feed(std::string_view bytes) {
@@ -181,6 +183,10 @@ void TerminalModel::Feed(std::string_view bytes) {
     }
     if (byte == 0x1B) {
       state_ = State::Escape;
+    } else if (kind_ == Kind::BbsClient &&
+               std::string_view("\a\b\t\n\f\r").find(c) == std::string_view::npos && byte != 0x7F) {
+      // Every other byte is a glyph of code page 437, controls' pictures too.
+      Print(std::string(GlyphUtf8(byte)));
     } else if (byte < 0x20) {
       Control(c);
     } else if (byte < 0x80) {
@@ -203,7 +209,12 @@ void TerminalModel::Print(std::string glyph) {
   Cell& cell = screen()[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)];
   cell = pen_;
   cell.glyph = std::move(glyph);
-  if (column_ == columns_ - 1) {
+  if (column_ == columns_ - 1 && kind_ == Kind::BbsClient) {
+    if (autowrap_) {
+      column_ = 0;
+      LineFeed();
+    }
+  } else if (column_ == columns_ - 1) {
     wrapPending_ = true;
   } else {
     ++column_;
@@ -423,6 +434,9 @@ void TerminalModel::Sequence(std::string_view parameters, char final) {
 
 void TerminalModel::SetMode(int mode, bool on) {
   switch (mode) {
+    case 7:
+      autowrap_ = on;
+      return;
     case 25:
       cursorVisible_ = on;
       return;
@@ -458,10 +472,14 @@ void TerminalModel::SelectGraphics(std::string_view parameters) {
     const int p = Or(n[i], 0);
     if (p == 0) {
       pen_ = Cell{};
+    } else if (p == 1) {
+      pen_.bold = true;
     } else if (p == 5) {
       pen_.blink = true;
     } else if (p == 25) {
       pen_.blink = false;
+    } else if (kind_ == Kind::BbsClient && !(p >= 30 && p <= 37) && !(p >= 40 && p <= 47)) {
+      faults_.push_back("SGR " + std::to_string(p) + " to a BBS client");
     } else if ((p == 38 || p == 48) && i + 1 < n.size() && (n[i + 1] == 2 || n[i + 1] == 5)) {
       const std::size_t count = n[i + 1] == 2 ? 5 : 3;
       (p == 38 ? pen_.foreground : pen_.background) = Join(n, i, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,16 @@ class TerminalModel {
     std::string foreground;   // the SGR parameters that set it, "" for the default
     std::string background;
     bool blink = false;
+    bool bold = false;
   };
 
-  TerminalModel(int columns, int rows, Answers answers = {});
+  // An xterm-like terminal of UTF-8, or a BBS client: code page 437 bytes,
+  // the sixteen colours with bold and blink, no queries answered, and a
+  // line that wraps as soon as its last column is written (unless autowrap
+  // is turned off).
+  enum class Kind : std::uint8_t { Xterm, BbsClient };
+
+  TerminalModel(int columns, int rows, Answers answers = {}, Kind kind = Kind::Xterm);
 
   void Feed(std::string_view bytes);
   // The answers to queries fed since the last call.
@@ -89,6 +97,8 @@ class TerminalModel {
   void DeviceAttributesAsked();
 
   int columns_, rows_;
+  Kind kind_;
+  bool autowrap_ = true;
   Screen normalScreen_, alternateScreen_;
   bool alternate_ = false;
   int column_ = 0, row_ = 0;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace door {
+
+// The telnet side of a caller's connection, over libtelnet: the server
+// will echo and suppress go-ahead, asks for the window size and the
+// terminal type, and has both directions in binary. Pure: bytes in and out,
+// no descriptors.
+class Telnet {
+ public:
+  struct WindowSize {
+    int columns = 0, rows = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+  };
+
+  // Appends to `toSend` the server's opening negotiation.
+  explicit Telnet(std::string& toSend);
+  ~Telnet();
+  Telnet(const Telnet&) = delete;
+  Telnet& operator=(const Telnet&) = delete;
+
+  // Bytes from the connection: the caller's own bytes are appended to
+  // `data`, with every telnet command taken out; answers the negotiation
+  // calls for are appended to `toSend`.
+  void Receive(std::span<const std::uint8_t> bytes, std::string& data, std::string& toSend);
+
+  // The caller's bytes as they go on the connection (IAC doubled),
+  // appended to `toSend`.
+  void Send(std::string_view bytes, std::string& toSend);
+
+  // What the caller's client has told of itself so far.
+  std::optional<WindowSize> windowSize() const { return windowSize_; }
+  const std::string& terminalType() const { return terminalType_; }
+  bool binaryFromCaller() const { return binaryFromCaller_; }
+  bool binaryToCaller() const { return binaryToCaller_; }
+
+ private:
+  static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  void Handle(const telnet_event_t& event);
+
+  telnet_t* telnet_ = nullptr;
+  // Where the callbacks of the call under way put their bytes.
+  std::string* data_ = nullptr;
+  std::string* toSend_ = nullptr;
+
+  std::optional<WindowSize> windowSize_;
+  std::string terminalType_;
+  bool binaryFromCaller_ = false;
+  bool binaryToCaller_ = false;
+};
+
+}  // namespace door

@@ -14,7 +14,18 @@ std::optional<std::string_view> ValueOf(std::string_view argument, std::string_v
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
-  for (const std::string_view argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    // A path option takes its value after '=' or as the next argument.
+    const auto path = [&](std::string_view option) -> std::optional<std::string> {
+      if (const auto value = ValueOf(argument, option)) return std::string(*value);
+      if (argument != option) return std::nullopt;
+      if (i + 1 == arguments.size()) {
+        line.error = std::string(option) + " needs a value";
+        return std::string();
+      }
+      return std::string(arguments[++i]);
+    };
     if (argument == "--help") {
       line.help = true;
     } else if (argument == "--version") {
@@ -24,6 +35,18 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         line.adapter = *parsed;
       } else {
         line.error = "unknown adapter '" + std::string(*adapter) + "' (vga, ega, cga or mda)";
+      }
+    } else if (const auto file = path("--door")) {
+      line.doorFile = *file;
+    } else if (const auto folder = path("--reports")) {
+      line.reports = *folder;
+    } else if (argument == "--telnet") {
+      line.telnet = true;
+    } else if (const auto charset = ValueOf(argument, "--charset")) {
+      if (const auto parsed = terminal::ParseCharset(*charset)) {
+        line.charset = *parsed;
+      } else {
+        line.error = "unknown charset '" + std::string(*charset) + "' (utf8 or cp437)";
       }
     } else if (argument == "--window") {
       line.window = true;
@@ -48,17 +71,23 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
-         "                [--window [--scale=integer|4:3]]\n"
+         "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]]\n"
+         "                [--door FILE | --telnet] [--reports DIR]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
-         "its form, and find the application report in the current directory.\n"
+         "its form, and find the application report in the reports folder.\n"
          "It runs in this terminal, which must be at least 80x25, or in a window\n"
-         "that behaves as a VGA (the default when started without a terminal).\n"
+         "that behaves as a VGA (the default when started without a terminal), or\n"
+         "for one caller of a bulletin board or of a telnet service.\n"
          "\n"
          "  --adapter=NAME  the display adapter of the emulated PC (default vga)\n"
          "  --colors=MODE   24bit, 256, 16 or palette (default: as the terminal says)\n"
+         "  --charset=NAME  utf8, or cp437 for a terminal of code page 437 (default utf8)\n"
          "  --window        run in a window; Alt+Enter turns fullscreen on and off\n"
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
+         "  --door FILE     run as a BBS door; FILE is the board's DOOR32.SYS or DOOR.SYS\n"
+         "  --telnet        serve the telnet connection on standard input, as inetd does\n"
+         "  --reports DIR   where reports go (default .); a caller's in a folder of its own\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"

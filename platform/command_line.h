@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/pc/adapter.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/window/layout.h"
 
@@ -16,6 +18,10 @@ struct CommandLine {
   std::optional<terminal::ColourMode> colours;  // none: as the environment says
   bool window = false;
   window::Scaling scaling = window::Scaling::Integer;
+  std::optional<terminal::Charset> charset;  // none: as the environment says
+  std::optional<std::string> doorFile;       // run as a BBS door with this drop file
+  bool telnet = false;                       // serve the telnet connection on standard input
+  std::filesystem::path reports = ".";       // where reports are written
   bool help = false;
   bool version = false;
   std::string error;  // a known option with a value it does not take

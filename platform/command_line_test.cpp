@@ -63,6 +63,28 @@ TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   EXPECT_EQ(Parse({"--colors=true"}).error, "unknown colours 'true' (24bit, 256, 16 or palette)");
   EXPECT_EQ(Parse({"--scale=2"}).error, "unknown scale '2' (integer or 4:3)");
   EXPECT_NE(Parse({"--adapter="}).error, "");
+  EXPECT_EQ(Parse({"--charset=latin1"}).error, "unknown charset 'latin1' (utf8 or cp437)");
+  EXPECT_EQ(Parse({"--door"}).error, "--door needs a value");
+  EXPECT_EQ(Parse({"--telnet", "--reports"}).error, "--reports needs a value");
+}
+
+TEST(CommandLineTest, TakesTheCallerOptions) {
+  EXPECT_EQ(Parse({}).doorFile, std::nullopt);
+  EXPECT_EQ(Parse({}).reports, ".");
+  EXPECT_EQ(Parse({}).charset, std::nullopt);
+  EXPECT_FALSE(Parse({}).telnet);
+  EXPECT_TRUE(Parse({"--telnet"}).telnet);
+  EXPECT_EQ(Parse({"--charset=cp437"}).charset, terminal::Charset::Cp437);
+  EXPECT_EQ(Parse({"--charset=utf8"}).charset, terminal::Charset::Utf8);
+  for (const auto& arguments :
+       {std::vector<std::string_view>{"--door", "/bbs/node1/DOOR32.SYS", "--reports", "/srv/apps"},
+        std::vector<std::string_view>{"--reports=/srv/apps", "--door=/bbs/node1/DOOR32.SYS"}}) {
+    const CommandLine line = Parse(arguments);
+    EXPECT_EQ(line.doorFile, "/bbs/node1/DOOR32.SYS");
+    EXPECT_EQ(line.reports, "/srv/apps");
+    EXPECT_EQ(line.error, "");
+  }
+  EXPECT_EQ(Parse({"--door", "--telnet"}).doorFile, "--telnet") << "the next argument is the file";
 }
 
 }  // namespace

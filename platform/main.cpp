@@ -13,26 +13,18 @@
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/unwritten_file_message.h"
+#include "platform/run_on.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
-#include "shell/program.h"
+#ifdef KESTRION_HAVE_DOOR
+#include "platform/caller_program.h"
+#endif
 #ifdef KESTRION_HAVE_SDL2
 #include "platform/silenced_stderr.h"
 #include "platform/window_loader.h"
 #endif
 
 namespace {
-
-// Runs the program on `machine`, shown by `face`, to its end; the exit status.
-int RunOn(pc::Machine& machine, pc::Face& face) {
-  machine.AttachFace(&face);
-  pc::InstallMachine(&machine);
-  try {
-    RunProgram();
-  } catch (const pc::ProcessEnded& ended) {
-    return ended.status;
-  }
-}
 
 std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -54,9 +46,9 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   }
   const terminal::ColourChoice colours = terminal::ChooseColours(
       line.colours, Environment("COLORTERM"), term, !Environment("TMUX").empty());
-  // Reports are written to the current directory.
-  pc::Machine machine(line.adapter, ".");
-  terminal::TerminalFace face(colours, STDIN_FILENO, STDOUT_FILENO);
+  pc::Machine machine(line.adapter, line.reports);
+  terminal::TerminalFace face(colours, line.charset.value_or(terminal::Charset::Utf8), STDIN_FILENO,
+                              STDOUT_FILENO);
   const int status = RunOn(machine, face);
   face.Leave(machine.Snapshot(),
              pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
@@ -76,7 +68,7 @@ std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
   const std::unique_ptr<pc::Face> face = openFace(line.scaling, why);
   if (face == nullptr) return std::nullopt;
   silenced.Restore();
-  pc::Machine machine(line.adapter, ".");
+  pc::Machine machine(line.adapter, line.reports);
   return RunOn(machine, *face);
 }
 #endif
@@ -125,5 +117,14 @@ int main(int argc, char** argv) {
     std::cout << "kestrion " << KESTRION_VERSION << "\n";
     return 0;
   }
+#ifdef KESTRION_HAVE_DOOR
+  if (line.doorFile) return RunDoor(line);
+  if (line.telnet) return RunTelnet(line);
+#else
+  if (line.doorFile || line.telnet) {
+    std::cerr << "kestrion: this build has no door or telnet service\n";
+    return 2;
+  }
+#endif
   return RunChosenFace(line);
 }

@@ -21,9 +21,10 @@ constexpr std::size_t kLongestTerminalType = 40;
 
 }  // namespace
 
-Telnet::Telnet(std::string& toSend) {
+Telnet::Telnet(Opening opening, std::string& toSend) {
   telnet_ = telnet_init(kOptions, &Telnet::OnEvent, 0, this);
   if (telnet_ == nullptr) throw std::bad_alloc();
+  if (opening == Opening::AlreadyNegotiated) return;
   toSend_ = &toSend;
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
   telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);

@@ -22,8 +22,12 @@ class Telnet {
     friend bool operator==(const WindowSize&, const WindowSize&) = default;
   };
 
-  // Appends to `toSend` the server's opening negotiation.
-  explicit Telnet(std::string& toSend);
+  // Whether the server opens the negotiation itself, or the connection
+  // comes from a board that has negotiated already.
+  enum class Opening : bool { Negotiate, AlreadyNegotiated };
+
+  // Appends to `toSend` the server's opening negotiation, if it makes one.
+  Telnet(Opening opening, std::string& toSend);
   ~Telnet();
   Telnet(const Telnet&) = delete;
   Telnet& operator=(const Telnet&) = delete;

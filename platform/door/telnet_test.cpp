@@ -28,7 +28,7 @@ std::string Sub(char option, const std::string& body) {
 // A connection as the program's side sees it.
 class TelnetTest : public testing::Test {
  protected:
-  TelnetTest() : telnet_(opening_) {}
+  TelnetTest() : telnet_(Telnet::Opening::Negotiate, opening_) {}
 
   // The caller's bytes arriving in one read; what reaches the program.
   std::string Receive(const std::string& bytes) {
@@ -102,6 +102,16 @@ TEST_F(TelnetTest, CommandsNeverReachTheProgram) {
     for (const char b : c.bytes) byByte += Receive(std::string(1, b));
     EXPECT_EQ(byByte, c.data) << c.name << ", a byte at a time";
   }
+}
+
+TEST(TelnetFromABoard, SaysNothingOfItsOwnButStillTakesCommandsOut) {
+  std::string sent;
+  Telnet telnet(Telnet::Opening::AlreadyNegotiated, sent);
+  EXPECT_EQ(sent, "");
+  std::string data;
+  const std::string bytes = "a" + Command(kWill, kNaws) + std::string{kIac, kIac};
+  telnet.Receive({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, data, sent);
+  EXPECT_EQ(data, "a\xFF");
 }
 
 TEST_F(TelnetTest, SendDoublesIac) {

@@ -56,4 +56,12 @@ char GlyphCp437(std::uint8_t code) {
   }
 }
 
+void AppendGlyph(std::uint8_t code, Charset charset, std::string& out) {
+  if (charset == Charset::Cp437) {
+    out += GlyphCp437(code);
+  } else {
+    out += GlyphUtf8(code);
+  }
+}
+
 }  // namespace terminal

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/terminal/charset.h"
 
 namespace terminal {
 
@@ -15,5 +18,8 @@ std::string_view GlyphUtf8(std::uint8_t code);
 // backspace, tab, line feed, form feed, carriage return, escape, delete)
 // are shown as a small square; codes 0 and FFh are blanks.
 char GlyphCp437(std::uint8_t code);
+
+// Appends the glyph of `code` for a terminal of `charset`.
+void AppendGlyph(std::uint8_t code, Charset charset, std::string& out);
 
 }  // namespace terminal

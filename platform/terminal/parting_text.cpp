@@ -6,7 +6,7 @@
 
 namespace terminal {
 
-std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak) {
+std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak, Charset charset) {
   if (ctrlBreak) return "^C\r\n";
   // Blinking text is written with the blink attribute, so in its on phase.
   pc::Frame steady = last;
@@ -60,7 +60,7 @@ std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak) 
         background = cell.background;
         blinking = blink;
       }
-      out += GlyphUtf8(cell.code);
+      AppendGlyph(cell.code, charset, out);
     }
     if (styled) out += "\x1b[0m";
     out += "\r\n";

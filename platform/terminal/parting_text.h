@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/pc/frame.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colour_mode.h"
 
 namespace terminal {
@@ -13,6 +14,7 @@ namespace terminal {
 // the rows from the top down to the cursor's line; a screen that still holds
 // a picture stays whole. A Ctrl-Break leaves only "^C" and a line break, in
 // the terminal's own colours, since the picture it broke off is gone.
-std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak);
+std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak,
+                        Charset charset = Charset::Utf8);
 
 }  // namespace terminal

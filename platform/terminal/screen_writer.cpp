@@ -151,11 +151,7 @@ void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& o
     if (foreground) pen.foreground = cell.foreground;
     pen.background = cell.background;
   }
-  if (dialect_.charset == Charset::Cp437) {
-    out += GlyphCp437(cell.code);
-  } else {
-    out += GlyphUtf8(cell.code);
-  }
+  AppendGlyph(cell.code, dialect_.charset, out);
 }
 
 // The colours are ANSI numbers 0-15 here. Bold and blink can only be turned

@@ -56,8 +56,14 @@ void WriteWhole(int fd, const std::string& bytes) {
 
 }  // namespace
 
-TerminalFace::TerminalFace(const ColourChoice& colours, int in, int out)
-    : Pump(kMostLag), in_(in), out_(out), colours_(colours), writer_(colours.depth) {
+TerminalFace::TerminalFace(const ColourChoice& colours, Charset charset, int in, int out)
+    : Pump(kMostLag),
+      in_(in),
+      out_(out),
+      colours_(colours),
+      charset_(charset),
+      writer_(colours.depth, {charset}),
+      decoder_(charset) {
   TakeTerminal(in_, out_);
   InstallSignalHandlers();
   // The first frames go out in the colours of the environment while the
@@ -81,7 +87,7 @@ TerminalFace::~TerminalFace() {
 
 void TerminalFace::Leave(const pc::Frame& last, const std::optional<std::string>& lastWords) {
   GiveBackTerminal();
-  std::string text = PartingText(last, colours_.depth, BrokenIn());
+  std::string text = PartingText(last, colours_.depth, BrokenIn(), charset_);
   if (lastWords) text += *lastWords + "\r\n";
   Send(text);
 }
@@ -185,7 +191,7 @@ void TerminalFace::TakePaletteAnswer(const Input& answer) {
 // From now on every way out gives the palette back first.
 void TerminalFace::UsePalette() {
   SetGiveBackExtra(PaletteGiveBack(colours_.dialect, found_));
-  writer_ = ScreenWriter(ColourMode::Palette, {.palette = colours_.dialect});
+  writer_ = ScreenWriter(ColourMode::Palette, {charset_, false, colours_.dialect});
   PlaceScreen();
 }
 

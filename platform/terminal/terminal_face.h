@@ -20,7 +20,7 @@ namespace terminal {
 class TerminalFace final : public realtime::Pump {
  public:
   // Takes the terminal on `in` and `out` and installs the signal handlers.
-  TerminalFace(const ColourChoice& colours, int in, int out);
+  TerminalFace(const ColourChoice& colours, Charset charset, int in, int out);
   ~TerminalFace() override;
   TerminalFace(const TerminalFace&) = delete;
   TerminalFace& operator=(const TerminalFace&) = delete;
@@ -56,6 +56,7 @@ class TerminalFace final : public realtime::Pump {
 
   int in_, out_;
   ColourChoice colours_;
+  Charset charset_;
   ScreenWriter writer_;
   // The palette the terminal was found with, and whether its answers are
   // still awaited (they come before the fence's) and came first.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/door/telnet.h"
+
+namespace door {
+
+// The connection to one caller: a socket, or standard input and output,
+// speaking telnet or not. Once it has failed (end of input, a reset, a
+// broken pipe, a hang-up) it is gone for good.
+class CallerLine {
+ public:
+  enum class Protocol : std::uint8_t {
+    Raw,
+    Telnet,           // the program's own telnet service: it negotiates
+    TelnetFromBoard,  // a board's telnet socket, negotiated by the board
+  };
+
+  // `in` and `out` may be one socket. The telnet service's opening
+  // negotiation is sent at once.
+  CallerLine(int in, int out, Protocol protocol);
+
+  int in() const { return in_; }
+  bool gone() const { return gone_; }
+  // The telnet side, with what the caller's client told of itself; nothing
+  // on a raw line.
+  const Telnet* telnet() const { return telnet_ ? &*telnet_ : nullptr; }
+
+  // Reads what has arrived, at most `most` bytes, and appends the caller's
+  // own bytes to `data`.
+  void Read(std::string& data, std::size_t most);
+
+  // Sends `bytes` whole (with telnet, IAC doubled).
+  void Send(std::string_view bytes);
+
+ private:
+  void Write(std::string_view bytes);
+
+  int in_, out_;
+  std::optional<Telnet> telnet_;
+  bool gone_ = false;
+  std::string wire_;  // bytes on their way, reused
+};
+
+}  // namespace door

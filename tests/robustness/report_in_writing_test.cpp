@@ -124,14 +124,17 @@ void Pause(std::chrono::microseconds delay) {
   clock_nanosleep(CLOCK_MONOTONIC, 0, &span, nullptr);
 }
 
-// A signal that ends the program, sent this long after the last Enter.
+// A signal that ends the program, sent this long after the last Enter; or
+// the terminal closed then (the program is sent SIGHUP).
 struct SignalCase {
   int signal;
   std::chrono::microseconds delay;
+  bool terminalClosed = false;
 };
 
 std::string NameOf(const SignalCase& c) {
-  return std::string(sigabbrev_np(c.signal)) + "After" + std::to_string(c.delay.count()) + "us";
+  return (c.terminalClosed ? std::string("TerminalClosed") : std::string(sigabbrev_np(c.signal))) +
+         "After" + std::to_string(c.delay.count()) + "us";
 }
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
@@ -140,10 +143,11 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
 
 std::vector<SignalCase> SignalCases() {
   std::vector<SignalCase> cases;
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    for (const int delay : {0, 300, 1000, 3000}) {
+  for (const int delay : {0, 300, 1000, 3000}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
       cases.push_back({signal, std::chrono::microseconds(delay)});
     }
+    cases.push_back({SIGHUP, std::chrono::microseconds(delay), true});
   }
   return cases;
 }
@@ -160,13 +164,17 @@ TEST_P(SignalAfterTheLastEnter, LeavesAWholeReportOrTheEarlierOne) {
   if (HasFatalFailure()) return;
   session.Type("\r");
   Pause(c.delay);
-  session.Signal(c.signal);
+  if (c.terminalClosed) {
+    session.Hangup();
+  } else {
+    session.Signal(c.signal);
+  }
 
   const std::optional<int> status = session.WaitForEnd(kLimit);
   ASSERT_TRUE(status);
   ASSERT_TRUE(WIFSIGNALED(*status));
   EXPECT_EQ(WTERMSIG(*status), c.signal);
-  ExpectGivenBack(session);
+  if (!c.terminalClosed) ExpectGivenBack(session);
   const Files files = Contents(directory.path());
   ASSERT_EQ(files.size(), 1u) << "only the report, and no temporary file";
   ASSERT_TRUE(files.contains(kReportName));

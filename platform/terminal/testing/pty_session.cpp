@@ -42,9 +42,17 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   return result;
 }
 
+pid_t supervised = -1;
+
 // Tells `reports` the program's process, then each change of it as waitpid
-// reports it, until it ends; then ends itself.
+// reports it, until it ends; then ends itself. A hang-up of the terminal is
+// passed on to the program, as a shell passes it on to its jobs.
 [[noreturn]] void Supervise(pid_t program, int reports) {
+  supervised = program;
+  struct sigaction passOn {};
+  passOn.sa_handler = [](int) { kill(supervised, SIGHUP); };
+  sigemptyset(&passOn.sa_mask);
+  sigaction(SIGHUP, &passOn, nullptr);
   [[maybe_unused]] ssize_t n = write(reports, &program, sizeof program);
   for (;;) {
     int status = 0;
@@ -195,6 +203,11 @@ std::size_t PtySession::Unread() const {
 
 void PtySession::Signal(int signal) {
   kill(program_, signal);
+}
+
+void PtySession::Hangup() {
+  close(master_);
+  master_ = -1;
 }
 
 void PtySession::Resize(int columns, int rows) {

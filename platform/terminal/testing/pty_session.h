@@ -65,6 +65,9 @@ class PtySession {
   std::size_t Unread() const;
   pid_t pid() const { return program_; }
   void Signal(int signal);
+  // Closes the terminal, as closing its window does: the program is hung
+  // up, and nothing more of what it writes is read.
+  void Hangup();
   void Resize(int columns, int rows);
 
   // Reads output until `done` holds for the screen, for at most `limit`.

@@ -4,6 +4,7 @@
 // the earlier one is there as it was, no temporary file stays, and the
 // terminal comes back, with a line telling of a report not written. A
 // read-only report is not replaced; a replaced one keeps its mode.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -2,10 +2,8 @@
 
 #include <optional>
 
-#include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/pc/utf8.h"
 
 namespace window {
 
@@ -122,16 +120,6 @@ KeyPress TranslateKeyDown(const SDL_Keysym& key) {
     return Extended(scan::WithModifier(*plain, held));
   }
   return {};
-}
-
-std::vector<pc::Key> TranslateText(std::string_view utf8) {
-  std::vector<pc::Key> keys;
-  while (!utf8.empty()) {
-    const auto c = pc::TakeUtf8(utf8);
-    if (!c) continue;
-    if (const auto code = pc::UnicodeToCp437(*c)) keys.push_back(pc::TypedKey(*code));
-  }
-  return keys;
 }
 
 }  // namespace window

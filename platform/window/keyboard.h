@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "platform/pc/keyboard.h"
 
@@ -27,9 +25,5 @@ struct KeyPress {
 // keys. Character keys come through text input, so that the keyboard layout
 // and dead keys apply.
 KeyPress TranslateKeyDown(const SDL_Keysym& key);
-
-// The characters of a text input event, in code page 437. Characters the
-// code page lacks are dropped.
-std::vector<pc::Key> TranslateText(std::string_view utf8);
 
 }  // namespace window

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/pc/cell_look.h"
+#include "platform/pc/changed_rows.h"
 #include "platform/pc/rasteriser.h"
+#include "platform/pc/typed_text.h"
 
 namespace window {
 
@@ -15,45 +16,6 @@ constexpr Nanoseconds kMillisecond = 1'000'000;
 constexpr int kCellWidth = static_cast<int>(pc::CellWidth::Nine);
 constexpr Size kPicture{pc::kColumns * kCellWidth, pc::kRows* pc::kGlyphHeight};
 
-struct Rows {
-  int first, last;
-};
-
-// The text rows whose picture differs between the state drawn before (none
-// at first) and `next`; none when the picture is the same.
-std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc::Frame& next) {
-  if (!before || before->adapter != next.adapter || before->font != next.font ||
-      before->dac != next.dac || before->attributePalette != next.attributePalette) {
-    return Rows{0, pc::kRows - 1};
-  }
-  Rows rows{pc::kRows, -1};
-  const auto mark = [&rows](int row) {
-    if (row < 0 || row >= pc::kRows) return;
-    rows.first = std::min(rows.first, row);
-    rows.last = std::max(rows.last, row);
-  };
-  const bool blinkFlipped = pc::timing::BlinkOn(before->number) != pc::timing::BlinkOn(next.number);
-  constexpr std::size_t kRowBytes = pc::kColumns * 2;
-  for (int row = 0; row < pc::kRows; ++row) {
-    const auto from = static_cast<std::ptrdiff_t>(row * kRowBytes);
-    const auto text = next.text.begin() + from;
-    // Blinking cells change with the phase.
-    if (!std::equal(text, text + kRowBytes, before->text.begin() + from) ||
-        (blinkFlipped && pc::RowBlinks(next, row))) {
-      mark(row);
-    }
-  }
-  // The cursor, where it was and where it is, when it moved, changed or blinked.
-  if (before->cursorVisible != next.cursorVisible || before->cursorColumn != next.cursorColumn ||
-      before->cursorRow != next.cursorRow || before->cursorStart != next.cursorStart ||
-      before->cursorEnd != next.cursorEnd || blinkFlipped) {
-    if (before->cursorVisible) mark(before->cursorRow);
-    if (next.cursorVisible) mark(next.cursorRow);
-  }
-  if (rows.last < 0) return std::nullopt;
-  return rows;
-}
-
 }  // namespace
 
 WindowFace::WindowFace(const Options& options)
@@ -64,7 +26,7 @@ WindowFace::WindowFace(const Options& options)
 
 void WindowFace::Present(const pc::Frame& frame) {
   // Only the rows that changed are drawn again.
-  if (const std::optional<Rows> rows = ChangedRows(shownState_, frame)) {
+  if (const std::optional<pc::Rows> rows = pc::ChangedRows(shownState_, frame)) {
     pc::RasteriseRows(frame, rows->first, rows->last, picture_);
     monitor_.Show(picture_, rows->first * pc::kGlyphHeight,
                   (rows->last + 1) * pc::kGlyphHeight - 1);
@@ -109,7 +71,7 @@ void WindowFace::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT:
-      for (const pc::Key key : TranslateText(event.text.text)) Type(key);
+      for (const pc::Key key : pc::TypedText(event.text.text)) Type(key);
       break;
     default:
       break;

@@ -1,0 +1,221 @@
+// The page's side of the web face, put before the program's own script:
+// the canvas, the keys, the waits the program makes, the reports and the end.
+'use strict';
+
+(function () {
+  const kWidth = 720, kHeight = 400;
+  const kBorder = 8;  // dots of black border on each side, as the VGA's overscan
+  const monitor = document.getElementById('monitor');
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d', { alpha: false });
+  const keys = document.getElementById('keys');
+  const notice = document.getElementById('notice');
+  const scaling = document.getElementById('scaling');
+
+  // The picture: rows the program changed go on the canvas at the next
+  // animation frame, only those.
+  let picture = 0, dirtyTop = kHeight, dirtyBottom = 0, drawScheduled = false, frames = 0;
+  function drawRows(rgba, top, bottom) {
+    picture = rgba;
+    dirtyTop = Math.min(dirtyTop, top);
+    dirtyBottom = Math.max(dirtyBottom, bottom);
+    if (!drawScheduled) {
+      drawScheduled = true;
+      requestAnimationFrame(flush);
+    }
+  }
+  function flush() {
+    drawScheduled = false;
+    if (dirtyBottom <= dirtyTop) return;
+    const dots = new Uint8ClampedArray(HEAPU8.buffer, picture, kWidth * kHeight * 4);
+    context.putImageData(new ImageData(dots, kWidth, kHeight), 0, 0, 0, dirtyTop, kWidth,
+                         dirtyBottom - dirtyTop);
+    dirtyTop = kHeight;
+    dirtyBottom = 0;
+    if (frames++ === 0) performance.mark('kestrion-first-frame');
+  }
+
+  // The program's waits: until input comes, the page comes into view, or the time is up.
+  let wake = null;
+  function wakeUp() {
+    if (wake) {
+      const resume = wake;
+      wake = null;
+      resume();
+    }
+  }
+  const soon = new MessageChannel();
+  soon.port1.onmessage = wakeUp;
+  function wait(milliseconds) {
+    return new Promise((resolve) => {
+      wake = resolve;
+      if (milliseconds === 0) soon.port2.postMessage(0);
+      else if (milliseconds > 0) setTimeout(wakeUp, milliseconds);
+    });
+  }
+  document.addEventListener('visibilitychange', wakeUp);
+
+  // Keys: only while the screen has focus; the ones that are the PC's are
+  // kept from the browser, so it neither scrolls nor goes back nor reloads.
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState('AltGraph') ? 8 : 0);
+  }
+  keys.addEventListener('keydown', (event) => {
+    if (event.isComposing || event.key === 'Process') return;
+    const taken = Module.ccall('web_key', 'number', ['string', 'string', 'number'],
+                               [event.key, event.code, modifiers(event)]);
+    if (taken) event.preventDefault();
+    wakeUp();
+  });
+  keys.addEventListener('compositionend', (event) => {
+    Module.ccall('web_composed', null, ['string'], [event.data || '']);
+    keys.value = '';
+    wakeUp();
+  });
+  keys.addEventListener('input', (event) => {
+    if (!event.isComposing) keys.value = '';
+  });
+  monitor.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    keys.focus();
+  });
+  function showFocus() {
+    notice.hidden = document.activeElement === keys;
+  }
+  keys.addEventListener('focus', showFocus);
+  keys.addEventListener('blur', showFocus);
+
+  // Size: whole multiples of the picture in device pixels, or the 4:3 shape
+  // of a VGA monitor, inside the black border.
+  function layout() {
+    const area = monitor.parentElement.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const width = area.width * ratio, height = area.height * ratio;
+    let shownWidth, shownHeight, border;
+    if (scaling.value === '4:3') {
+      const fitted = Math.min(width / (kWidth + 2 * kBorder), height * 4 / 3 / (kWidth + 2 * kBorder));
+      border = kBorder * Math.max(fitted, 1);
+      shownWidth = Math.max(Math.floor(width - 2 * border), 1);
+      shownWidth = Math.min(shownWidth, Math.floor((height - 2 * border) * 4 / 3));
+      shownHeight = Math.floor(shownWidth * 3 / 4);
+    } else {
+      const times = Math.max(1, Math.floor(Math.min(width / (kWidth + 2 * kBorder),
+                                                    height / (kHeight + 2 * kBorder))));
+      border = kBorder * times;
+      shownWidth = kWidth * times;
+      shownHeight = kHeight * times;
+    }
+    monitor.classList.toggle('smooth', shownWidth % kWidth !== 0 || shownHeight % kHeight !== 0);
+    canvas.style.width = shownWidth / ratio + 'px';
+    canvas.style.height = shownHeight / ratio + 'px';
+    monitor.style.padding = border / ratio + 'px';
+  }
+  scaling.value = localStorage.getItem('kestrion-scaling') === '4:3' ? '4:3' : 'integer';
+  scaling.addEventListener('change', () => {
+    localStorage.setItem('kestrion-scaling', scaling.value);
+    layout();
+  });
+  window.addEventListener('resize', layout);
+  layout();
+
+  // Reports: each file the program puts in place in its folder is offered
+  // for download and kept in the page's IndexedDB until removed.
+  const list = document.getElementById('reports');
+  const noReports = document.getElementById('no-reports');
+  const shown = new Map();  // name -> list item
+  function show(report) {
+    const old = shown.get(report.name);
+    if (old) URL.revokeObjectURL(old.querySelector('a').href);
+    const item = old || document.createElement('li');
+    item.replaceChildren();
+    const link = document.createElement('a');
+    link.textContent = report.name;
+    link.download = report.name;
+    link.href = URL.createObjectURL(new Blob([report.bytes], { type: 'text/plain' }));
+    const size = document.createElement('span');
+    size.className = 'size';
+    size.textContent = report.bytes.length + ' bytes';
+    const remove = document.createElement('button');
+    remove.textContent = 'Remove';
+    remove.addEventListener('click', () => forget(report.name));
+    item.append(link, size, remove);
+    if (!old) {
+      list.append(item);
+      shown.set(report.name, item);
+    }
+    noReports.hidden = true;
+  }
+  function forget(name) {
+    const item = shown.get(name);
+    URL.revokeObjectURL(item.querySelector('a').href);
+    item.remove();
+    shown.delete(name);
+    noReports.hidden = shown.size > 0;
+    store('readwrite', (reports) => reports.delete(name));
+  }
+  const database = new Promise((resolve, reject) => {
+    const opening = indexedDB.open('kestrion', 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('reports', { keyPath: 'name' });
+    opening.onsuccess = () => resolve(opening.result);
+    opening.onerror = () => reject(opening.error);
+  });
+  function store(mode, act) {
+    return database.then((db) => new Promise((resolve, reject) => {
+      const transaction = db.transaction('reports', mode);
+      const request = act(transaction.objectStore('reports'));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = () => reject(transaction.error);
+    }));
+  }
+  const kept = store('readonly', (reports) => reports.getAll()).then((all) => {
+    all.sort((a, b) => a.written - b.written).forEach(show);
+  });
+  function written(path) {
+    const name = path.slice('/reports/'.length);
+    const report = { name, bytes: FS.readFile(path), written: Date.now() };
+    kept.then(() => {
+      show(report);
+      return store('readwrite', (reports) => reports.put(report));
+    });
+  }
+
+  // The end: what the DOS prompt would show stays on the screen.
+  function ended(status) {
+    flush();
+    document.getElementById('status').textContent = status;
+    document.getElementById('ended').hidden = false;
+    keys.blur();
+    document.getElementById('again').focus();
+  }
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  Module.page = { drawRows, wait, ended };
+  Module.preRun = [() => {
+    // The write path's last step: the finished report is renamed into place.
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename.call(FS, from, to);
+      if (!to.startsWith('/reports/')) return;
+      // The report is in place whatever the page makes of it.
+      try {
+        written(to);
+      } catch (error) {
+        console.error(`${to} cannot be offered: ${error}`);
+      }
+    };
+  }];
+
+  // For the tests: the frame on the canvas and whether typed keys wait.
+  window.kestrion = {
+    presented() {
+      flush();
+      const at = Module._web_presented();
+      return Array.from(HEAPU8.subarray(at, at + Module._web_presented_length()));
+    },
+    keysPending: () => Module._web_keys_pending() !== 0,
+    reportsKept: () => kept.then(() => true),
+  };
+  keys.focus();
+  showFocus();
+})();

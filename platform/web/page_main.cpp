@@ -1,0 +1,103 @@
+// The program in a web page: the machine with the page's face, its reports
+// in the page's file system, and the calls the page's script makes.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc/dos.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/typed_text.h"
+#include "platform/web/frame_record.h"
+#include "platform/web/keyboard_event.h"
+#include "platform/web/web_face.h"
+#include "shell/program.h"
+
+// The page learns that the program has ended, and with what status.
+EM_JS(void, web_ended, (int status, int ctrlBreak), { Module.page.ended(status, ctrlBreak); });
+
+namespace {
+
+// The folder the page offers the reports written in.
+constexpr const char* kReports = "/reports";
+
+web::WebFace* face = nullptr;
+std::vector<std::uint8_t> record;
+
+// After a Ctrl-Break the picture the program drew is gone: the page shows
+// the "^C" DOS answers it with, on the screen of a mode reset.
+void ShowBreakMark() {
+  pc::VideoRegisters mode{.ax = 0x0003};
+  pc::CallVideoBios(mode);
+  constexpr std::uint8_t kGrey = 0x07;
+  const std::uint8_t mark[] = {'^', kGrey, 'C', kGrey};
+  pc::WriteTextMemory(0, mark);
+  pc::VideoRegisters cursor{.ax = 0x0200, .dx = 0x0100};
+  pc::CallVideoBios(cursor);
+}
+
+}  // namespace
+
+// Modifier bits of web_key, as the page's script sends them.
+enum : int { kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8 };
+
+extern "C" {
+
+// A key pressed on the screen: whether the browser's own action is kept from it.
+EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifiers) {
+  const web::KeyAction action =
+      web::TranslateKeyboardEvent({key, code, (modifiers & kShift) != 0, (modifiers & kCtrl) != 0,
+                                   (modifiers & kAlt) != 0, (modifiers & kAltGraph) != 0});
+  if (face != nullptr && action.kind == web::KeyAction::Kind::Key) face->Queue(action.key);
+  if (face != nullptr && action.kind == web::KeyAction::Kind::CtrlBreak) face->QueueCtrlBreak();
+  return action.TakenFromBrowser() ? 1 : 0;
+}
+
+// Text an input method composed on the screen.
+EMSCRIPTEN_KEEPALIVE void web_composed(const char* text) {
+  if (face == nullptr) return;
+  for (const pc::Key key : pc::TypedText(text)) face->Queue(key);
+}
+
+// Whether keys typed wait to be read by the program.
+EMSCRIPTEN_KEEPALIVE int web_keys_pending() {
+  return face != nullptr && face->KeysPending() ? 1 : 0;
+}
+
+// The frame the canvas shows, as a frame record (its length from
+// web_presented_length), so that a test can draw it again.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_presented() {
+  record = face != nullptr && face->Presented() ? web::RecordFrame(*face->Presented())
+                                                : std::vector<std::uint8_t>{};
+  return record.data();
+}
+EMSCRIPTEN_KEEPALIVE int web_presented_length() {
+  return static_cast<int>(record.size());
+}
+
+}  // extern "C"
+
+int main() {
+  // The page's file system starts with every permission masked off, so a
+  // report would be written unreadable, for the page too.
+  umask(022);
+  mkdir(kReports, 0777);
+  pc::Machine machine(pc::Adapter::Vga, kReports);
+  web::WebFace webFace;
+  face = &webFace;
+  machine.AttachFace(&webFace);
+  pc::InstallMachine(&machine);
+  int status = 0;
+  try {
+    RunProgram();
+  } catch (const pc::ProcessEnded& ended) {
+    status = ended.status;
+  }
+  if (webFace.BrokenIn()) ShowBreakMark();
+  webFace.ShowLast(machine.Snapshot());
+  web_ended(status, webFace.BrokenIn() ? 1 : 0);
+  return status;
+}

@@ -1,0 +1,59 @@
+// The page served from the loopback and the system's Chromium driven
+// headless through puppeteer-core, for the page's tests and benchmarks.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, extname, normalize } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+
+// puppeteer-core as npm installed it for the build (KESTRION_HARNESS), or beside this file.
+const puppeteer = createRequire(join(process.env.KESTRION_HARNESS || import.meta.dirname, 'x'))(
+  'puppeteer-core');
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves the files of `folder` on 127.0.0.1; resolves to the server and its address.
+export async function servePage(folder) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://loopback').pathname;
+    const name = normalize(path === '/' ? '/index.html' : path);
+    try {
+      const body = await readFile(join(folder, name));
+      response.writeHead(200, { 'Content-Type': kTypes[extname(name)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The Chromium on PATH (or in KESTRION_CHROMIUM).
+function chromiumPath() {
+  if (process.env.KESTRION_CHROMIUM) return process.env.KESTRION_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
+    .toString().trim();
+}
+
+// A headless Chromium with a profile of its own, removed on close.
+export async function launchBrowser() {
+  const profile = await mkdtemp(join(tmpdir(), 'kestrion-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  // Chromium's sandbox does not start as root; users are not root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, ignoreDefaultArgs: ['--headless=new'],
+    protocolTimeout: 120_000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    await rm(profile, { recursive: true, force: true });
+  };
+  return { browser, profile };
+}

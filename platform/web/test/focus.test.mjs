@@ -1,0 +1,55 @@
+// Keys reach the program only while the screen has focus, and the screen
+// keeps the browser from its own use of the PC's keys.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openPage, rowsOf, settled, shownWhen, typeScript } from './page_session.mjs';
+
+const nameRow = (record) => rowsOf(record)[2];
+
+test('a key while the screen has no focus types nothing, and the page says so', async () => {
+  const session = await openPage();
+  const { page } = session;
+  try {
+    await typeScript(page, 'key Enter\ntext ab\n');
+    await page.click('header h1');
+    assert.equal(await page.$eval('#notice', (notice) => notice.hidden), false);
+    await page.keyboard.type('xyz');
+
+    await page.click('#monitor');
+    assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
+    await typeScript(page, 'text c\n');
+    // Keys come in order: once the c is on the screen, so would be the others.
+    const shown = await shownWhen(page, (record) => /\[ab[cxyz]/.test(nameRow(record)), 'the c');
+    assert.match(nameRow(shown.record), /\[abc[: ]/);
+  } finally {
+    await session.close();
+  }
+});
+
+test('Backspace, Space, the arrows and F5 on the screen neither navigate nor scroll', async () => {
+  const session = await openPage();
+  const { page, url } = session;
+  try {
+    // A page to go back to, and room to scroll.
+    await page.goto('about:blank');
+    await page.goto(url);
+    await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+    await page.evaluate(() => {
+      document.body.style.height = '5000px';
+      window.kept = [];
+      document.addEventListener('keydown', (event) => window.kept.push(event.defaultPrevented));
+    });
+    await typeScript(page, 'key Enter\ntext abc\n');
+    for (const key of ['Backspace', 'Space', 'ArrowDown', 'PageDown', 'F5', 'End']) {
+      await page.keyboard.press(key);
+      await settled(page);
+    }
+    assert.deepEqual(await page.evaluate(() => window.kept.slice(-6)), Array(6).fill(true));
+    assert.equal(page.url(), url);
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    // Backspace reached the program instead.
+    await shownWhen(page, (record) => /\[ab[^c]/.test(nameRow(record)), 'the c rubbed out');
+  } finally {
+    await session.close();
+  }
+});

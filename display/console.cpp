@@ -158,6 +158,10 @@ std::uint8_t ReadKeyCode() {
   return character;
 }
 
+void ForgetPendingScanCode() {
+  pendingScanCode.reset();
+}
+
 void PauseMs(unsigned milliseconds) {
   pc::Delay(milliseconds);
 }

@@ -26,5 +26,8 @@ bool KeyWaiting();
 // One key code: a character's code, or 0 and then, at the next call, the
 // key's scan code.
 std::uint8_t ReadKeyCode();
+// Forgets an extended key whose 0 ReadKeyCode has returned, as a new
+// process has none.
+void ForgetPendingScanCode();
 
 void PauseMs(unsigned milliseconds);

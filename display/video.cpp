@@ -61,6 +61,10 @@ void ShowCursor() {
   SetCursorShape(savedCursorShape);
 }
 
+void ForgetSavedCursorShape() {
+  savedCursorShape = 0;
+}
+
 void LoadScreenFont() {
   pc::VideoRegisters regs;
   regs.ax = 0x1100;

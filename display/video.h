@@ -18,6 +18,8 @@ bool HasEgaOrVga();
 // hidden one; ShowCursor puts the saved shape back.
 void HideCursor();
 void ShowCursor();
+// Forgets the shape HideCursor saved, as a new process has none.
+void ForgetSavedCursorShape();
 
 void LoadScreenFont();
 // Mode 3: clears the screen and restores the adapter's font, palette and a

@@ -13,8 +13,6 @@
 #include <span>
 #include <string>
 
-#include "display/console.h"
-#include "entry/application.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/headless/run.h"
 #include "shell/program.h"
@@ -65,22 +63,10 @@ std::size_t KeysRead(const pc::Trace& trace) {
   }));
 }
 
-// The process-wide state a fresh program starts with. An extended code whose
-// 0 was read just before a Ctrl-Break is still waiting in the console: it is
-// taken on an empty machine.
-void StartAfresh() {
-  Application = ApplicationRecord{};
-  TextAttr = 0x07;
-  headless::Run(headless::Timeline(), [] {
-    while (KeyWaiting()) ReadKeyCode();
-  });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  StartAfresh();
   std::size_t typed = 0;
   const headless::Timeline keys = KeysOf(std::span(data + 1, size - 1), typed);
   const auto run = headless::Run(

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,15 +25,26 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-// The record starts empty in every test, as at program start.
 class ReportWriter : public testing::Test {
  protected:
-  void SetUp() override { Application = ApplicationRecord{}; }
+  // A record of `division` with nothing answered but the abbreviation.
+  static ApplicationRecord Record(Division division, std::string_view abbreviation = "") {
+    ApplicationRecord record;
+    record.Division = division;
+    record.Abbreviation = abbreviation;
+    return record;
+  }
 
-  static headless::Result Write(const headless::Options& options = {}) {
+  // Writes the report of `record` in white on black, as the forms leave
+  // the colours; `first` runs in the program just before.
+  static headless::Result Write(const ApplicationRecord& record,
+                                const headless::Options& options = {},
+                                const std::function<void()>& first = {}) {
     return headless::Run(
         headless::Timeline(),
-        [] {
+        [&] {
+          Application = record;
+          if (first) first();
           SetBackground(0);
           SetForeground(15);
           WriteApplicationFile();
@@ -58,8 +70,7 @@ int LineCount(const std::string& bytes) {
 }
 
 TEST_F(ReportWriter, EmptyArtistRecordGivesLabelsWithTheirBlankAndNothingAfter) {
-  Application.Division = Artist;
-  const auto run = Write();
+  const auto run = Write(Record(Artist));
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   const std::string expected = ReportFixture("artist-empty.txt");
   EXPECT_EQ(run.files, (Files{{"-ART.APP", expected}}));
@@ -83,9 +94,7 @@ class ReportOfDivision : public ReportWriter, public testing::WithParamInterface
 
 TEST_P(ReportOfDivision, IsNamedTitledAndHasItsLines) {
   const DivisionReport& expected = GetParam();
-  Application.Division = expected.division;
-  Application.Abbreviation = "AB";
-  const auto run = Write();
+  const auto run = Write(Record(expected.division, "AB"));
   ASSERT_EQ(run.files.size(), 1u);
   const auto& [name, bytes] = *run.files.begin();
   EXPECT_EQ(name, expected.fileName);
@@ -118,9 +127,7 @@ TEST_F(ReportWriter, CharactersNoFileNameTakesBecomeUnderscoresInTheNameOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"A:", "A_"}, {"\\/", "__"}, {"*?", "__"}, {"\"<", "__"}, {">|", "__"}, {"a.", "a."}};
   for (const auto& [abbreviation, inName] : cases) {
-    Application.Division = Artist;
-    Application.Abbreviation = abbreviation;
-    const auto run = Write();
+    const auto run = Write(Record(Artist, abbreviation));
     ASSERT_EQ(run.files.size(), 1u) << abbreviation;
     EXPECT_EQ(run.files.begin()->first, inName + "-ART.APP");
     EXPECT_EQ(Application.FileName, inName + "-ART.APP");
@@ -134,9 +141,7 @@ TEST_F(ReportWriter, CharactersNoFileNameTakesBecomeUnderscoresInTheNameOnly) {
 TEST_F(ReportWriter, ReplacesAnEarlierReportOfTheSameName) {
   const headless::ScratchDirectory directory;
   PutFile(directory.path() / "AB-ART.APP", "earlier report");
-  Application.Division = Artist;
-  Application.Abbreviation = "AB";
-  const auto run = Write(In(directory.path()));
+  const auto run = Write(Record(Artist, "AB"), In(directory.path()));
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   ASSERT_EQ(run.files.size(), 1u);
   EXPECT_EQ(LineCount(run.files.at("AB-ART.APP")), 31);
@@ -147,9 +152,7 @@ TEST_F(ReportWriter, ReplacesALinkAtTheReportsNameWithoutWritingThroughIt) {
   const headless::ScratchDirectory elsewhere;
   PutFile(elsewhere.path() / "precious", "not to be touched");
   fs::create_symlink(elsewhere.path() / "precious", directory.path() / "AB-ART.APP");
-  Application.Division = Artist;
-  Application.Abbreviation = "AB";
-  const auto run = Write(In(directory.path()));
+  const auto run = Write(Record(Artist, "AB"), In(directory.path()));
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   EXPECT_EQ(FileBytes(elsewhere.path() / "precious"), "not to be touched");
   EXPECT_FALSE(fs::is_symlink(directory.path() / "AB-ART.APP"));
@@ -180,9 +183,7 @@ TEST_P(FailedReport, EndsTheProcessAndLeavesTheEarlierReport) {
   const FailureCase& c = GetParam();
   const headless::ScratchDirectory directory;
   PutFile(directory.path() / "AB-ART.APP", "earlier report");
-  Application.Division = Artist;
-  Application.Abbreviation = "AB";
-  const auto run = Write(In(directory.path(), {{c.operation, c.dosError}}));
+  const auto run = Write(Record(Artist, "AB"), In(directory.path(), {{c.operation, c.dosError}}));
   ASSERT_EQ(run.outcome, headless::Outcome::Exited);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.files, (Files{{"AB-ART.APP", "earlier report"}}));
@@ -204,20 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
 // same name put in its place is another one, and gets nothing either.
 TEST_F(ReportWriter, WorkingDirectoryRemovedMeansTheFileCannotBeCreated) {
   const headless::ScratchDirectory directory;
-  Application.Division = Artist;
-  Application.Abbreviation = "AB";
   const fs::path working = directory.path() / "work";
   fs::create_directory(working);
-  const auto run = headless::Run(
-      headless::Timeline(),
-      [&] {
-        fs::remove(working);
-        fs::create_directory(working);
-        SetBackground(0);
-        SetForeground(15);
-        WriteApplicationFile();
-      },
-      In(working));
+  const auto run = Write(Record(Artist, "AB"), In(working), [&] {
+    fs::remove(working);
+    fs::create_directory(working);
+  });
   ASSERT_EQ(run.outcome, headless::Outcome::Exited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ScreenLines(run.screen), kOpeningMessages);
@@ -228,20 +221,14 @@ TEST_F(ReportWriter, WorkingDirectoryRemovedMeansTheFileCannotBeCreated) {
 TEST_F(ReportWriter, DiskFullingUpMidReportLeavesNoPartialFile) {
   const headless::ScratchDirectory directory;
   PutFile(directory.path() / "AB-ART.APP", "earlier report");
-  Application.Division = Artist;
-  Application.Abbreviation = "AB";
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-  const auto run = headless::Run(
-      headless::Timeline(),
-      [&] {
-        rlimit small = saved;
-        small.rlim_cur = 300;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        WriteApplicationFile();
-      },
-      In(directory.path()));
+  const auto run = Write(Record(Artist, "AB"), In(directory.path()), [&] {
+    rlimit small = saved;
+    small.rlim_cur = 300;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  });
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previousHandler);
   ASSERT_EQ(run.outcome, headless::Outcome::Exited);

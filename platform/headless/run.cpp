@@ -7,6 +7,7 @@
 #include "platform/headless/headless_face.h"
 #include "platform/headless/scratch_directory.h"
 #include "platform/pc/machine.h"
+#include "shell/process_state.h"
 
 namespace headless {
 
@@ -77,6 +78,7 @@ Result RunAndCollect(const fs::path& directory, const Timeline& keys,
 }  // namespace
 
 Result Run(const Timeline& keys, const std::function<void()>& program, const Options& options) {
+  ResetProcessState();
   if (!options.directory.empty()) return RunAndCollect(options.directory, keys, program, options);
   const ScratchDirectory scratch;
   return RunAndCollect(scratch.path(), keys, program, options);

@@ -48,8 +48,9 @@ struct Result {
   pc::timing::Nanoseconds elapsed = 0;         // machine time at the end
 };
 
-// Runs `program` on a fresh machine with `keys` fed to it on the machine
-// clock. Pauses and retrace waits cost no real time.
+// Runs `program` on a fresh machine, with the program's process-wide state
+// as a new process has it, and `keys` fed to it on the machine clock.
+// Pauses and retrace waits cost no real time.
 Result Run(const Timeline& keys, const std::function<void()>& program, const Options& options = {});
 
 // Text of one screen row (1-based) of a frame, characters only.

@@ -276,7 +276,6 @@ TEST_P(ReportFault, KeepsItsPromises) {
 
   ApplicantKeys applicant;
   applicant.Apply(Artist, kAnswers).Exit();
-  Application = ApplicationRecord{};
   headless::Options options;
   options.faults = c.faults;
   options.directory = scene.work;

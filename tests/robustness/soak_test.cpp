@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/application.h"
 #include "entry/testing/form_field_order.h"
 #include "platform/headless/run.h"
 #include "shell/program.h"
@@ -71,7 +70,6 @@ struct Memory {
 // its end. On a CGA, whose screens change without fades, a thousand
 // applications take seconds rather than minutes.
 headless::Result RunMeasured(const headless::Timeline& keys, Memory& memory) {
-  Application = ApplicationRecord{};
   std::size_t atStart = 0;
   struct Measure {
     std::size_t& atStart;

@@ -11,6 +11,7 @@
 #include "entry/form_fields.h"
 #include "entry/testing/form_field_order.h"
 #include "menu/main_menu.h"
+#include "output/testing/report_fixtures.h"
 #include "output/testing/report_text.h"
 #include "platform/headless/run.h"
 #include "resources/screens.h"
@@ -21,23 +22,10 @@ namespace {
 using headless::Timeline;
 using Files = std::map<std::string, std::string>;
 
-const std::vector<std::string> kGeneralAnswers = {"Jane Q. Public",
-                                                  "JQ",
-                                                  "Pixel Witch",
-                                                  "12 Elm Street",
-                                                  "Springfield/IL/62701/USA",
-                                                  "(217) 555-0101",
-                                                  "(217) 555-0102",
-                                                  "04/07/1975, 19"};
-const std::vector<std::string> kReferenceAnswers = {
-    "Ann Able, Bob Baker", "Cy Cole", "The Pit (217) 555-0110", "Dark Side (217) 555-0111"};
-
 struct FormCase {
   Division division;
   const ScreenImage* image;
   int fields;
-  std::vector<std::string> questionAnswers;
-  std::string fixture;
   std::string reportName;
   std::string packetName;  // empty for the plain closing screen
   const ScreenImage* finishImage;
@@ -48,74 +36,21 @@ void PrintTo(const FormCase& c, std::ostream* out) {
 }
 
 const std::vector<FormCase> kForms = {
-    {Artist,
-     &ArtData,
-     17,
-     {"ACiD, iCE", "Fire Crew", "3 or 4", "2 RiPs", "1 VGA"},
-     "artist.txt",
-     "JQ-ART.APP",
-     "JQ-ART.ZIP",
-     &FNSHDATA},
-    {Coders,
-     &CodeData,
-     17,
-     {"Future Crew", "Triton", "6 years", "Pascal, C", "x86 assembler"},
-     "coders.txt",
-     "JQ-CODE.APP",
-     "JQ-CODE.ZIP",
-     &FNSHDATA},
-    {Music,
-     &MusiData,
-     18,
-     {"Kosmic", "Five Musicians", "3 years", "8 years", "FastTracker, ScreamTracker", "4 songs"},
-     "music.txt",
-     "JQ-MUSIC.APP",
-     "JQ-MUSIC.ZIP",
-     &FNSHDATA},
-    {Lit,
-     &LitData,
-     17,
-     {"Dark Prose", "Ink Well", "Poetry and fiction", "2 or 3", "Yes, two"},
-     "lit.txt",
-     "JQ-LIT.APP",
-     "JQ-LIT.ZIP",
-     &FNSHDATA},
-    {Distribution,
-     &DistData,
-     20,
-     {"The Crypt", "(217) 555-0120", "2.4 gigabytes", "USR 28.8", "Renegade 05-11",
-      "FidoNet 1:234/5", "RiME 6789", "iCE WHQ", "ACiD dist site", "Sysop Sam", "Sysop Sue",
-      "Open 24 hours"},
-     "distribution.txt",
-     "JQ-DISTR.APP",
-     "",
-     &commfnsh},
-    {Courier,
-     &CourData,
-     19,
-     {"RiSC", "Genesis", "ZyXEL 19.2", "Yes, some", "Sure", "  Leading blanks kept   ",
-      "Calls nightly"},
-     "courier.txt",
-     "JQ-COUR.APP",
-     "",
-     &commfnsh},
+    {Artist, &ArtData, 17, "JQ-ART.APP", "JQ-ART.ZIP", &FNSHDATA},
+    {Coders, &CodeData, 17, "JQ-CODE.APP", "JQ-CODE.ZIP", &FNSHDATA},
+    {Music, &MusiData, 18, "JQ-MUSIC.APP", "JQ-MUSIC.ZIP", &FNSHDATA},
+    {Lit, &LitData, 17, "JQ-LIT.APP", "JQ-LIT.ZIP", &FNSHDATA},
+    {Distribution, &DistData, 20, "JQ-DISTR.APP", "", &commfnsh},
+    {Courier, &CourData, 19, "JQ-COUR.APP", "", &commfnsh},
 };
 
 const FormCase& FormOf(Division division) {
   return kForms[division - 1];
 }
 
-std::vector<std::string> AnswersOf(const FormCase& form) {
-  std::vector<std::string> answers = kGeneralAnswers;
-  if (form.division != Distribution)
-    answers.insert(answers.end(), kReferenceAnswers.begin(), kReferenceAnswers.end());
-  answers.insert(answers.end(), form.questionAnswers.begin(), form.questionAnswers.end());
-  return answers;
-}
-
 // Every answer typed and ended with Enter.
 Timeline& TypeAnswers(Timeline& keys, const FormCase& form) {
-  for (const std::string& answer : AnswersOf(form)) keys.Text(answer).Enter();
+  for (const std::string& answer : ReportFixtureAnswers(form.division)) keys.Text(answer).Enter();
   return keys;
 }
 
@@ -180,7 +115,7 @@ TEST_P(DivisionForm, TypedThroughWritesTheReportAndNamesItOnTheClosingScreen) {
   Timeline keys;
   const auto run = headless::Run(TypeAnswers(keys, form), [&] { RunDivisionForm(form.division); });
   ASSERT_EQ(run.outcome, headless::Outcome::OutOfKeys);
-  EXPECT_EQ(run.files, (Files{{form.reportName, ReportFixture(form.fixture)}}));
+  EXPECT_EQ(run.files, (Files{{form.reportName, ReportFixture(ReportFixtureFile(form.division))}}));
 
   EXPECT_EQ(TextAt(run.screen, 58, 3, form.reportName.size()), form.reportName);
   EXPECT_EQ(run.screen.text[Cell(58, 3) + 1] & 0x0F, 15);

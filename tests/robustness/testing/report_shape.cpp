@@ -1,10 +1,14 @@
 #include "tests/robustness/testing/report_shape.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
-#include "resources/tables.h"
+#include "entry/testing/form_field_order.h"
+#include "output/testing/report_fixtures.h"
+#include "output/testing/report_text.h"
 
 namespace {
 
@@ -19,138 +23,57 @@ struct Line {
 struct DivisionShape {
   Division division;
   std::string_view suffix;
-  std::string_view title;
 };
 
 constexpr DivisionShape kDivisions[] = {
-    {Artist, "-ART.APP", " - Artist Division Application"},
-    {Coders, "-CODE.APP", " - Coders Division Application"},
-    {Music, "-MUSIC.APP", " - Music Division Application"},
-    {Lit, "-LIT.APP", " - Lit Division Application"},
-    {Distribution, "-DISTR.APP", " - kESTRiON Distribution Application"},
-    {Courier, "-COUR.APP", " - kESTRiON Courier Application"},
+    {Artist, "-ART.APP"}, {Coders, "-CODE.APP"},        {Music, "-MUSIC.APP"},
+    {Lit, "-LIT.APP"},    {Distribution, "-DISTR.APP"}, {Courier, "-COUR.APP"},
 };
 
 constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
-
-std::string Rule(std::size_t count) {
-  return std::string(count, '\xC4');
-}
-
-std::string Heading(std::string_view title, std::size_t trailing) {
-  return Rule(3) + " " + std::string(title) + " " + Rule(trailing);
-}
 
 const DivisionShape& ShapeOf(Division division) {
   return *std::find_if(std::begin(kDivisions), std::end(kDivisions),
                        [&](const DivisionShape& shape) { return shape.division == division; });
 }
 
-std::vector<Line> DivisionBlock(Division division) {
-  switch (division) {
-    case Artist:
-      return {{Heading("Artist Information", 23)},
-              {"Have you ever drawn for any other groups: "},
-              {"", &R::Answer5},
-              {"", &R::Answer6},
-              {"How many ANSis per Month: ", &R::Answer7},
-              {"How many RiPs per Month: ", &R::Answer8},
-              {"How many VGAs per Month: ", &R::Answer9}};
-    case Coders:
-      return {{Heading("Coders Information", 23)},
-              {"Have you ever coded for any other groups: "},
-              {"", &R::Answer5},
-              {"", &R::Answer6},
-              {"How long have you been coding: ", &R::Answer7},
-              {"What Languages do you code in: "},
-              {"", &R::Answer8},
-              {"", &R::Answer9}};
-    case Music:
-      return {{Heading("Music Information", 24)},
-              {"Have you ever composed for any other groups: "},
-              {"", &R::Answer5},
-              {"", &R::Answer6},
-              {"How long have you been using trackers: ", &R::Answer7},
-              {"How long have you been composing music: ", &R::Answer8},
-              {"What Trackers do you use: ", &R::Answer9},
-              {"How many songs per month: ", &R::Answer10}};
-    case Lit:
-      return {{Heading("Literature Information", 19)},
-              {"Have you ever wrote for any other groups: "},
-              {"", &R::Answer5},
-              {"", &R::Answer6},
-              {"What type of Lit do you write: ", &R::Answer7},
-              {"How many pieces can you write per month: ", &R::Answer8},
-              {"Can you write technical manuals for programs: ", &R::Answer9}};
-    case Distribution:
-      return {{Heading("Distribution Information", 17)},
-              {"BBS Name: ", &R::Answer1},
-              {"BBS Phone(s): ", &R::Answer2},
-              {"Meggage of BBS: ", &R::Answer3},
-              {"Modems Used: ", &R::Answer4},
-              {"Software Running: ", &R::Answer5},
-              {"Network Addresses: "},
-              {"", &R::Answer6},
-              {"", &R::Answer7},
-              {"Group Affiliations: "},
-              {"", &R::Answer8},
-              {"", &R::Answer9},
-              {"References: "},
-              {"", &R::Answer10},
-              {"", &R::Answer11},
-              {"Other Information: "},
-              {"", &R::Answer12}};
-    case Courier:
-      return {{Heading("Courier Information", 22)},
-              {"What other affiliations did you have: "},
-              {"", &R::Answer5},
-              {"", &R::Answer6},
-              {"What type of modems do you own: ", &R::Answer7},
-              {"Will you pay for LD calls: ", &R::Answer8},
-              {"Do you want to be hooked into the kESTRiON Internet mailing: ", &R::Answer9},
-              {"Other Important Information: "},
-              {"", &R::Answer10},
-              {"", &R::Answer11}};
-  }
-  return {};
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
 }
 
-std::vector<Line> Layout(Division division) {
-  std::vector<Line> lines = {
-      {"The kESTRiON Application System v1.oo" + std::string(ShapeOf(division).title)},
-      {""},
-      {Heading("General Information", 20)},
-      {"Real Name: ", &R::RealName},
-      {"Two Digit Abbreviation: ", &R::Abbreviation},
-      {"Handle: ", &R::Handle},
-      {"Street Address: ", &R::StreetAddress},
-      {"City/State/Zip/Country: ", &R::CityStateZipCountry},
-      {"Voice Phone: ", &R::VoicePhone},
-      {"Data Phone: ", &R::DataPhone},
-      {"Birthdate/Age: ", &R::BirthdateAge},
-  };
-  if (division != Distribution) {
-    const std::vector<Line> references = {{Heading("Vouchers / BBS References", 16)},
-                                          {"3 or more Vouchers: "},
-                                          {"", &R::Answer1},
-                                          {"", &R::Answer2},
-                                          {"3 or more BBS References: "},
-                                          {"", &R::Answer3},
-                                          {"", &R::Answer4}};
-    lines.insert(lines.end(), references.begin(), references.end());
+// The layout as the hand-written report of the division shows it: a line
+// that ends with the answer to the next field asked is that field's label
+// and answer, any other line is fixed text.
+std::vector<Line> ReadLayout(Division division) {
+  const std::string report = ReportFixture(ReportFixtureFile(division));
+  const std::vector<FormField> fields = FieldsOf(division);
+  const std::vector<std::string> answers = ReportFixtureAnswers(division);
+  std::vector<Line> lines;
+  std::size_t next = 0;
+  for (std::size_t start = 0, end; (end = report.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    const std::string_view text = std::string_view(report).substr(start, end - start);
+    const std::string_view answer =
+        next < answers.size() ? WithoutTrailingBlanks(answers[next]) : std::string_view{};
+    if (!answer.empty() && text.ends_with(answer)) {
+      lines.push_back(
+          {std::string(text.substr(0, text.size() - answer.size())), fields[next].slot});
+      ++next;
+    } else {
+      lines.push_back({std::string(text)});
+    }
   }
-  const std::vector<Line> block = DivisionBlock(division);
-  lines.insert(lines.end(), block.begin(), block.end());
-  const std::vector<Line> footer = {
-      {""},
-      {Rule(74)},
-      {""},
-      {"Upload your application to " + std::string(HeadquartersBoard) + ", kESTRiON App HQ - " +
-       std::string(HeadquartersNumber) + ". "},
-      {""},
-      {Rule(74)}};
-  lines.insert(lines.end(), footer.begin(), footer.end());
+  if (next != fields.size())
+    throw std::logic_error("not every answer is in " + ReportFixtureFile(division));
   return lines;
+}
+
+const std::vector<Line>& Layout(Division division) {
+  static std::map<Division, std::vector<Line>> layouts;
+  auto found = layouts.find(division);
+  if (found == layouts.end()) found = layouts.emplace(division, ReadLayout(division)).first;
+  return found->second;
 }
 
 std::string_view AnswerIn(const ApplicationRecord& record, const RecordSlot& slot) {
@@ -225,7 +148,7 @@ std::vector<std::string> ReportProblems(std::string_view name, std::string_view 
     problems.push_back("an unsafe name: " + std::string(name));
 
   const std::vector<std::string_view> lines = SplitLines(bytes, problems);
-  const std::vector<Line> layout = Layout(shape->division);
+  const std::vector<Line>& layout = Layout(shape->division);
   if (lines.size() != layout.size()) {
     problems.push_back(std::to_string(lines.size()) + " lines, not " +
                        std::to_string(layout.size()));

@@ -27,7 +27,7 @@ void SetCursorShape(std::uint16_t shape) {
 }
 
 bool InRetrace() {
-  return (pc::ReadPort(kInputStatusPort) & kVerticalRetraceBit) != 0;
+  return pc::ReadPortBits(kInputStatusPort, kVerticalRetraceBit) != 0;
 }
 
 void FadeStep(unsigned pauseMs) {

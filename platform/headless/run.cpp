@@ -41,6 +41,7 @@ Result RunIn(const fs::path& directory, const Timeline& keys, const std::functio
              const Options& options) {
   pc::Machine machine(options.adapter, directory);
   machine.EnableTrace(options.trace);
+  machine.SkipStatusPolls(options.skipStatusPolls);
   for (const auto& [operation, dosError] : options.faults)
     machine.disk().FailNext(operation, dosError);
   HeadlessFace face(keys, options.idleLimitMs);

@@ -31,6 +31,9 @@ struct Options {
   // Off: the result's trace stays empty, and a long run keeps no record of
   // every call it made.
   bool trace = true;
+  // Off: every status read of a retrace wait takes its own bus cycle, as the
+  // reference the machine's skipping is checked and measured against.
+  bool skipStatusPolls = true;
 };
 
 enum class Outcome {

@@ -14,6 +14,9 @@ void WritePort(std::uint16_t port, std::uint8_t value) {
 std::uint8_t ReadPort(std::uint16_t port) {
   return InstalledMachine().InPort(port);
 }
+std::uint8_t ReadPortBits(std::uint16_t port, std::uint8_t mask) {
+  return InstalledMachine().InPort(port, mask);
+}
 
 void WriteTextMemory(std::size_t offset, std::span<const std::uint8_t> bytes) {
   InstalledMachine().PokeText(offset, bytes);
@@ -41,13 +44,13 @@ void Terminate(int status) {
 }
 
 int CreateFile(const std::string& name, FileHandle& handle) {
-  return InstalledMachine().disk().Create(name, handle);
+  return InstalledMachine().DiskService().Create(name, handle);
 }
 int WriteFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
-  return InstalledMachine().disk().Write(handle, bytes);
+  return InstalledMachine().DiskService().Write(handle, bytes);
 }
 int CloseFile(FileHandle handle) {
-  return InstalledMachine().disk().Close(handle);
+  return InstalledMachine().DiskService().Close(handle);
 }
 
 }  // namespace pc

@@ -37,6 +37,10 @@ void CallVideoBios(VideoRegisters& regs);
 // Each access takes a bus cycle of machine time.
 void WritePort(std::uint16_t port, std::uint8_t value);
 std::uint8_t ReadPort(std::uint16_t port);
+// A read that keeps only the bits of `mask` (IN, then TEST): the machine
+// knows which bits a waiting loop looks at, and lets it skip the reads that
+// cannot find them changed.
+std::uint8_t ReadPortBits(std::uint16_t port, std::uint8_t mask);
 
 // Text memory at B800:0000, 4000 bytes of character, attribute pairs.
 void WriteTextMemory(std::size_t offset, std::span<const std::uint8_t> bytes);

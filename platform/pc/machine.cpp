@@ -74,7 +74,13 @@ TraceEvent* Machine::Record(TraceEvent::Kind kind, std::uint32_t value, std::uin
   return &trace_.back();
 }
 
+Disk& Machine::DiskService() {
+  EndPoll();
+  return disk_;
+}
+
 void Machine::PokeText(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  EndPoll();
   // Writes past the 4000 bytes of the page land in memory nobody shows.
   const std::size_t start = std::min<std::size_t>(offset, text_.size());
   const std::size_t count = std::min(bytes.size(), text_.size() - start);
@@ -87,17 +93,20 @@ void Machine::PokeText(std::size_t offset, std::span<const std::uint8_t> bytes) 
          static_cast<std::uint32_t>(bytes.size()));
 }
 
-std::uint8_t Machine::PeekText(std::size_t offset) const {
+std::uint8_t Machine::PeekText(std::size_t offset) {
+  EndPoll();
   return offset < text_.size() ? text_[offset] : 0;
 }
 
 bool Machine::KeyAvailable() {
+  EndPoll();
   Spend(kKeyboardCall);
   if (keys_.empty()) SyncFace();
   return !keys_.empty();
 }
 
 std::uint16_t Machine::ReadKey() {
+  EndPoll();
   Spend(kKeyboardCall);
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
@@ -112,10 +121,12 @@ std::uint16_t Machine::ReadKey() {
 }
 
 bool Machine::TakeCtrlBreak() {
+  EndPoll();
   return std::exchange(ctrlBreak_, false);
 }
 
 void Machine::Delay(unsigned milliseconds) {
+  EndPoll();
   Record(TraceEvent::Kind::Pause, milliseconds);
   if (milliseconds == 0) return;
   now_ += milliseconds * kMillisecond;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 
 #include "platform/pc/adapter.h"
@@ -49,6 +50,8 @@ class Machine {
   std::uint64_t Changes() const { return changes_; }
 
   Disk& disk() { return disk_; }
+  // The disk as a program's file call reaches it, which ends a status poll.
+  Disk& DiskService();
 
   void EnableTrace(bool on) { tracing_ = on; }
   const Trace& trace() const { return trace_; }
@@ -57,9 +60,20 @@ class Machine {
   // the video BIOS take no time.
   void VideoBios(VideoRegisters& regs);
   void OutPort(std::uint16_t port, std::uint8_t value);
-  std::uint8_t InPort(std::uint16_t port);
+  // Reads a port and keeps the bits of `mask`, as IN and TEST do together.
+  // Reads of input status 1 that keep giving the same bits under the same
+  // mask, with nothing else asked in between, are a wait for those bits to
+  // change: after the third, the clock goes on at once to the bus cycle at
+  // which they do (or, sooner, to the face's next turn), which is where
+  // reading on would have found them. The reads skipped would all have given
+  // the same value, so the program sees the same values at the same moments
+  // and the face gets the same turns.
+  std::uint8_t InPort(std::uint16_t port, std::uint8_t mask = 0xFF);
+  // Off, every status read takes its own bus cycle: the reference the
+  // skipping is measured and checked against.
+  void SkipStatusPolls(bool on) { skipStatusPolls_ = on; }
   void PokeText(std::size_t offset, std::span<const std::uint8_t> bytes);
-  std::uint8_t PeekText(std::size_t offset) const;
+  std::uint8_t PeekText(std::size_t offset);
   // Takes a few microseconds, and lets the face deliver input when the
   // buffer is empty.
   bool KeyAvailable();
@@ -79,6 +93,12 @@ class Machine {
   void LoadUserFont(const VideoRegisters& regs);
   void WriteDacData(std::uint8_t value);
   std::uint8_t InputStatus() const;
+  // Moves the clock to where the status bits under `mask`, now `value`,
+  // are first read differently, or to the face's next turn if that is
+  // sooner: the first such bus cycle of reads one after another.
+  void SkipUnchangedStatus(std::uint8_t mask, std::uint8_t value);
+  // Any request but a status read ends a poll.
+  void EndPoll() { poll_.reset(); }
 
   Adapter adapter_;
   Face* face_ = nullptr;
@@ -97,6 +117,14 @@ class Machine {
 
   std::deque<std::uint16_t> keys_;
   bool ctrlBreak_ = false;
+
+  // The last status read, while nothing else has been asked since.
+  struct StatusRead {
+    std::uint8_t mask, value;
+    unsigned repeats;  // reads since the first that gave the same
+  };
+  std::optional<StatusRead> poll_;
+  bool skipStatusPolls_ = true;
 
   Disk disk_;
   bool tracing_ = false;

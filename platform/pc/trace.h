@@ -24,6 +24,7 @@ struct TraceEvent {
   std::uint32_t value = 0;
   std::uint32_t length = 0;
   std::vector<std::uint8_t> bytes{};
+  friend bool operator==(const TraceEvent&, const TraceEvent&) = default;
 };
 
 using Trace = std::vector<TraceEvent>;

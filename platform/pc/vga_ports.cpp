@@ -1,4 +1,7 @@
 // Port I/O: the DAC write index and data ports and input status 1.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/pc/machine.h"
 
 namespace pc {
@@ -11,6 +14,52 @@ constexpr std::uint16_t kInputStatus1 = 0x3DA;
 // Every port access is one bus cycle.
 constexpr timing::Nanoseconds kBusCycle = 1'000;
 
+// A program that has read the same bits this many times over, finding them
+// unchanged each time and asking nothing else, is waiting for them to change.
+// Once would not do: code may read twice and go on whatever it finds.
+constexpr unsigned kRepeatsOfAWait = 2;
+
+constexpr std::uint8_t kRetraceBit = 0x08;
+constexpr std::uint8_t kDisabledBit = 0x01;
+
+// Bit 3 vertical retrace, bit 0 display disabled (outside the visible dots),
+// at a dot of the frame.
+std::uint8_t StatusAtDot(std::uint64_t dotInFrame) {
+  const std::uint64_t line = dotInFrame / timing::kDotsPerLine;
+  const bool retrace = line >= timing::kRetraceStartLine && line < timing::kRetraceEndLine;
+  const bool disabled = line >= timing::kVisibleLines ||
+                        dotInFrame % timing::kDotsPerLine >= timing::kVisibleDotsPerLine;
+  return static_cast<std::uint8_t>((retrace ? kRetraceBit : 0) | (disabled ? kDisabledBit : 0));
+}
+
+// The first dot after `dot` at which the retrace bit changes.
+std::uint64_t NextRetraceEdge(std::uint64_t dot) {
+  const std::uint64_t frameStart = dot - dot % timing::kDotsPerFrame;
+  const std::uint64_t inFrame = dot - frameStart;
+  constexpr std::uint64_t kStart = timing::kRetraceStartLine * timing::kDotsPerLine;
+  constexpr std::uint64_t kEnd = timing::kRetraceEndLine * timing::kDotsPerLine;
+  if (inFrame < kStart) return frameStart + kStart;
+  if (inFrame < kEnd) return frameStart + kEnd;
+  return frameStart + timing::kDotsPerFrame + kStart;
+}
+
+// The first dot after `dot` at which the display-disabled bit changes.
+std::uint64_t NextDisabledEdge(std::uint64_t dot) {
+  const std::uint64_t inFrame = dot % timing::kDotsPerFrame;
+  const std::uint64_t lineStart = dot - inFrame % timing::kDotsPerLine;
+  if (inFrame >= timing::kVisibleLines * timing::kDotsPerLine) {
+    return dot - inFrame + timing::kDotsPerFrame;
+  }
+  if (dot - lineStart < timing::kVisibleDotsPerLine) return lineStart + timing::kVisibleDotsPerLine;
+  return lineStart + timing::kDotsPerLine;
+}
+
+// The first moment at which `dot` is being scanned.
+timing::Nanoseconds MomentOfDot(std::uint64_t dot) {
+  constexpr std::uint64_t kDotsPerMs = timing::kDotClockHz / 1000;
+  return (dot * 1'000'000 + kDotsPerMs - 1) / kDotsPerMs;
+}
+
 }  // namespace
 
 void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
@@ -21,13 +70,54 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
   } else if (port == kDacData) {
     WriteDacData(value);
   }
+  EndPoll();
   Spend(kBusCycle);
 }
 
-std::uint8_t Machine::InPort(std::uint16_t port) {
-  const std::uint8_t value = port == kInputStatus1 ? InputStatus() : 0xFF;
-  Spend(kBusCycle);
+std::uint8_t Machine::InPort(std::uint16_t port, std::uint8_t mask) {
+  if (port != kInputStatus1) {
+    EndPoll();
+    Spend(kBusCycle);
+    return static_cast<std::uint8_t>(0xFF & mask);
+  }
+  const std::uint8_t value = InputStatus() & mask;
+  if (poll_ && poll_->mask == mask && poll_->value == value) {
+    ++poll_->repeats;
+  } else {
+    poll_ = StatusRead{.mask = mask, .value = value, .repeats = 0};
+  }
+  if (skipStatusPolls_ && poll_->repeats >= kRepeatsOfAWait) {
+    SkipUnchangedStatus(mask, value);
+  } else {
+    Spend(kBusCycle);
+  }
   return value;
+}
+
+void Machine::SkipUnchangedStatus(std::uint8_t mask, std::uint8_t value) {
+  const timing::Nanoseconds read = now_;
+  // Reading on, the reads come at read + n bus cycles, n >= 1.
+  const auto cycleAtOrAfter = [read](timing::Nanoseconds t) {
+    const timing::Nanoseconds cycles = t <= read ? 1 : (t - read + kBusCycle - 1) / kBusCycle;
+    return read + cycles * kBusCycle;
+  };
+  const timing::Nanoseconds turn = cycleAtOrAfter(nextSync_);
+  const bool watchesRetrace = (mask & kRetraceBit) != 0;
+  const bool watchesDisabled = (mask & kDisabledBit) != 0;
+  timing::Nanoseconds next = turn;
+  if (watchesRetrace || watchesDisabled) {
+    // Between two edges of the bits every read gives `value`; a span shorter
+    // than a bus cycle may fall between two reads, so each candidate is read.
+    next = read;
+    do {
+      const std::uint64_t dot = timing::DotsAt(next);
+      const std::uint64_t edge = std::min(watchesRetrace ? NextRetraceEdge(dot) : UINT64_MAX,
+                                          watchesDisabled ? NextDisabledEdge(dot) : UINT64_MAX);
+      next = cycleAtOrAfter(MomentOfDot(edge));
+    } while (next < turn &&
+             (StatusAtDot(timing::DotsAt(next) % timing::kDotsPerFrame) & mask) == value);
+  }
+  Spend(std::min(next, turn) - read);
 }
 
 void Machine::WriteDacData(std::uint8_t value) {
@@ -51,14 +141,8 @@ void Machine::WriteDacData(std::uint8_t value) {
   }
 }
 
-// Bit 3 vertical retrace, bit 0 display disabled (outside the visible dots).
 std::uint8_t Machine::InputStatus() const {
-  const std::uint64_t dot = timing::DotsAt(now_) % timing::kDotsPerFrame;
-  const std::uint64_t line = dot / timing::kDotsPerLine;
-  const bool retrace = line >= timing::kRetraceStartLine && line < timing::kRetraceEndLine;
-  const bool disabled =
-      line >= timing::kVisibleLines || dot % timing::kDotsPerLine >= timing::kVisibleDotsPerLine;
-  return static_cast<std::uint8_t>((retrace ? 0x08 : 0) | (disabled ? 0x01 : 0));
+  return StatusAtDot(timing::DotsAt(now_) % timing::kDotsPerFrame);
 }
 
 }  // namespace pc

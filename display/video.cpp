@@ -82,10 +82,9 @@ void ResetTextMode() {
 }
 
 void BlackOutPalette() {
+  constexpr decltype(FadeBuffer) kBlack{};
   pc::WritePort(kDacWriteIndexPort, 0);
-  for (std::size_t i = 0; i < FadeBuffer.size(); ++i) {
-    pc::WritePort(kDacDataPort, 0);
-  }
+  pc::WritePortBytes(kDacDataPort, kBlack);
 }
 
 void BuildFadePalette() {
@@ -105,10 +104,12 @@ void WaitVerticalRetrace() {
 }
 
 void SetPaletteLevel(unsigned level) {
-  pc::WritePort(kDacWriteIndexPort, 0);
-  for (const std::uint8_t value : FadeBuffer) {
-    pc::WritePort(kDacDataPort, static_cast<std::uint8_t>(level * value / kFullLevel));
+  decltype(FadeBuffer) levelled;
+  for (std::size_t i = 0; i < FadeBuffer.size(); ++i) {
+    levelled[i] = static_cast<std::uint8_t>(level * FadeBuffer[i] / kFullLevel);
   }
+  pc::WritePort(kDacWriteIndexPort, 0);
+  pc::WritePortBytes(kDacDataPort, levelled);
 }
 
 void FadeOut(unsigned pauseMs) {

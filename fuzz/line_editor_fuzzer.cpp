@@ -14,6 +14,7 @@
 #include "display/console.h"
 #include "entry/field.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/run_directory.h"
 #include "platform/headless/run.h"
 #include "resources/screen_image.h"
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    MoveCursor(column, kRow);
                                    text = GetField(defaultText, width, escaped);
                                  },
-                                 {.trace = false});
+                                 {.directory = RunDirectory(), .trace = false});
 
   Require(run.outcome == headless::Outcome::Returned, "the field ends at Enter");
   Require(FieldCharset == DefaultFieldCharset(), "the accepted set is put back");

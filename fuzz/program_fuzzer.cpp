@@ -1,11 +1,12 @@
 // The whole program on the headless face, from any key timeline: the run
 // always ends, by the menu's Exit (status 1), by Ctrl-Break (status 255) or
-// waiting for more keys having read every key it was given; and every file
-// it leaves is a well formed report.
+// waiting for more keys having read every key it was given; every file it
+// leaves is a well formed report; and on EGA and VGA every fade has its 64
+// steps, one a frame, from zero to full level or from full to zero.
 //
-// Input: a byte choosing the adapter (0 VGA, 1 EGA, 2-4 CGA, 5-7 MDA), then the keys: 0 and an
-// extended code; 1 and a pause (in units of 8 ms) before the next key; 2 Ctrl-Break; any other byte
-// that character code.
+// Input: a byte choosing the adapter (0 VGA, 1 EGA, 2 CGA, 3 MDA, the rest likewise modulo 4), then
+// the keys: 0 and an extended code; 1 and a pause (in units of 8 ms) before the next key; 2
+// Ctrl-Break; any other byte that character code.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,17 +15,16 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/run_directory.h"
 #include "platform/headless/run.h"
 #include "shell/program.h"
+#include "tests/robustness/testing/fade_shape.h"
 #include "tests/robustness/testing/report_shape.h"
 
 namespace {
 
-// The fades of EGA and VGA cost the most time to emulate, so the adapters
-// without them get more of the runs.
 constexpr pc::Adapter kAdapters[] = {pc::Adapter::Vga, pc::Adapter::Ega, pc::Adapter::Cga,
-                                     pc::Adapter::Cga, pc::Adapter::Cga, pc::Adapter::Mda,
-                                     pc::Adapter::Mda, pc::Adapter::Mda};
+                                     pc::Adapter::Mda};
 constexpr std::uint64_t kPauseUnitMs = 8;
 // Longer than the program ever goes without reading a key it has been
 // given: two screen changes in a row (closing screen to menu, menu to form)
@@ -69,9 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   std::size_t typed = 0;
   const headless::Timeline keys = KeysOf(std::span(data + 1, size - 1), typed);
-  const auto run = headless::Run(
-      keys, [] { RunProgram(); },
-      {.adapter = kAdapters[data[0] % std::size(kAdapters)], .idleLimitMs = kIdleLimitMs});
+  const auto run = headless::Run(keys, [] { RunProgram(); },
+                                 {.adapter = kAdapters[data[0] % std::size(kAdapters)],
+                                  .idleLimitMs = kIdleLimitMs,
+                                  .directory = RunDirectory()});
+  ClearRunDirectory();
 
   switch (run.outcome) {
     case headless::Outcome::Exited:
@@ -84,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(false, "the program never returns");
   }
   for (const auto& [name, bytes] : run.files) {
-    const auto problems = ReportProblems(name, bytes);
-    for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-    Require(problems.empty(), "every file is a well formed report");
+    RequireNone(ReportProblems(name, bytes), "every file is a well formed report");
   }
+  RequireNone(FadeProblems(run.trace, run.outcome == headless::Outcome::OutOfKeys),
+              "every fade has 64 steps from zero to full or from full to zero");
   return 0;
 }

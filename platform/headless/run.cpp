@@ -62,7 +62,7 @@ Result RunIn(const fs::path& directory, const Timeline& keys, const std::functio
   }
   machine.AttachFace(nullptr);
   result.screen = machine.Snapshot();
-  result.trace = machine.trace();
+  result.trace = machine.TakeTrace();
   result.elapsed = machine.Now();
   return result;
 }

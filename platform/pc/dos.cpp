@@ -14,6 +14,9 @@ void WritePort(std::uint16_t port, std::uint8_t value) {
 std::uint8_t ReadPort(std::uint16_t port) {
   return InstalledMachine().InPort(port);
 }
+void WritePortBytes(std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  InstalledMachine().OutPortBytes(port, bytes);
+}
 std::uint8_t ReadPortBits(std::uint16_t port, std::uint8_t mask) {
   return InstalledMachine().InPort(port, mask);
 }

@@ -41,6 +41,9 @@ std::uint8_t ReadPort(std::uint16_t port);
 // knows which bits a waiting loop looks at, and lets it skip the reads that
 // cannot find them changed.
 std::uint8_t ReadPortBits(std::uint16_t port, std::uint8_t mask);
+// Writes the bytes to the port one after another (REP OUTSB), a bus cycle
+// each.
+void WritePortBytes(std::uint16_t port, std::span<const std::uint8_t> bytes);
 
 // Text memory at B800:0000, 4000 bytes of character, attribute pairs.
 void WriteTextMemory(std::size_t offset, std::span<const std::uint8_t> bytes);

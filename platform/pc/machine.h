@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/pc/adapter.h"
 #include "platform/pc/disk.h"
@@ -55,11 +56,16 @@ class Machine {
 
   void EnableTrace(bool on) { tracing_ = on; }
   const Trace& trace() const { return trace_; }
+  // The trace so far, leaving it empty.
+  Trace TakeTrace() { return std::exchange(trace_, {}); }
 
   // Services behind dos.h. Port accesses take 1 us each; text memory and
   // the video BIOS take no time.
   void VideoBios(VideoRegisters& regs);
   void OutPort(std::uint16_t port, std::uint8_t value);
+  // OutPort for each byte in turn, the face taking its turns between them
+  // as it would; DAC data goes in as a block.
+  void OutPortBytes(std::uint16_t port, std::span<const std::uint8_t> bytes);
   // Reads a port and keeps the bits of `mask`, as IN and TEST do together.
   // Reads of input status 1 that keep giving the same bits under the same
   // mask, with nothing else asked in between, are a wait for those bits to
@@ -91,7 +97,7 @@ class Machine {
   // The new trace event, or nullptr while tracing is off.
   TraceEvent* Record(TraceEvent::Kind kind, std::uint32_t value, std::uint32_t length = 0);
   void LoadUserFont(const VideoRegisters& regs);
-  void WriteDacData(std::uint8_t value);
+  void WriteDacData(std::span<const std::uint8_t> values);
   std::uint8_t InputStatus() const;
   // Moves the clock to where the status bits under `mask`, now `value`,
   // are first read differently, or to the face's next turn if that is

@@ -68,7 +68,7 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
     dacWriteIndex_ = value;
     dacComponent_ = 0;
   } else if (port == kDacData) {
-    WriteDacData(value);
+    WriteDacData(std::span(&value, 1));
   }
   EndPoll();
   Spend(kBusCycle);
@@ -120,24 +120,43 @@ void Machine::SkipUnchangedStatus(std::uint8_t mask, std::uint8_t value) {
   Spend(std::min(next, turn) - read);
 }
 
-void Machine::WriteDacData(std::uint8_t value) {
+void Machine::OutPortBytes(std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  if (port != kDacData) {
+    for (const std::uint8_t value : bytes) OutPort(port, value);
+    return;
+  }
+  EndPoll();
+  while (!bytes.empty()) {
+    // The bytes up to the one whose bus cycle brings the face's turn.
+    const timing::Nanoseconds untilTurn = nextSync_ > now_ ? nextSync_ - now_ : 0;
+    const std::size_t count = std::min<std::size_t>(
+        bytes.size(), std::max<timing::Nanoseconds>(1, (untilTurn + kBusCycle - 1) / kBusCycle));
+    WriteDacData(bytes.first(count));
+    bytes = bytes.subspan(count);
+    Spend(count * kBusCycle);
+  }
+}
+
+void Machine::WriteDacData(std::span<const std::uint8_t> values) {
   if (tracing_) {
     // Data after the index write belongs to its event; data that comes after
     // anything else starts an event of its own at the current index.
     if (trace_.empty() || trace_.back().kind != TraceEvent::Kind::DacWrite) {
       Record(TraceEvent::Kind::DacWrite, dacWriteIndex_);
     }
-    trace_.back().bytes.push_back(value);
+    trace_.back().bytes.insert(trace_.back().bytes.end(), values.begin(), values.end());
   }
   // Only a VGA has a DAC; the EGA's colours are fixed.
   if (adapter_ != Adapter::Vga) return;
-  DacEntry& entry = dac_[dacWriteIndex_];
-  std::uint8_t& component = dacComponent_ == 0 ? entry.r : dacComponent_ == 1 ? entry.g : entry.b;
-  if (component != (value & 0x3F)) ++changes_;
-  component = value & 0x3F;
-  if (++dacComponent_ == 3) {
-    dacComponent_ = 0;
-    ++dacWriteIndex_;  // wraps at 256
+  for (const std::uint8_t value : values) {
+    DacEntry& entry = dac_[dacWriteIndex_];
+    std::uint8_t& component = dacComponent_ == 0 ? entry.r : dacComponent_ == 1 ? entry.g : entry.b;
+    if (component != (value & 0x3F)) ++changes_;
+    component = value & 0x3F;
+    if (++dacComponent_ == 3) {
+      dacComponent_ = 0;
+      ++dacWriteIndex_;  // wraps at 256
+    }
   }
 }
 

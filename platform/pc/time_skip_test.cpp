@@ -1,7 +1,9 @@
-// Waiting loops on input status 1, read one bus cycle at a time and with the
-// machine skipping the reads that cannot differ: the program must see the
-// same values at the same moments, and the face get its turns at the same
-// moments, either way.
+// What the machine does at once that a program would see done a bus cycle
+// at a time: waiting loops on input status 1, read one cycle at a time and
+// with the machine skipping the reads that cannot differ, and a string of
+// DAC data written in one block. The program must see the same values at
+// the same moments, and the face get its turns at the same moments, either
+// way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/trace.h"
 
 namespace pc {
 namespace {
@@ -189,6 +192,41 @@ TEST(StatusPoll, BitsThatNeverChangeAreReadAgainAtTheFacesTurn) {
   machine.InPort(kStatus, 0x80);
   EXPECT_EQ(machine.Now(), 1'500'000u);
   EXPECT_EQ(face.turns, (std::vector<timing::Nanoseconds>{500'000, 1'500'000}));
+}
+
+TEST(PortString, DacDataInOneBlockIsWhatByteByByteWritesWithTheSameTurns) {
+  struct Written {
+    Frame screen;
+    Trace trace;
+    timing::Nanoseconds done;
+    std::vector<timing::Nanoseconds> turns;
+  };
+  std::vector<std::uint8_t> data(3000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+  for (const timing::Nanoseconds start : {0ull, 999'999ull, 12'345'678ull}) {
+    const auto write = [&](bool block) {
+      Machine machine;
+      TurnRecorder face(337);
+      machine.AttachFace(&face);
+      machine.EnableTrace(true);
+      machine.AdvanceTo(start);
+      machine.OutPort(0x3C8, 200);
+      if (block) {
+        machine.OutPortBytes(0x3C9, data);
+      } else {
+        for (const std::uint8_t value : data) machine.OutPort(0x3C9, value);
+      }
+      return Written{machine.Snapshot(), machine.trace(), machine.Now(), face.turns};
+    };
+    const Written bytes = write(false);
+    const Written block = write(true);
+    EXPECT_TRUE(block.screen == bytes.screen) << start;
+    EXPECT_TRUE(block.trace == bytes.trace) << start;
+    EXPECT_EQ(block.done, bytes.done) << start;
+    EXPECT_EQ(block.turns, bytes.turns) << start;
+    // A turn at the first bus cycle, then one each millisecond of the 3 ms.
+    EXPECT_EQ(bytes.turns.size(), 4u) << start;
+  }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto run = headless::Run(keys, [] { RunProgram(); },
                                  {.adapter = kAdapters[data[0] % std::size(kAdapters)],
                                   .idleLimitMs = kIdleLimitMs,
+                                  .endAtKeyCheck = true,
                                   .directory = RunDirectory()});
   ClearRunDirectory();
 

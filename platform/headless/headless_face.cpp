@@ -4,8 +4,8 @@
 
 namespace headless {
 
-HeadlessFace::HeadlessFace(const Timeline& timeline, std::uint64_t idleLimitMs)
-    : timeline_(timeline), idleLimit_(idleLimitMs * 1'000'000) {}
+HeadlessFace::HeadlessFace(const Timeline& timeline, std::uint64_t idleLimitMs, bool endAtKeyCheck)
+    : timeline_(timeline), idleLimit_(idleLimitMs * 1'000'000), endAtKeyCheck_(endAtKeyCheck) {}
 
 void HeadlessFace::Sync(pc::Machine& machine) {
   Deliver(machine);
@@ -37,7 +37,10 @@ void HeadlessFace::Deliver(pc::Machine& machine) {
 }
 
 void HeadlessFace::EndIfIdle(const pc::Machine& machine) const {
-  if (next_ == timeline_.keys().size() && machine.Now() >= lastDelivered_ + idleLimit_) {
+  if (next_ == timeline_.keys().size() &&
+      (machine.Now() >= lastDelivered_ + idleLimit_ ||
+       (endAtKeyCheck_ && machine.LookingForKeys() &&
+        machine.KeyBufferRoom() == pc::Machine::kKeyBufferSize))) {
     throw OutOfKeys{};
   }
 }

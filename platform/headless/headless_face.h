@@ -18,12 +18,15 @@ struct OutOfKeys {};
 // the next one.
 class HeadlessFace : public pc::Face {
  public:
-  HeadlessFace(const Timeline& timeline, std::uint64_t idleLimitMs);
+  // With `endAtKeyCheck`, once the timeline is used up the run also ends the
+  // first time the program checks for a key and finds none.
+  HeadlessFace(const Timeline& timeline, std::uint64_t idleLimitMs, bool endAtKeyCheck = false);
 
   // Types the keys whose moment has come while the keyboard buffer has room
   // (the rest wait, in order, as in a keyboard's own queue) and presses
   // Ctrl-Break at its turn; ends the run once the timeline is used up and
-  // the idle limit has passed since its last key.
+  // the idle limit has passed since its last key (or the program looks for
+  // keys, with endAtKeyCheck).
   void Sync(pc::Machine& machine) override;
   // Moves the clock on to the next key, or to the end of the idle limit.
   void AwaitInput(pc::Machine& machine) override;
@@ -34,6 +37,7 @@ class HeadlessFace : public pc::Face {
 
   const Timeline& timeline_;
   pc::timing::Nanoseconds idleLimit_;
+  bool endAtKeyCheck_;
   std::size_t next_ = 0;  // the first key not yet delivered
   pc::timing::Nanoseconds lastDelivered_ = 0;
 };

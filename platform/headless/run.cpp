@@ -44,7 +44,7 @@ Result RunIn(const fs::path& directory, const Timeline& keys, const std::functio
   machine.SkipStatusPolls(options.skipStatusPolls);
   for (const auto& [operation, dosError] : options.faults)
     machine.disk().FailNext(operation, dosError);
-  HeadlessFace face(keys, options.idleLimitMs);
+  HeadlessFace face(keys, options.idleLimitMs, options.endAtKeyCheck);
   machine.AttachFace(&face);
 
   Result result;

@@ -23,6 +23,10 @@ struct Options {
   // Once every key has been pressed, the run ends after this much machine
   // time in which the program has gone on without ending.
   std::uint64_t idleLimitMs = 5'000;
+  // On: the run also ends once every key has been given and the program
+  // checks for a key and finds none, rather than going on with whatever it
+  // does meanwhile until the idle limit (a fuzzer's many short runs).
+  bool endAtKeyCheck = false;
   // Disk operations made to fail, in order, each with its DOS error code.
   std::vector<std::pair<pc::DiskOperation, int>> faults{};
   // Where files are written; empty means a fresh scratch directory, removed

@@ -133,6 +133,41 @@ TEST(Run, OutOfKeysEndsAProgramThatOnlyPolls) {
   }
 }
 
+TEST(Run, EndAtKeyCheckEndsAtTheFirstCheckThatFindsNoKeyOnceAllAreGiven) {
+  struct Case {
+    const char* name;
+    bool readsKeys;
+    bool pauses;  // between checks; else the last key arrives at a check
+    bool endAtKeyCheck;
+    std::uint64_t fromMs, toMs;  // where the run ends
+  };
+  const std::vector<Case> cases = {
+      {"reading, ending at a check", true, true, true, 200, 203},
+      {"reading without pauses, ending at a check", true, false, true, 200, 201},
+      {"reading, waiting out the idle limit", true, true, false, 700, 703},
+      // The keys wait in the buffer, so no check finds none.
+      {"not reading, ending at a check", false, true, true, 700, 703},
+  };
+  for (const Case& c : cases) {
+    int keysRead = 0;
+    const Result result = headless::Run(Timeline().At(100).Key('a').At(200).Key('b'),
+                                        [&] {
+                                          for (;;) {
+                                            if (c.pauses) pc::Delay(2);
+                                            if (pc::BiosKeyAvailable() && c.readsKeys) {
+                                              pc::BiosReadKey();
+                                              ++keysRead;
+                                            }
+                                          }
+                                        },
+                                        {.idleLimitMs = 500, .endAtKeyCheck = c.endAtKeyCheck});
+    EXPECT_EQ(result.outcome, Outcome::OutOfKeys) << c.name;
+    EXPECT_EQ(keysRead, c.readsKeys ? 2 : 0) << c.name;
+    EXPECT_GE(result.elapsed, c.fromMs * kMs) << c.name;
+    EXPECT_LT(result.elapsed, c.toMs * kMs) << c.name;
+  }
+}
+
 TEST(Run, CtrlBreakEndsABlockingReadWithNoKey) {
   bool broke = false;
   std::uint16_t key = 0xFFFF;

@@ -75,12 +75,12 @@ TraceEvent* Machine::Record(TraceEvent::Kind kind, std::uint32_t value, std::uin
 }
 
 Disk& Machine::DiskService() {
-  EndPoll();
+  EndPolls();
   return disk_;
 }
 
 void Machine::PokeText(std::size_t offset, std::span<const std::uint8_t> bytes) {
-  EndPoll();
+  EndPolls();
   // Writes past the 4000 bytes of the page land in memory nobody shows.
   const std::size_t start = std::min<std::size_t>(offset, text_.size());
   const std::size_t count = std::min(bytes.size(), text_.size() - start);
@@ -94,19 +94,22 @@ void Machine::PokeText(std::size_t offset, std::span<const std::uint8_t> bytes) 
 }
 
 std::uint8_t Machine::PeekText(std::size_t offset) {
-  EndPoll();
+  EndPolls();
   return offset < text_.size() ? text_[offset] : 0;
 }
 
 bool Machine::KeyAvailable() {
-  EndPoll();
+  EndPolls();
   Spend(kKeyboardCall);
-  if (keys_.empty()) SyncFace();
+  if (keys_.empty()) {
+    lookingForKeys_ = true;
+    SyncFace();
+  }
   return !keys_.empty();
 }
 
 std::uint16_t Machine::ReadKey() {
-  EndPoll();
+  EndPolls();
   Spend(kKeyboardCall);
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
@@ -121,12 +124,12 @@ std::uint16_t Machine::ReadKey() {
 }
 
 bool Machine::TakeCtrlBreak() {
-  EndPoll();
+  EndPolls();
   return std::exchange(ctrlBreak_, false);
 }
 
 void Machine::Delay(unsigned milliseconds) {
-  EndPoll();
+  EndPolls();
   Record(TraceEvent::Kind::Pause, milliseconds);
   if (milliseconds == 0) return;
   now_ += milliseconds * kMillisecond;

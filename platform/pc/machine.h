@@ -83,6 +83,8 @@ class Machine {
   // Takes a few microseconds, and lets the face deliver input when the
   // buffer is empty.
   bool KeyAvailable();
+  // The program's latest request was a keyboard check that found no key.
+  bool LookingForKeys() const { return lookingForKeys_; }
   // While the buffer is empty the face's AwaitInput lets time pass. A
   // Ctrl-Break ends the wait: it returns 0 and leaves the flag set for
   // TakeCtrlBreak. A key already in the buffer is returned even then.
@@ -103,8 +105,12 @@ class Machine {
   // are first read differently, or to the face's next turn if that is
   // sooner: the first such bus cycle of reads one after another.
   void SkipUnchangedStatus(std::uint8_t mask, std::uint8_t value);
-  // Any request but a status read ends a poll.
-  void EndPoll() { poll_.reset(); }
+  // Any request ends a poll of the status or the keyboard but a further
+  // read or check of the same.
+  void EndPolls() {
+    poll_.reset();
+    lookingForKeys_ = false;
+  }
 
   Adapter adapter_;
   Face* face_ = nullptr;
@@ -122,6 +128,7 @@ class Machine {
   std::uint64_t changes_ = 0;
 
   std::deque<std::uint16_t> keys_;
+  bool lookingForKeys_ = false;
   bool ctrlBreak_ = false;
 
   // The last status read, while nothing else has been asked since.

@@ -70,13 +70,13 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
   } else if (port == kDacData) {
     WriteDacData(std::span(&value, 1));
   }
-  EndPoll();
+  EndPolls();
   Spend(kBusCycle);
 }
 
 std::uint8_t Machine::InPort(std::uint16_t port, std::uint8_t mask) {
   if (port != kInputStatus1) {
-    EndPoll();
+    EndPolls();
     Spend(kBusCycle);
     return static_cast<std::uint8_t>(0xFF & mask);
   }
@@ -125,7 +125,7 @@ void Machine::OutPortBytes(std::uint16_t port, std::span<const std::uint8_t> byt
     for (const std::uint8_t value : bytes) OutPort(port, value);
     return;
   }
-  EndPoll();
+  EndPolls();
   while (!bytes.empty()) {
     // The bytes up to the one whose bus cycle brings the face's turn.
     const timing::Nanoseconds untilTurn = nextSync_ > now_ ? nextSync_ - now_ : 0;

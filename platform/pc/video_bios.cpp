@@ -14,7 +14,7 @@ bool HasEgaBios(Adapter adapter) {
 }  // namespace
 
 void Machine::VideoBios(VideoRegisters& regs) {
-  EndPoll();
+  EndPolls();
   switch (regs.ah()) {
     case 0x00:
       // The machine has the one 80x25 text mode; every mode number sets it.

@@ -13,7 +13,7 @@
 //   2 i r g b DAC entry i
 //   3 i v     attribute controller register i
 //   4 c r v   the cursor to column c, row r, shown if v is odd
-//   5 f b     the frame number on by f, blink enabled if b is odd
+//   5 f       the frame number on by f (the blink phase)
 //   6 a       the adapter
 //   7 c r     the terminal resized to 80 + c columns and 25 + r rows
 #include <cstddef>
@@ -119,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 5:
         frame.number += in.Next();
-        frame.blinkEnabled = (in.Next() & 1) != 0;
         break;
       case 6:
         frame.adapter = kAdapters[in.Next() % std::size(kAdapters)];

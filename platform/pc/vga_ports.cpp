@@ -148,16 +148,24 @@ void Machine::WriteDacData(std::span<const std::uint8_t> values) {
   }
   // Only a VGA has a DAC; the EGA's colours are fixed.
   if (adapter_ != Adapter::Vga) return;
+  // Kept in locals while the loop runs: its byte stores could alias the
+  // members, which would be read again after each one.
+  std::uint8_t index = dacWriteIndex_;
+  std::uint8_t next = dacComponent_;
+  std::uint64_t changes = 0;
   for (const std::uint8_t value : values) {
-    DacEntry& entry = dac_[dacWriteIndex_];
-    std::uint8_t& component = dacComponent_ == 0 ? entry.r : dacComponent_ == 1 ? entry.g : entry.b;
-    if (component != (value & 0x3F)) ++changes_;
+    DacEntry& entry = dac_[index];
+    std::uint8_t& component = next == 0 ? entry.r : next == 1 ? entry.g : entry.b;
+    changes += component != (value & 0x3F);
     component = value & 0x3F;
-    if (++dacComponent_ == 3) {
-      dacComponent_ = 0;
-      ++dacWriteIndex_;  // wraps at 256
+    if (++next == 3) {
+      next = 0;
+      ++index;  // wraps at 256
     }
   }
+  dacWriteIndex_ = index;
+  dacComponent_ = next;
+  changes_ += changes;
 }
 
 std::uint8_t Machine::InputStatus() const {

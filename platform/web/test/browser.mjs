@@ -3,12 +3,12 @@
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join, extname, normalize } from 'node:path';
+import { join, extname, normalize, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 
 // puppeteer-core as npm installed it for the build (KESTRION_HARNESS), or beside this file.
-const puppeteer = createRequire(join(process.env.KESTRION_HARNESS || import.meta.dirname, 'x'))(
+const puppeteer = createRequire(join(resolve(process.env.KESTRION_HARNESS || import.meta.dirname), 'x'))(
   'puppeteer-core');
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };

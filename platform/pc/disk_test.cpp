@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace pc {
@@ -302,19 +305,28 @@ TEST_F(DiskTest, StaleTemporaryFilesAreRemoved) {
   for (const int fd : holders) ::close(fd);
 }
 
-// While a file is in writing the signals that end a process wait; they are
-// taken once it is closed or given up.
+// While a file is in writing the signals that end a process wait, sent to
+// this thread or to the process (which another thread may take); they are
+// taken once the file is closed or given up.
 TEST_F(DiskTest, EndingSignalsWaitWhileAFileIsInWriting) {
-  static volatile std::sig_atomic_t taken = 0;
-  struct sigaction note {
+  static std::atomic<int> taken = 0;
+  struct sigaction count {
   }, before{};
-  note.sa_handler = [](int) { taken = taken + 1; };
-  sigemptyset(&note.sa_mask);
-  ASSERT_EQ(::sigaction(SIGTERM, &note, &before), 0);
+  count.sa_handler = [](int) { ++taken; };
+  sigemptyset(&count.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &count, &before), 0);
+  std::atomic<bool> stop = false;
+  std::thread other([&] {
+    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
 
   int a = 0, b = 0;
   ASSERT_EQ(disk_.Create("A", a), 0);
   ::raise(SIGTERM);
+  for (int i = 0; i < 20; ++i) {
+    ::kill(::getpid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const int whileOne = taken;
   ASSERT_EQ(disk_.Create("B", b), 0);
   ASSERT_EQ(disk_.Close(a), 0);
@@ -324,11 +336,13 @@ TEST_F(DiskTest, EndingSignalsWaitWhileAFileIsInWriting) {
   const int afterwards = taken;
   ::raise(SIGTERM);
   const int unheld = taken;
+  stop = true;
+  other.join();
   ::sigaction(SIGTERM, &before, nullptr);
 
   EXPECT_EQ(whileOne, 0);
   EXPECT_EQ(whileOther, 0);
-  EXPECT_EQ(afterwards, 1);
+  EXPECT_EQ(afterwards, 1) << "those that waited are taken once";
   EXPECT_EQ(unheld, 2);
   EXPECT_EQ(disk_.Close(b), 101);
   EXPECT_EQ(Names(), std::set<std::string>{"A"});

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <csignal>
 
 namespace pc {
 
 // While it lives, the signals that end a process (SIGTERM, SIGHUP, SIGINT,
-// SIGQUIT, and so the terminal closing) wait, and are taken as soon as it
-// goes; and a file-size limit makes a write fail as a full disk does
-// instead of ending the process with SIGXFSZ.
+// SIGQUIT, and so the terminal closing) wait, and are taken as they would
+// have been as soon as it goes; and a file-size limit makes a write fail
+// as a full disk does instead of ending the process with SIGXFSZ. The
+// signals are noted by a handler of its own rather than blocked, so that
+// one sent to the process waits whichever of its threads takes it.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
@@ -16,8 +19,10 @@ class EndingSignalsHeld {
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
  private:
-  sigset_t blocked_;  // those that were not held back already
-  struct sigaction fileSizeAction_ {};
+  static constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+  // What each of them did before, put back when this goes.
+  std::array<struct sigaction, kEndingSignals.size()> before_{};
+  struct sigaction fileSizeBefore_ {};
 };
 
 }  // namespace pc

@@ -30,13 +30,6 @@ constexpr std::string_view kSynchronizedOutputKnown = "\x1b[?2026;2$y";
   throw std::system_error(errno, std::generic_category(), what);
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 }  // namespace
 
 PtyProgram::PtyProgram(const std::vector<std::string>& arguments,
@@ -49,34 +42,16 @@ PtyProgram::PtyProgram(const std::vector<std::string>& arguments,
   const winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
   if (ioctl(master_, TIOCSWINSZ, &size) != 0) Fail("TIOCSWINSZ");
 
-  std::vector<std::string> argv = arguments;
-  std::vector<std::string> envp = environment;
-  const std::vector<char*> argvPointers = Pointers(argv);
-  const std::vector<char*> envpPointers = Pointers(envp);
-  const std::string where = directory.string();
-
   started_ = Clock::now();
-  pid_ = fork();
-  if (pid_ < 0) Fail("fork");
-  if (pid_ == 0) {
-    setsid();
-    const int terminal = open(name.data(), O_RDWR);
-    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
-    dup2(terminal, STDIN_FILENO);
-    dup2(terminal, STDOUT_FILENO);
-    dup2(terminal, STDERR_FILENO);
-    if (terminal > STDERR_FILENO) close(terminal);
-    if (chdir(where.c_str()) != 0) _exit(126);
-    execve(argvPointers[0], argvPointers.data(), envpPointers.data());
-    _exit(127);
-  }
+  child_.emplace(tests::Launch{.argv = arguments,
+                               .environment = environment,
+                               .directory = directory,
+                               .terminal = name.data(),
+                               .environmentOnly = true});
 }
 
 PtyProgram::~PtyProgram() {
-  if (pid_ > 0 && !reaped_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  child_.reset();
   if (master_ >= 0) close(master_);
 }
 
@@ -151,7 +126,7 @@ Clock::time_point PtyProgram::ArrivalOf(std::size_t offset) const {
 
 double PtyProgram::CpuSeconds() const {
   long long nanoseconds = 0;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid()) + "/task";
   for (const auto& task : std::filesystem::directory_iterator(tasks)) {
     std::ifstream schedstat(task.path() / "schedstat");
     long long onCpu = 0;
@@ -161,7 +136,7 @@ double PtyProgram::CpuSeconds() const {
 }
 
 long PtyProgram::PeakResidentKib() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::ifstream status("/proc/" + std::to_string(pid()) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
   }
@@ -170,23 +145,17 @@ long PtyProgram::PeakResidentKib() const {
 
 PtyProgram::Ending PtyProgram::Wait(Clock::duration longest) {
   const Clock::time_point deadline = Clock::now() + longest;
-  Ending ending;
-  int status = 0;
-  for (;;) {
+  std::optional<int> status;
+  while (!status) {
     if (!ReadOnce(std::chrono::milliseconds(1)))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const pid_t ended = waitpid(pid_, &status, WNOHANG);
-    if (ended == pid_) break;
-    if (ended < 0) Fail("waitpid");
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
+    status = child_->Wait(std::chrono::milliseconds(0));
+    if (!status && Clock::now() >= deadline) {
+      kill(pid(), SIGKILL);
+      status = child_->Wait(std::chrono::seconds(10));
     }
   }
-  reaped_ = true;
-  ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ending;
+  return Ending{.status = *status};
 }
 
 }  // namespace bench

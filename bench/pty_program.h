@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/testing/child_process.h"
 
 namespace bench {
 
@@ -27,7 +30,7 @@ class PtyProgram {
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_->pid(); }
   // Just before the program was started.
   Clock::time_point started() const { return started_; }
 
@@ -57,7 +60,7 @@ class PtyProgram {
   long PeakResidentKib() const;
 
   struct Ending {
-    int status = -1;  // the exit status, or -1 when killed by a signal
+    int status = -1;  // the exit status, 128 + the signal when killed by one
   };
   // Reads until the program ends, at most `longest`; kills it after that.
   Ending Wait(Clock::duration longest);
@@ -69,7 +72,7 @@ class PtyProgram {
   void AnswerQueries();
 
   int master_ = -1;
-  pid_t pid_ = -1;
+  std::optional<tests::ChildProcess> child_;
   Clock::time_point started_;
   std::string output_;
   struct Piece {
@@ -79,7 +82,6 @@ class PtyProgram {
   std::vector<Piece> pieces_;
   std::size_t scanned_ = 0;  // output searched for queries up to here
   bool closed_ = false;
-  bool reaped_ = false;
 };
 
 }  // namespace bench

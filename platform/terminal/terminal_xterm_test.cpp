@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "platform/headless/scratch_directory.h"
-#include "platform/window/testing/child_process.h"
 #include "platform/window/testing/pictures.h"
 #include "platform/window/testing/x_server.h"
+#include "tests/testing/child_process.h"
 
 namespace terminal {
 namespace {
 
 using std::chrono::milliseconds;
-using window::testing::ChildProcess;
+using tests::ChildProcess;
 using window::testing::XServer;
 
 constexpr milliseconds kWindowLimit{20'000};

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/headless/run.h"
-#include "platform/window/testing/child_process.h"
 #include "platform/window/testing/idle_menu.h"
 #include "platform/window/testing/pictures.h"
 #include "platform/window/testing/x_server.h"
 #include "shell/program.h"
+#include "tests/testing/child_process.h"
 
 namespace window::testing {
 namespace {
@@ -58,7 +58,7 @@ class WindowSession : public ::testing::Test {
   void SetUp() override {
     if (kProgram.empty()) GTEST_SKIP() << "skipped: this build has no program to start";
     for (const char* tool : {"Xvfb", "xdotool"}) {
-      if (!OnPath(tool)) GTEST_SKIP() << "skipped: " << tool << " is not installed";
+      if (!tests::OnPath(tool)) GTEST_SKIP() << "skipped: " << tool << " is not installed";
     }
     server_.emplace(kScreen);
     std::string pattern = (fs::path(::testing::TempDir()) / "kestrion-window-XXXXXX").string();
@@ -74,7 +74,7 @@ class WindowSession : public ::testing::Test {
   void Start(std::vector<std::string> options = {}) {
     std::vector<std::string> argv = {kProgram, "--window"};
     argv.insert(argv.end(), options.begin(), options.end());
-    ChildProcess::Launch launch;
+    tests::Launch launch;
     launch.argv = argv;
     // The D-Bus and GL libraries behind the window keep allocations to the
     // end that are not the program's to free.
@@ -102,7 +102,7 @@ class WindowSession : public ::testing::Test {
 
   std::optional<XServer> server_;
   fs::path directory_;
-  std::optional<ChildProcess> program_;
+  std::optional<tests::ChildProcess> program_;
   std::optional<Window> window_;
 };
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/pc/rasteriser.h"
+#include "tests/testing/child_process.h"
 #include "tools/kestrion_art/built_in_screens.h"
 #include "tools/kestrion_art/png_reader.h"
 #include "tools/kestrion_art/screen_frame.h"
 #include "tools/kestrion_art/testing/exported_art.h"
-#include "tools/kestrion_art/testing/run_command.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct AnsiloveLook {
 class AnsiloveTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("ansilove")) GTEST_SKIP() << "ansilove is not installed";
+    if (!tests::OnPath("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   }
 
   static pc::Picture Render(std::vector<std::string> arguments,
@@ -48,7 +48,7 @@ class AnsiloveTest : public testing::Test {
         ScratchDirectory() / (input.filename().string() + ".ansilove.png");
     arguments.insert(arguments.begin(), {"ansilove", "-q"});
     arguments.insert(arguments.end(), {"-o", output.string(), input.string()});
-    if (RunCommand(arguments) != 0)
+    if (tests::RunToEnd({.argv = arguments}) != 0)
       throw std::runtime_error("ansilove failed on " + input.string());
     return ReadPng(output);
   }

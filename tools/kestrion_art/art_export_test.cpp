@@ -9,12 +9,12 @@
 #include "platform/pc/rasteriser.h"
 #include "platform/pc/rom_font.h"
 #include "resources/font.h"
+#include "tests/testing/child_process.h"
 #include "tools/kestrion_art/built_in_screens.h"
 #include "tools/kestrion_art/font_sheet.h"
 #include "tools/kestrion_art/png_reader.h"
 #include "tools/kestrion_art/screen_frame.h"
 #include "tools/kestrion_art/testing/exported_art.h"
-#include "tools/kestrion_art/testing/run_command.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(ArtExportTest, DirectoryThatCannotBeMadeThrows) {
 
 TEST(ArtCommandTest, ExportsIntoTheNamedDirectoryDatedToday) {
   const fs::path out = ScratchDirectory() / "command";
-  ASSERT_EQ(RunCommand({KESTRION_ART, out.string()}), 0);
+  ASSERT_EQ(tests::RunToEnd({.argv = {KESTRION_ART, out.string()}}), 0);
   EXPECT_EQ(FilesIn(out), FilesIn(ExportedArt()));
   const std::vector<std::uint8_t> ans = ReadBytes(out / "commfnsh.ans");
   const std::string date(ans.end() - 128 + 82, ans.end() - 128 + 90);
@@ -79,7 +79,7 @@ TEST(ArtCommandTest, ExportsIntoTheNamedDirectoryDatedToday) {
 }
 
 TEST(ArtCommandTest, WithoutADirectoryPrintsUsage) {
-  EXPECT_EQ(RunCommand({KESTRION_ART}), 2);
+  EXPECT_EQ(tests::RunToEnd({.argv = {KESTRION_ART}}), 2);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "tests/testing/child_process.h"
+
 namespace door::testing {
 
 namespace {
@@ -45,9 +47,7 @@ DoorSession::DoorSession(const Options& options) {
 
   std::vector<std::string> argv{options.program.string()};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
+  const tests::PreparedLaunch program(tests::Launch{.argv = argv});
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
@@ -69,8 +69,7 @@ DoorSession::DoorSession(const Options& options) {
       dup2(out, STDOUT_FILENO);
     }
     dup2(errors, STDERR_FILENO);
-    execv(args[0], args.data());
-    _exit(127);
+    program.Exec();
   }
   if (options.line == Line::Socket) {
     close(line[1]);

@@ -14,33 +14,11 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "tests/testing/child_process.h"
 
 namespace terminal {
 
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// The test's environment with `extra` taking the place of any variable of
-// the same name.
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> result;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& x : extra) replaced = replaced || x.starts_with(name);
-    if (!replaced) result.push_back(entry);
-  }
-  result.insert(result.end(), extra.begin(), extra.end());
-  return result;
-}
 
 pid_t supervised = -1;
 
@@ -69,7 +47,7 @@ pid_t supervised = -1;
 // terminal's session, the terminal as its standard streams, its file-size
 // limit, no core files.
 [[noreturn]] void BecomeProgram(int slave, const PtySession::Options& options,
-                                std::vector<char*>& argv, std::vector<char*>& envp) {
+                                const tests::PreparedLaunch& program) {
   switch (options.start) {
     case PtySession::Start::Job:
       setpgid(0, 0);
@@ -94,23 +72,21 @@ pid_t supervised = -1;
     fileSize.rlim_cur = static_cast<rlim_t>(*options.fileSizeLimit);
     setrlimit(RLIMIT_FSIZE, &fileSize);
   }
-  if (chdir(options.directory.c_str()) != 0) _exit(126);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
+  program.Exec();
 }
 
 // The program in the process group of a session's leader that waits for it,
 // as `setsid sh -c 'program; ...'` runs it; the leader supervises it.
 [[noreturn]] void BecomeLeaderOfProgram(int slave, const PtySession::Options& options, int reports,
-                                        std::vector<char*>& argv, std::vector<char*>& envp) {
+                                        const tests::PreparedLaunch& program) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
-  const pid_t program = fork();
-  if (program == 0) {
+  const pid_t child = fork();
+  if (child == 0) {
     close(reports);
-    BecomeProgram(slave, options, argv, envp);
+    BecomeProgram(slave, options, program);
   }
-  Supervise(program, reports);
+  Supervise(child, reports);
 }
 
 }  // namespace
@@ -128,9 +104,8 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
   if (pipe(reports) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> arguments = {options.program.string()};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<std::string> environment = Environment(options.environment);
-  std::vector<char*> argv = Pointers(arguments);
-  std::vector<char*> envp = Pointers(environment);
+  const tests::PreparedLaunch launch(tests::Launch{
+      .argv = arguments, .environment = options.environment, .directory = options.directory});
 
   supervisor_ = fork();
   if (supervisor_ == 0) {
@@ -142,14 +117,14 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
     if (options.start == Start::Job) ioctl(slave_, TIOCSCTTY, 0);
     if (options.start == Start::InOrphanedGroup) {
       const pid_t leader = fork();
-      if (leader == 0) BecomeLeaderOfProgram(slave_, options, reports[1], argv, envp);
+      if (leader == 0) BecomeLeaderOfProgram(slave_, options, reports[1], launch);
       waitpid(leader, nullptr, 0);
       _exit(0);
     }
     const pid_t program = fork();
     if (program == 0) {
       close(reports[1]);
-      BecomeProgram(slave_, options, argv, envp);
+      BecomeProgram(slave_, options, launch);
     }
     if (options.start == Start::Job) setpgid(program, program);
     Supervise(program, reports[1]);

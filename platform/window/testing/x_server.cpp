@@ -50,7 +50,7 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 XServer::XServer(Size screen) : screen_(screen) {
-  ChildProcess::Launch launch;
+  tests::Launch launch;
   launch.argv = {
       "Xvfb", "-displayfd",
       "1",    "-nolisten",
@@ -162,11 +162,11 @@ std::optional<bool> XServer::ServeFullscreenRequest(Window window,
 }
 
 bool Xdotool(const XServer& server, const std::vector<std::string>& arguments) {
-  ChildProcess::Launch launch;
+  tests::Launch launch;
   launch.argv = {"xdotool"};
   launch.environment = {server.DisplayVariable()};
   launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-  return RunToEnd(launch) == 0;
+  return tests::RunToEnd(launch) == 0;
 }
 
 }  // namespace window::testing

@@ -8,7 +8,7 @@
 
 #include "platform/pc/rasteriser.h"
 #include "platform/window/layout.h"
-#include "platform/window/testing/child_process.h"
+#include "tests/testing/child_process.h"
 
 namespace window::testing {
 
@@ -40,7 +40,7 @@ class XServer {
   std::optional<bool> ServeFullscreenRequest(Window window, std::chrono::milliseconds timeout);
 
  private:
-  std::optional<ChildProcess> xvfb_;
+  std::optional<tests::ChildProcess> xvfb_;
   std::string display_;
   Size screen_;
   Display* connection_ = nullptr;

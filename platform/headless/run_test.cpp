@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/headless/scratch_directory.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/machine.h"
 
@@ -237,10 +238,9 @@ TEST(Run, FaultsAreAppliedInOrder) {
 }
 
 TEST(Run, AGivenDirectoryIsKept) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "run-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const ScratchDirectory directory;
   Options options;
-  options.directory = pattern;
+  options.directory = directory.path();
   const Result result = headless::Run(
       {},
       [] {
@@ -250,8 +250,7 @@ TEST(Run, AGivenDirectoryIsKept) {
       },
       options);
   EXPECT_TRUE(result.files.contains("KEPT"));
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pattern) / "KEPT"));
-  std::filesystem::remove_all(pattern);
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "KEPT"));
 }
 
 TEST(Run, TheMachineInstalledBeforeIsPutBack) {

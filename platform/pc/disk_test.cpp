@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/headless/scratch_directory.h"
+
 namespace pc {
 namespace {
 
@@ -30,14 +32,11 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
 
 class DiskTest : public testing::Test {
  protected:
-  DiskTest() : directory_(MakeDirectory()), disk_(directory_ / "work") {}
-  ~DiskTest() override { fs::remove_all(directory_); }
+  DiskTest() : directory_(MakeDirectory(scratch_)), disk_(directory_ / "work") {}
 
-  static fs::path MakeDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "disk-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    fs::create_directory(fs::path(pattern) / "work");
-    return pattern;
+  static fs::path MakeDirectory(const headless::ScratchDirectory& scratch) {
+    fs::create_directory(scratch.path() / "work");
+    return scratch.path();
   }
 
   fs::path Path(const std::string& name) const { return directory_ / "work" / name; }
@@ -67,6 +66,7 @@ class DiskTest : public testing::Test {
     return disk_.Close(handle);
   }
 
+  const headless::ScratchDirectory scratch_;
   fs::path directory_;
   Disk disk_;
 };

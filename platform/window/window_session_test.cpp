@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/headless/run.h"
+#include "platform/headless/scratch_directory.h"
 #include "platform/window/testing/idle_menu.h"
 #include "platform/window/testing/pictures.h"
 #include "platform/window/testing/x_server.h"
@@ -61,14 +62,13 @@ class WindowSession : public ::testing::Test {
       if (!tests::OnPath(tool)) GTEST_SKIP() << "skipped: " << tool << " is not installed";
     }
     server_.emplace(kScreen);
-    std::string pattern = (fs::path(::testing::TempDir()) / "kestrion-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    scratch_.emplace();
+    directory_ = scratch_->path();
   }
 
   void TearDown() override {
     program_.reset();
-    if (!directory_.empty()) fs::remove_all(directory_);
+    scratch_.reset();
   }
 
   void Start(std::vector<std::string> options = {}) {
@@ -101,6 +101,7 @@ class WindowSession : public ::testing::Test {
   std::optional<int> Ended(std::chrono::milliseconds timeout) { return program_->Wait(timeout); }
 
   std::optional<XServer> server_;
+  std::optional<headless::ScratchDirectory> scratch_;
   fs::path directory_;
   std::optional<tests::ChildProcess> program_;
   std::optional<Window> window_;

@@ -16,9 +16,9 @@
 #include "output/testing/file_bytes.h"
 #include "platform/door/testing/bbs_keys.h"
 #include "platform/door/testing/door_session.h"
+#include "platform/door/testing/lit_application.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
-#include "platform/pc/scan_codes.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_screen.h"
 #include "resources/screens.h"
@@ -132,34 +132,6 @@ bool StartsAs(const TerminalModel& screen, const ScreenImage& image) {
   return screen.RowText(0) == FirstRow(image);
 }
 
-// Lit chosen, every field answered with BBS keys, some of them edited, the
-// caller's name and handle kept with Enter, the closing screen left and Exit
-// chosen.
-headless::Timeline LitApplication() {
-  headless::Timeline keys;
-  keys.Down().Down().Down().Enter();
-  keys.Enter();                                           // Real Name: the board's
-  keys.Text("JQ").Enter();                                // abbreviation
-  keys.Enter();                                           // Handle: the board's
-  keys.Text("12 Elm Stx").Backspace().Text("t").Enter();  // street
-  keys.Text("Springfeld").Left().Left().Left().Insert().Text("i").Enter();
-  keys.Text("(217) 555-0101").Extended(pc::scan_code::kHome).Enter();
-  keys.Text("(217) 555-0102").Extended(pc::scan_code::kEnd).Enter();
-  keys.Text("04/07/1975, 19").Extended(pc::scan_code::kPageUp).Enter();
-  keys.Text("Ann Able").Extended(pc::scan_code::kPageDown).Enter();
-  keys.Text("Bob Baker").Extended(pc::scan_code::FunctionKey(1)).Enter();
-  keys.Text("The Pit").Extended(pc::scan_code::FunctionKey(2)).Enter();
-  keys.Text("Dark Side").Backspace().Backspace().Text("de").Enter();
-  keys.Text("ACiD").Enter();
-  keys.Text("iCE").Enter();
-  keys.Text("Poetry").Enter();
-  keys.Text("3").Delete().Enter();
-  keys.Text("Yes").Enter();
-  keys.Key(' ');
-  keys.Down().Down().Down().Enter();
-  return keys;
-}
-
 struct LineCase {
   const char* name;
   std::vector<std::string> dropLines;
@@ -197,7 +169,7 @@ TEST_P(DoorLine, ShowsTheMenuInCodePage437) {
 
 TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
   Door door(GetParam().dropLines, GetParam().line, GetParam().dropName);
-  const headless::Timeline keys = LitApplication();
+  const headless::Timeline keys = LitApplication("JQ");
   const auto reference = Headless(keys);
   ASSERT_EQ(reference.status, 1);
   ASSERT_EQ(reference.files.size(), 1u);
@@ -239,7 +211,7 @@ struct HangUpCase {
   bool bySignal;  // SIGHUP from the board, else the line closes
 };
 
-const std::string kLitKeys = BbsBytes(LitApplication());
+const std::string kLitKeys = BbsBytes(LitApplication("JQ"));
 // Up to the closing screen: every key before the one that leaves it.
 const std::string kToTheFinish = kLitKeys.substr(0, kLitKeys.find(' ', kLitKeys.find("Yes")));
 
@@ -273,7 +245,7 @@ TEST_P(DoorHangUp, EndsAtOnceWithNoPartialReport) {
   EXPECT_EQ(door.session->WaitForExit(kHangUpLimit), 3);
   const auto files = FilesIn(door.Folder());
   if (c.reportWritten) {
-    headless::Timeline keys = LitApplication();
+    headless::Timeline keys = LitApplication("JQ");
     EXPECT_EQ(files, Headless(keys).files) << "the report written before, whole";
   } else {
     EXPECT_EQ(files.size(), 0u);

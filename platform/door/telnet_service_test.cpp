@@ -1,0 +1,208 @@
+// The kestrion program as a telnet service, served as its README says by
+// systemd-socket-activate on a loopback port: the negotiation, telnet
+// commands among the keys, and fifty callers at once, each report exact.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/testing/file_bytes.h"
+#include "platform/door/testing/bbs_keys.h"
+#include "platform/door/testing/lit_application.h"
+#include "platform/door/testing/telnet_caller.h"
+#include "platform/headless/run.h"
+#include "platform/headless/scratch_directory.h"
+#include "shell/program.h"
+
+namespace door::testing {
+namespace {
+
+using std::chrono::milliseconds;
+namespace fs = std::filesystem;
+
+constexpr milliseconds kLimit{120'000};
+
+// A loopback port no one listens on now.
+std::uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// systemd-socket-activate serving `kestrion --telnet` on a loopback port,
+// in a process group of its own that is ended with the test.
+class TelnetService {
+ public:
+  explicit TelnetService(const fs::path& reports) : port_(FreePort()) {
+    const std::string listen = "127.0.0.1:" + std::to_string(port_);
+    std::vector<std::string> argv = {"systemd-socket-activate",
+                                     "--inetd",
+                                     "-a",
+                                     "-l",
+                                     listen,
+                                     KESTRION_BINARY,
+                                     "--telnet",
+                                     "--reports",
+                                     reports.string()};
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    setpgid(pid_, pid_);
+  }
+  ~TelnetService() {
+    kill(-pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  TelnetService(const TelnetService&) = delete;
+  TelnetService& operator=(const TelnetService&) = delete;
+
+  std::uint16_t port() const { return port_; }
+
+ private:
+  std::uint16_t port_;
+  pid_t pid_ = -1;
+};
+
+std::string Bytes(std::initializer_list<int> codes) {
+  std::string s;
+  for (const int c : codes) s += static_cast<char>(c);
+  return s;
+}
+
+constexpr int kIac = 255, kWill = 251, kDo = 253, kSb = 250, kSe = 240, kNop = 241, kAyt = 246;
+constexpr int kBinary = 0, kEcho = 1, kSga = 3, kTtype = 24, kNaws = 31;
+
+const std::string kNawsIs80x25 = Bytes({kIac, kSb, kNaws, 0, 80, 0, 25, kIac, kSe});
+
+// The client's side of the negotiation, as a BBS client answers.
+const std::string kClientAgrees = Bytes({kIac, kWill, kNaws}) + kNawsIs80x25 +
+                                  Bytes({kIac, kWill, kTtype, kIac, kDo, kBinary, kIac, kWill,
+                                         kBinary, kIac, kDo, kEcho, kIac, kDo, kSga});
+
+// The keys on the wire with telnet commands among them: a no-operation
+// after every Enter, an are-you-there and a new window size once.
+std::string WithCommands(const std::string& keys) {
+  std::string wire;
+  bool once = true;
+  for (const char c : TelnetData(keys)) {
+    wire += c;
+    if (c != '\r') continue;
+    wire += Bytes({kIac, kNop});
+    if (once) wire += Bytes({kIac, kAyt}) + kNawsIs80x25;
+    once = false;
+  }
+  return wire;
+}
+
+// The reports in every caller's folder under `reports`, by name; a name
+// found twice is counted under a name of its own.
+std::map<std::string, std::string> ReportsIn(const fs::path& reports, int& folders) {
+  std::map<std::string, std::string> found;
+  folders = 0;
+  for (const auto& folder : fs::directory_iterator(reports)) {
+    ++folders;
+    for (const auto& file : fs::directory_iterator(folder.path())) {
+      std::string name = file.path().filename().string();
+      if (found.contains(name)) name += " again in " + folder.path().filename().string();
+      found[name] = FileBytes(file.path());
+    }
+  }
+  return found;
+}
+
+TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
+  headless::ScratchDirectory scratch;
+  TelnetService service(scratch.path());
+  TelnetCaller caller(service.port(), milliseconds(10'000));
+  ASSERT_TRUE(caller.connected());
+  const std::vector<std::string> offers = {
+      Bytes({kIac, kWill, kEcho}), Bytes({kIac, kWill, kSga}), Bytes({kIac, kWill, kBinary}),
+      Bytes({kIac, kDo, kBinary}), Bytes({kIac, kDo, kNaws}),  Bytes({kIac, kDo, kTtype})};
+  EXPECT_TRUE(caller.WaitUntil(
+      [&](const TelnetCaller& c) {
+        return std::all_of(offers.begin(), offers.end(),
+                           [&](const std::string& offer) { return c.Sent(offer); });
+      },
+      kLimit));
+  ASSERT_TRUE(caller.SendRaw(kClientAgrees));
+  const std::string ttypeSend = Bytes({kIac, kSb, kTtype, 1, kIac, kSe});
+  EXPECT_TRUE(caller.WaitUntil([&](const TelnetCaller& c) { return c.Sent(ttypeSend); }, kLimit));
+  ASSERT_TRUE(caller.SendRaw(Bytes({kIac, kSb, kTtype, 0}) + "ANSI" + Bytes({kIac, kSe})));
+
+  // FFh typed into a field comes doubled and reaches the program as itself,
+  // which the field does not take.
+  const headless::Timeline keys = LitApplication("TC", "Poe\xFFtry");
+  ASSERT_TRUE(caller.SendRaw(WithCommands(BbsBytes(keys))));
+  EXPECT_TRUE(caller.WaitUntil([](const TelnetCaller& c) { return c.ended(); }, kLimit));
+  EXPECT_EQ(caller.screen().faults(), std::vector<std::string>{});
+
+  const auto reference = headless::Run(keys, [] { RunProgram(); });
+  ASSERT_EQ(reference.files.size(), 1u);
+  EXPECT_NE(reference.files.begin()->second.find("Poetry\r\n"), std::string::npos);
+  int folders = 0;
+  EXPECT_EQ(ReportsIn(scratch.path(), folders), reference.files);
+  EXPECT_EQ(folders, 1);
+}
+
+TEST(TelnetService, FiftyCallersAtOnceEachCompleteAnApplication) {
+  constexpr int kCallers = 50;
+  headless::ScratchDirectory scratch;
+  TelnetService service(scratch.path());
+  std::vector<std::unique_ptr<TelnetCaller>> callers;
+  std::map<std::string, std::string> expected;
+  for (int i = 0; i < kCallers; ++i) {
+    const std::string abbreviation{static_cast<char>('A' + i / 26),
+                                   static_cast<char>('A' + i % 26)};
+    const headless::Timeline keys = LitApplication(abbreviation);
+    const auto reference = headless::Run(keys, [] { RunProgram(); });
+    expected.insert(reference.files.begin(), reference.files.end());
+    callers.push_back(std::make_unique<TelnetCaller>(service.port(), milliseconds(10'000)));
+    ASSERT_TRUE(callers.back()->connected()) << i;
+    ASSERT_TRUE(callers.back()->SendRaw(kClientAgrees + WithCommands(BbsBytes(keys))));
+  }
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kCallers));
+  // Every caller read as it comes, until each has been let go.
+  const auto end = std::chrono::steady_clock::now() + kLimit;
+  for (;;) {
+    std::vector<pollfd> fds;
+    for (const auto& caller : callers)
+      if (!caller->ended()) fds.push_back({caller->descriptor(), POLLIN, 0});
+    if (fds.empty() || std::chrono::steady_clock::now() >= end) break;
+    poll(fds.data(), fds.size(), 100);
+    for (const auto& caller : callers)
+      if (!caller->ended()) caller->Read(milliseconds(0));
+  }
+  int ended = 0;
+  for (const auto& caller : callers) ended += caller->ended() ? 1 : 0;
+  EXPECT_EQ(ended, kCallers);
+  int folders = 0;
+  EXPECT_EQ(ReportsIn(scratch.path(), folders), expected);
+  EXPECT_EQ(folders, kCallers);
+}
+
+}  // namespace
+}  // namespace door::testing

@@ -1,5 +1,7 @@
 #include "bench/run_encoder.h"
 
+#include "platform/terminal/bbs_colours.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/palette_sequences.h"
 
 #include "platform/pc/cp437.h"
@@ -74,6 +76,11 @@ void RunEncoder::MoveTo(int column, int row, std::string& out) {
 }
 
 void RunEncoder::Draw(const TerminalCell& cell, std::string& out) {
+  if (dialect_.boldAndBlink) {
+    terminal::AppendBbsColours(cell, foreground_, background_, out);
+    terminal::AppendGlyph(cell.code, dialect_.charset, out);
+    return;
+  }
   const bool foreground = cell.foreground != terminal::kAnyColour && cell.foreground != foreground_;
   const bool background = cell.background != background_;
   if (foreground || background) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace bench {
@@ -24,10 +25,13 @@ enum class Redraw {
 // the cursor's column counts as unknown. The text cursor is hidden with
 // ESC [ ? 25 l, shown with ESC [ ? 25 h, and moved by the same rule. In
 // palette mode each palette entry that differs (every one at first) is set
-// by one OSC 4 before the cells.
+// by one OSC 4 before the cells. For a BBS client (the writer's dialect of
+// code page 437 with bold and blink) each glyph is its one byte and the SGR
+// are the writer's own for that dialect.
 class RunEncoder {
  public:
-  RunEncoder(terminal::ColourMode mode, Redraw redraw) : mode_(mode), redraw_(redraw) {}
+  RunEncoder(terminal::ColourMode mode, Redraw redraw, terminal::WriterDialect dialect = {})
+      : mode_(mode), redraw_(redraw), dialect_(dialect) {}
 
   // Appends the bytes that turn the terminal's screen into `next`.
   void Encode(const terminal::TerminalScreen& next, std::string& out);
@@ -41,6 +45,7 @@ class RunEncoder {
 
   terminal::ColourMode mode_;
   Redraw redraw_;
+  terminal::WriterDialect dialect_;
   bool first_ = true;
   terminal::TerminalScreen shown_;
   int column_ = kUnknown, row_ = kUnknown;

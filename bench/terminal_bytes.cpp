@@ -39,11 +39,18 @@ constexpr Mode kModes[] = {
     {ColourMode::Colours16, "16"},
 };
 
-std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode) {
-  terminal::ScreenWriter writer(mode);
+// What a BBS caller is sent: code page 437, bold and blink.
+constexpr terminal::WriterDialect kBbsClient{terminal::Charset::Cp437, true};
+
+// ncurses is measured for the terminal face's own dialect only: it sends a
+// BBS client's neither.
+std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode,
+                            terminal::WriterDialect dialect = {}) {
+  terminal::ScreenWriter writer(mode, dialect);
   writer.Reset(0, 0);
-  bench::RunEncoder floor(mode, bench::Redraw::ChangedCells);
-  bench::RunEncoder full(mode, bench::Redraw::EveryCell);
+  bench::RunEncoder floor(mode, bench::Redraw::ChangedCells, dialect);
+  bench::RunEncoder full(mode, bench::Redraw::EveryCell, dialect);
+  const bool withCurses = !dialect.boldAndBlink;
   bench::CursesPeer curses(mode);
   std::vector<Counts> counts(recording.scenes.size());
   std::string bytes;
@@ -59,7 +66,7 @@ std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode) 
     bytes.clear();
     full.Encode(screen, bytes);
     frameCounts.full = bytes.size();
-    frameCounts.curses = curses.Encode(screen);
+    if (withCurses) frameCounts.curses = curses.Encode(screen);
     for (std::size_t s = 0; s < recording.scenes.size(); ++s) {
       const bench::Scene& scene = recording.scenes[s];
       if (frame.number < scene.first || frame.number > scene.last) continue;
@@ -145,6 +152,21 @@ int main() {
     bench::Print({figure, std::to_string(c.writer), "< ncurses",
                   "ncurses " + std::to_string(c.curses), bench::Fixed(Ratio(c.writer, c.curses), 3),
                   bench::Verdict(underCurses)});
+  }
+  // A door's caller, in the sixteen colours of BBS clients.
+  const std::vector<Counts> door = Measure(recording, ColourMode::Colours16, kBbsClient);
+  for (std::size_t s = 0; s < door.size(); ++s) {
+    const Counts& c = door[s];
+    const std::string figure = "bytes door " + recording.scenes[s].name;
+    const double overFloor = Ratio(c.writer, c.floor);
+    const bool nearFloor = overFloor <= kMostOverFloor;
+    pass = pass && nearFloor;
+    bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
+                  "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
+                  bench::Verdict(nearFloor)});
+    bench::Print({figure + ", full redraw", std::to_string(c.full), "-",
+                  "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1),
+                  "-"});
   }
   return pass ? 0 : 1;
 }

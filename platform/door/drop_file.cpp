@@ -36,6 +36,17 @@ std::string_view Trimmed(std::string_view field) {
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
 }
 
+// A name as the door shows it: without control characters (a stray CR of
+// a line end, an escape) and the blanks around it.
+std::string Name(std::string_view field) {
+  std::string name;
+  for (const char c : field) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) name += c;
+  }
+  return std::string(Trimmed(name));
+}
+
 // A number of digits only: no sign, no blanks inside, nothing after it.
 std::optional<std::uint64_t> Number(std::string_view field) {
   field = Trimmed(field);
@@ -91,8 +102,8 @@ std::optional<DropFile> ParseDoor32(const std::vector<std::string_view>& lines,
     drop.line = Line::Socket;
     drop.socket = static_cast<int>(handle);
   }
-  drop.realName = Trimmed(lines[5]);
-  drop.handle = Trimmed(lines[6]);
+  drop.realName = Name(lines[5]);
+  drop.handle = Name(lines[6]);
   drop.secondsLeft = minutes * 60;
   return drop;
 }
@@ -115,8 +126,8 @@ std::optional<DropFile> ParseDoorSys(const std::vector<std::string_view>& lines,
       !TakeNumber(lines[25], "the user record", drop.userRecord, error)) {
     return std::nullopt;
   }
-  drop.realName = Trimmed(lines[9]);
-  if (lines.size() >= kLines) drop.handle = Trimmed(lines[35]);
+  drop.realName = Name(lines[9]);
+  if (lines.size() >= kLines) drop.handle = Name(lines[35]);
   // The seconds are the finer count; a board that leaves them 0 gives minutes.
   drop.secondsLeft = seconds != 0 ? seconds : minutes * 60;
   return drop;

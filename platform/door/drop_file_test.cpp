@@ -80,6 +80,17 @@ TEST(DropFile, DoorSysBothForms) {
   EXPECT_EQ(fromMinutes->secondsLeft, 20u * 60);
 }
 
+TEST(DropFile, NamesLoseControlCharactersAndBlanks) {
+  std::vector<std::string> lines = Door32("2", "5");
+  lines[5] = "  Jane\x1b[2J Q.\r ";
+  lines[6] = "\tPixel\x7fWitch";
+  std::string error;
+  const auto drop = ParseDropFile(Joined(lines, "\r\n"), error);
+  ASSERT_TRUE(drop) << error;
+  EXPECT_EQ(drop->realName, "Jane[2J Q.");
+  EXPECT_EQ(drop->handle, "PixelWitch");
+}
+
 TEST(DropFile, BadOnesAreRefusedWithAReason) {
   struct Case {
     std::string name;

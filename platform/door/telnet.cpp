@@ -42,7 +42,12 @@ Telnet::~Telnet() {
 void Telnet::Receive(std::span<const std::uint8_t> bytes, std::string& data, std::string& toSend) {
   data_ = &data;
   toSend_ = &toSend;
-  telnet_recv(telnet_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // A byte at a time: libtelnet drops what follows a broken subnegotiation
+  // in the same buffer, so whole reads would make what the program gets
+  // depend on how the connection split the caller's bytes.
+  for (const std::uint8_t byte : bytes) {
+    telnet_recv(telnet_, reinterpret_cast<const char*>(&byte), 1);
+  }
   data_ = nullptr;
   toSend_ = nullptr;
 }

@@ -1,13 +1,7 @@
 // The kestrion program as a telnet service, served as its README says by
 // systemd-socket-activate on a loopback port: the negotiation, telnet
 // commands among the keys, and fifty callers at once, each report exact.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +16,7 @@
 #include "platform/door/testing/bbs_keys.h"
 #include "platform/door/testing/lit_application.h"
 #include "platform/door/testing/telnet_caller.h"
+#include "platform/door/testing/telnet_service.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
 #include "shell/program.h"
@@ -33,59 +28,6 @@ using std::chrono::milliseconds;
 namespace fs = std::filesystem;
 
 constexpr milliseconds kLimit{120'000};
-
-// A loopback port no one listens on now.
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// systemd-socket-activate serving `kestrion --telnet` on a loopback port,
-// in a process group of its own that is ended with the test.
-class TelnetService {
- public:
-  explicit TelnetService(const fs::path& reports) : port_(FreePort()) {
-    const std::string listen = "127.0.0.1:" + std::to_string(port_);
-    std::vector<std::string> argv = {"systemd-socket-activate",
-                                     "--inetd",
-                                     "-a",
-                                     "-l",
-                                     listen,
-                                     KESTRION_BINARY,
-                                     "--telnet",
-                                     "--reports",
-                                     reports.string()};
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    setpgid(pid_, pid_);
-  }
-  ~TelnetService() {
-    kill(-pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  TelnetService(const TelnetService&) = delete;
-  TelnetService& operator=(const TelnetService&) = delete;
-
-  std::uint16_t port() const { return port_; }
-
- private:
-  std::uint16_t port_;
-  pid_t pid_ = -1;
-};
 
 std::string Bytes(std::initializer_list<int> codes) {
   std::string s;
@@ -136,7 +78,7 @@ std::map<std::string, std::string> ReportsIn(const fs::path& reports, int& folde
 
 TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
   headless::ScratchDirectory scratch;
-  TelnetService service(scratch.path());
+  TelnetService service(KESTRION_BINARY, scratch.path());
   TelnetCaller caller(service.port(), milliseconds(10'000));
   ASSERT_TRUE(caller.connected());
   const std::vector<std::string> offers = {
@@ -171,7 +113,7 @@ TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
 TEST(TelnetService, FiftyCallersAtOnceEachCompleteAnApplication) {
   constexpr int kCallers = 50;
   headless::ScratchDirectory scratch;
-  TelnetService service(scratch.path());
+  TelnetService service(KESTRION_BINARY, scratch.path());
   std::vector<std::unique_ptr<TelnetCaller>> callers;
   std::map<std::string, std::string> expected;
   for (int i = 0; i < kCallers; ++i) {

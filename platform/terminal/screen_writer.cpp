@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/terminal/bbs_colours.h"
 #include "platform/terminal/glyphs.h"
 
 namespace terminal {
@@ -137,7 +138,7 @@ void ScreenWriter::MoveTo(int column, int row, std::string& out) {
 
 void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const {
   if (dialect_.boldAndBlink && mode_ == ColourMode::Colours16) {
-    AppendBoldAndBlinkColours(cell, pen, out);
+    AppendBbsColours(cell, pen.foreground, pen.background, out);
   } else {
     const bool foreground = cell.foreground != kAnyColour && cell.foreground != pen.foreground;
     const bool background = cell.background != pen.background;
@@ -152,40 +153,6 @@ void ScreenWriter::AppendCell(const TerminalCell& cell, Pen& pen, std::string& o
     pen.background = cell.background;
   }
   AppendGlyph(cell.code, dialect_.charset, out);
-}
-
-// The colours are ANSI numbers 0-15 here. Bold and blink can only be turned
-// off by a reset, which old BBS clients know, while the SGR that clear one
-// attribute alone are not known to all of them.
-void ScreenWriter::AppendBoldAndBlinkColours(const TerminalCell& cell, Pen& pen, std::string& out) {
-  const bool blank = cell.foreground == kAnyColour;
-  const bool bold = cell.foreground >= 8 && !blank;
-  const bool blink = cell.background >= 8;
-  const bool penKnown = pen.foreground != kUnknownColour && pen.background != kUnknownColour;
-  const bool penBold = penKnown && pen.foreground >= 8;
-  const bool penBlink = penKnown && pen.background >= 8;
-  std::string parameters;
-  auto add = [&parameters](std::uint32_t n) {
-    if (!parameters.empty()) parameters += ';';
-    AppendNumber(static_cast<int>(n), parameters);
-  };
-  if (!penKnown || (penBold && !bold && !blank) || (penBlink && !blink)) {
-    // After the reset the client draws in its default, grey on black.
-    add(0);
-    if (bold) add(1);
-    if (blink) add(5);
-    if (!blank && (cell.foreground & 7) != 7) add(30 + (cell.foreground & 7));
-    if ((cell.background & 7) != 0) add(40 + (cell.background & 7));
-    pen.foreground = blank ? 7 : cell.foreground;
-  } else {
-    if (bold && !penBold) add(1);
-    if (blink && !penBlink) add(5);
-    if (!blank && (cell.foreground & 7) != (pen.foreground & 7)) add(30 + (cell.foreground & 7));
-    if ((cell.background & 7) != (pen.background & 7)) add(40 + (cell.background & 7));
-    if (!blank) pen.foreground = cell.foreground;
-  }
-  pen.background = cell.background;
-  if (!parameters.empty()) out += "\x1b[" + parameters + "m";
 }
 
 void ScreenWriter::WriteCell(const TerminalScreen& next, int column, int row, std::string& out) {

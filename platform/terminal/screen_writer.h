@@ -66,7 +66,6 @@ class ScreenWriter {
   void UpdatePalette(const TerminalScreen& next, std::string& out) const;
   void MoveTo(int column, int row, std::string& out);
   void AppendCell(const TerminalCell& cell, Pen& pen, std::string& out) const;
-  static void AppendBoldAndBlinkColours(const TerminalCell& cell, Pen& pen, std::string& out);
   void WriteCell(const TerminalScreen& next, int column, int row, std::string& out);
 
   ColourMode mode_;

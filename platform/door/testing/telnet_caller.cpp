@@ -68,6 +68,7 @@ bool TelnetCaller::Read(std::chrono::milliseconds limit) {
     ended_ = true;
     return false;
   }
+  received_ += static_cast<std::size_t>(n);
   data_.clear();
   for (ssize_t i = 0; i < n; ++i) Take(buffer[static_cast<std::size_t>(i)]);
   screen_.Feed(data_);

@@ -35,6 +35,8 @@ class TelnetCaller {
                  std::chrono::milliseconds limit);
 
   bool ended() const { return ended_; }
+  // How many bytes the server has sent so far.
+  std::size_t received() const { return received_; }
   const std::vector<std::string>& commands() const { return commands_; }
   bool Sent(const std::string& command) const;
   const terminal::TerminalModel& screen() const { return screen_; }
@@ -44,6 +46,7 @@ class TelnetCaller {
 
   int fd_ = -1;
   bool ended_ = false;
+  std::size_t received_ = 0;
   enum class State : std::uint8_t { Data, Iac, Option, Sub, SubIac } state_ = State::Data;
   std::string command_;
   std::vector<std::string> commands_;

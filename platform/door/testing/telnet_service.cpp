@@ -1,0 +1,65 @@
+#include "platform/door/testing/telnet_service.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace door::testing {
+
+namespace {
+
+// A loopback port no one listens on now.
+std::uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+TelnetService::TelnetService(const std::filesystem::path& program,
+                             const std::filesystem::path& reports)
+    : port_(FreePort()) {
+  const std::string listen = "127.0.0.1:" + std::to_string(port_);
+  std::vector<std::string> argv = {"systemd-socket-activate",
+                                   "--inetd",
+                                   "-a",
+                                   "-l",
+                                   listen,
+                                   program.string(),
+                                   "--telnet",
+                                   "--reports",
+                                   reports.string()};
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setpgid(0, 0);
+    // It tells of every connection; the doors themselves write nothing there.
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDERR_FILENO);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  setpgid(pid_, pid_);
+}
+
+TelnetService::~TelnetService() {
+  kill(-pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+}  // namespace door::testing

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <vector>
+#include "tests/testing/child_process.h"
 
 namespace door::testing {
 
@@ -33,26 +33,16 @@ TelnetService::TelnetService(const std::filesystem::path& program,
                              const std::filesystem::path& reports)
     : port_(FreePort()) {
   const std::string listen = "127.0.0.1:" + std::to_string(port_);
-  std::vector<std::string> argv = {"systemd-socket-activate",
-                                   "--inetd",
-                                   "-a",
-                                   "-l",
-                                   listen,
-                                   program.string(),
-                                   "--telnet",
-                                   "--reports",
-                                   reports.string()};
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
+  const tests::PreparedLaunch launch(
+      {.argv = {"systemd-socket-activate", "--inetd", "-a", "-l", listen, program.string(),
+                "--telnet", "--reports", reports.string()}});
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
     // It tells of every connection; the doors themselves write nothing there.
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDERR_FILENO);
-    execvp(args[0], args.data());
-    _exit(127);
+    launch.Exec();
   }
   setpgid(pid_, pid_);
 }

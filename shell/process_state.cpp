@@ -14,7 +14,7 @@ void ResetProcessState() {
   PaletteLevel = 0;
   ForgetSavedCursorShape();
   Selection = 1;
-  MenuRow = 15;
+  SetMenuRow();
   FieldColours = true;
   FieldUpperCase = false;
   FieldCharset = DefaultFieldCharset();

@@ -53,3 +53,21 @@ test('Backspace, Space, the arrows and F5 on the screen neither navigate nor scr
     await session.close();
   }
 });
+
+test('text an input method composes types its code page 437 characters', async () => {
+  const session = await openPage();
+  const { page } = session;
+  try {
+    await typeScript(page, 'key Enter\ntext a\n');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: 'x', selectionStart: 1, selectionEnd: 1 });
+    // The euro sign has no code page 437 code; the field takes no é.
+    await cdp.send('Input.insertText', { text: 'x\u00e9\u20acy' });
+    await settled(page);
+    const shown = await shownWhen(page, (record) => /\[ax/.test(nameRow(record)), 'the composed text');
+    assert.match(nameRow(shown.record), /\[axy[: ]/);
+    assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
+});

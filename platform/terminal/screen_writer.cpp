@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/terminal/bbs_colours.h"
@@ -30,13 +31,17 @@ void KeepShorter(std::string& best, const std::string& candidate) {
 }
 
 // From column `from` (negative: unknown) to column `to`, on the same row.
-std::string ColumnMove(int from, int to) {
+std::string ColumnMove(int from, int to, bool absolute) {
   std::string best;
   if (from == to) return best;
-  AppendCsi(to + 1, 'G', best);
   std::string carriageReturn = "\r";
   if (to > 0) AppendCsi(to, 'C', carriageReturn);
-  KeepShorter(best, carriageReturn);
+  if (absolute) {
+    AppendCsi(to + 1, 'G', best);
+    KeepShorter(best, carriageReturn);
+  } else {
+    best = carriageReturn;
+  }
   if (from >= 0) {
     std::string relative;
     if (to > from) {
@@ -53,18 +58,17 @@ std::string ColumnMove(int from, int to) {
 
 // From row `from` to row `to`, in the same column. Line feeds move straight
 // down in raw mode, where the terminal adds no carriage return.
-std::string RowMove(int from, int to) {
+std::string RowMove(int from, int to, bool absolute) {
   std::string best;
   if (from == to) return best;
-  AppendCsi(to + 1, 'd', best);
+  const std::string lineFeeds(static_cast<std::size_t>(std::max(to - from, 0)), '\n');
   std::string relative;
-  if (to > from) {
-    KeepShorter(best, std::string(static_cast<std::size_t>(to - from), '\n'));
-    AppendCsi(to - from, 'B', relative);
-  } else {
-    AppendCsi(from - to, 'A', relative);
+  AppendCsi(to > from ? to - from : from - to, to > from ? 'B' : 'A', relative);
+  if (absolute) AppendCsi(to + 1, 'd', best);
+  // The first of the shortest, in this order.
+  for (const std::string* candidate : {&lineFeeds, static_cast<const std::string*>(&relative)}) {
+    if (!candidate->empty() && (best.empty() || candidate->size() < best.size())) best = *candidate;
   }
-  KeepShorter(best, relative);
   return best;
 }
 
@@ -130,7 +134,11 @@ void ScreenWriter::MoveTo(int column, int row, std::string& out) {
   best += 'H';
   if (position_.row != kUnknown) {
     // The column first: from an unknown column only absolute moves are sure.
-    KeepShorter(best, ColumnMove(position_.column, column) + RowMove(position_.row, row));
+    // BBS clients know the cursor movements of ANSI.SYS only, not the
+    // absolute column and row moves (CHA, VPA).
+    const bool absolute = !dialect_.boldAndBlink;
+    KeepShorter(best, ColumnMove(position_.column, column, absolute) +
+                          RowMove(position_.row, row, absolute));
   }
   out += best;
   position_ = {column, row};
@@ -185,8 +193,12 @@ void ScreenWriter::WriteCell(const TerminalScreen& next, int column, int row, st
     MoveTo(terminalColumn, terminalRow, out);
     AppendCell(cell, pen_, out);
   }
-  // After the screen's last column terminals disagree on where the cursor is.
-  position_ = {column == pc::kColumns - 1 ? kUnknown : terminalColumn + 1, terminalRow};
+  // After the screen's last column terminals disagree on where the cursor is;
+  // a BBS client that knows no way to turn autowrap off has gone on to the
+  // next row.
+  const bool last = column == pc::kColumns - 1;
+  position_ = {last ? kUnknown : terminalColumn + 1,
+               last && dialect_.boldAndBlink ? kUnknown : terminalRow};
 }
 
 }  // namespace terminal

@@ -371,6 +371,11 @@ void TerminalModel::Sequence(std::string_view parameters, char final) {
   }
   const std::vector<int> n = Numbers(parameters);
   const int first = Or(n[0], 1);
+  // BBS clients know the cursor movements of ANSI.SYS, not CHA and VPA.
+  if (kind_ == Kind::BbsClient && (final == 'G' || final == 'd')) {
+    faults_.push_back(std::string("CSI ") + final + " to a BBS client");
+    return;
+  }
   switch (final) {
     case 'H':
       column_ = std::min(Or(n.size() > 1 ? n[1] : -1, 1), columns_) - 1;

@@ -40,9 +40,9 @@ class TerminalModel {
   };
 
   // An xterm-like terminal of UTF-8, or a BBS client: code page 437 bytes,
-  // the sixteen colours with bold and blink, no queries answered, and a
-  // line that wraps as soon as its last column is written (unless autowrap
-  // is turned off).
+  // the sixteen colours with bold and blink, the cursor movements of
+  // ANSI.SYS, no queries answered, and a line that wraps as soon as its last
+  // column is written (unless autowrap is turned off).
   enum class Kind : std::uint8_t { Xterm, BbsClient };
 
   TerminalModel(int columns, int rows, Answers answers = {}, Kind kind = Kind::Xterm);

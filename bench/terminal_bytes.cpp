@@ -83,6 +83,27 @@ double Ratio(std::size_t value, std::size_t peer) {
   return static_cast<double>(value) / static_cast<double>(peer);
 }
 
+// The writer's bytes against the floor and, where `withCurses`, against
+// ncurses; whether both budgets hold.
+bool PrintAgainstPeers(const std::string& figure, const Counts& c, bool withCurses) {
+  const double overFloor = Ratio(c.writer, c.floor);
+  const bool nearFloor = overFloor <= kMostOverFloor;
+  bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
+                "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
+                bench::Verdict(nearFloor)});
+  if (!withCurses) return nearFloor;
+  const bool underCurses = c.writer < c.curses;
+  bench::Print({figure, std::to_string(c.writer), "< ncurses",
+                "ncurses " + std::to_string(c.curses), bench::Fixed(Ratio(c.writer, c.curses), 3),
+                bench::Verdict(underCurses)});
+  return nearFloor && underCurses;
+}
+
+void PrintFullRedraw(const std::string& figure, const Counts& c) {
+  bench::Print({figure + ", full redraw", std::to_string(c.full), "-",
+                "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1), "-"});
+}
+
 }  // namespace
 
 int main() {
@@ -97,19 +118,8 @@ int main() {
     for (std::size_t s = 0; s < counts.size(); ++s) {
       const Counts& c = counts[s];
       const std::string figure = std::string("bytes ") + mode.name + " " + recording.scenes[s].name;
-      const double overFloor = Ratio(c.writer, c.floor);
-      const bool nearFloor = overFloor <= kMostOverFloor;
-      const bool underCurses = c.writer < c.curses;
-      pass = pass && nearFloor && underCurses;
-      bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
-                    "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
-                    bench::Verdict(nearFloor)});
-      bench::Print({figure, std::to_string(c.writer), "< ncurses",
-                    "ncurses " + std::to_string(c.curses),
-                    bench::Fixed(Ratio(c.writer, c.curses), 3), bench::Verdict(underCurses)});
-      bench::Print({figure + ", full redraw", std::to_string(c.full), "-",
-                    "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1),
-                    "-"});
+      pass = PrintAgainstPeers(figure, c, true) && pass;
+      PrintFullRedraw(figure, c);
     }
   }
   // The fades and a screen change by palette against the 24-bit writer; the
@@ -142,31 +152,15 @@ int main() {
                     bench::Fixed(Ratio(c.writer, trueColour[s].writer), 3), "-"});
     }
     // The floor and ncurses set the same palette.
-    const double overFloor = Ratio(c.writer, c.floor);
-    const bool nearFloor = overFloor <= kMostOverFloor;
-    const bool underCurses = c.writer < c.curses;
-    pass = pass && nearFloor && underCurses;
-    bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
-                  "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
-                  bench::Verdict(nearFloor)});
-    bench::Print({figure, std::to_string(c.writer), "< ncurses",
-                  "ncurses " + std::to_string(c.curses), bench::Fixed(Ratio(c.writer, c.curses), 3),
-                  bench::Verdict(underCurses)});
+    pass = PrintAgainstPeers(figure, c, true) && pass;
   }
   // A door's caller, in the sixteen colours of BBS clients.
   const std::vector<Counts> door = Measure(recording, ColourMode::Colours16, kBbsClient);
   for (std::size_t s = 0; s < door.size(); ++s) {
     const Counts& c = door[s];
     const std::string figure = "bytes door " + recording.scenes[s].name;
-    const double overFloor = Ratio(c.writer, c.floor);
-    const bool nearFloor = overFloor <= kMostOverFloor;
-    pass = pass && nearFloor;
-    bench::Print({figure, std::to_string(c.writer), "<= 1.2 x floor",
-                  "floor " + std::to_string(c.floor), bench::Fixed(overFloor, 3),
-                  bench::Verdict(nearFloor)});
-    bench::Print({figure + ", full redraw", std::to_string(c.full), "-",
-                  "floor " + std::to_string(c.floor), bench::Fixed(Ratio(c.full, c.floor), 1),
-                  "-"});
+    pass = PrintAgainstPeers(figure, c, false) && pass;
+    PrintFullRedraw(figure, c);
   }
   return pass ? 0 : 1;
 }

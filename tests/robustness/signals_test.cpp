@@ -35,16 +35,6 @@ using terminal::TerminalModel;
 
 constexpr milliseconds kLimit{60'000};
 
-const std::vector<std::string> kAnswers = {
-    "Jane", "AB",  "Pixel", "12 Elm", "Springfield", "555-0101", "555-0102", "1975", "Ann",
-    "Cy",   "Pit", "Side",  "ACiD",   "Fire",        "3",        "2",        "1"};
-
-ApplicantKeys Applicant() {
-  ApplicantKeys applicant;
-  applicant.Apply(Artist, kAnswers).Exit();
-  return applicant;
-}
-
 using Step = std::function<void(PtySession&)>;
 
 const Step kAtTheMenu = [](PtySession& session) {
@@ -69,10 +59,10 @@ Step Send(int signal) {
 const Step kCtrlC = [](PtySession& session) { session.Type("\x03"); };
 // The rest of the application after Artist was chosen, and Exit.
 const Step kTheRestAndExit = [](PtySession& session) {
-  session.Type(Applicant().typed().substr(1));
+  session.Type(ArtistApplicantThenExit().typed().substr(1));
 };
 const Step kWholeApplicationAndExit = [](PtySession& session) {
-  session.Type(Applicant().typed());
+  session.Type(ArtistApplicantThenExit().typed());
 };
 const Step kStopAndContinue = [](PtySession& session) {
   session.Signal(SIGTSTP);
@@ -147,7 +137,7 @@ TEST_P(WayOutOfTheProgram, EndsAsItShouldAndGivesTheTerminalBack) {
   }
   ExpectGivenBack(session);
 
-  const ApplicationRecord record = Applicant().record();
+  const ApplicationRecord record = ArtistApplicantThenExit().record();
   const std::filesystem::path report = directory.path() / ExpectedReportName(record);
   if (c.end.report) {
     EXPECT_EQ(FileBytes(report), ExpectedReport(record));

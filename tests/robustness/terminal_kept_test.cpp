@@ -30,16 +30,6 @@ using terminal::TerminalModel;
 
 constexpr milliseconds kLimit{60'000};
 
-const std::vector<std::string> kAnswers = {
-    "Jane", "AB",  "Pixel", "12 Elm", "Springfield", "555-0101", "555-0102", "1975", "Ann",
-    "Cy",   "Pit", "Side",  "ACiD",   "Fire",        "3",        "2",        "1"};
-
-ApplicantKeys Applicant() {
-  ApplicantKeys applicant;
-  applicant.Apply(Artist, kAnswers).Exit();
-  return applicant;
-}
-
 PtySession::Options In(const headless::ScratchDirectory& directory, PtySession::Start start) {
   return {.program = KESTRION_BINARY,
           .arguments = {},
@@ -66,7 +56,7 @@ void FinishTheApplication(PtySession& session, const std::string& typed,
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   ExpectGivenBack(session);
-  const ApplicationRecord record = Applicant().record();
+  const ApplicationRecord record = ArtistApplicantThenExit().record();
   EXPECT_EQ(FileBytes(directory.path() / ExpectedReportName(record)), ExpectedReport(record));
 }
 
@@ -77,7 +67,7 @@ TEST_P(StopNoShellCanContinue, KeepsTheTerminalAndGoesOn) {
   PtySession session(In(directory, GetParam()));
   OpenTheForm(session);
   if (HasFatalFailure()) return;
-  const std::string typed = Applicant().typed();
+  const std::string typed = ArtistApplicantThenExit().typed();
   session.Type(typed.substr(1, 2));
   session.Pump(milliseconds(200));
 
@@ -110,7 +100,7 @@ TEST(PasteThatNeverEnds, EndsAfterASilenceAndTheEditingKeysWorkAgain) {
   session.Type("\x1b[200~Jax");
   session.Pump(kPastSilence);
   session.Type("\x7f");
-  FinishTheApplication(session, Applicant().typed().substr(3), directory);
+  FinishTheApplication(session, ArtistApplicantThenExit().typed().substr(3), directory);
 }
 
 TEST(PasteThatNeverEnds, EndsAtCtrlC) {

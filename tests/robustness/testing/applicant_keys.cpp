@@ -53,3 +53,12 @@ ApplicantKeys& ApplicantKeys::Exit() {
   MoveTo(kMenuEntries);
   return *this;
 }
+
+ApplicantKeys ArtistApplicantThenExit() {
+  ApplicantKeys applicant;
+  applicant
+      .Apply(Artist, {"Jane", "AB", "Pixel", "12 Elm", "Springfield", "555-0101", "555-0102",
+                      "1975", "Ann", "Cy", "Pit", "Side", "ACiD", "Fire", "3", "2", "1"})
+      .Exit();
+  return applicant;
+}

@@ -34,3 +34,7 @@ class ApplicantKeys {
   ApplicationRecord record_;
   int selection_ = 1;
 };
+
+// An Artist applicant with a short answer for every field, who chooses Exit
+// once the report is written.
+ApplicantKeys ArtistApplicantThenExit();

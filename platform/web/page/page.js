@@ -152,7 +152,7 @@
     item.remove();
     shown.delete(name);
     noReports.hidden = shown.size > 0;
-    store('readwrite', (reports) => reports.delete(name));
+    keep((reports) => reports.delete(name));
   }
   const database = new Promise((resolve, reject) => {
     const opening = indexedDB.open('kestrion', 1);
@@ -168,6 +168,14 @@
       transaction.onerror = () => reject(transaction.error);
     }));
   }
+  // Changes to the kept reports, made one after the other in the order asked,
+  // so a report removed just after it was offered stays removed.
+  let stored = Promise.resolve();
+  function keep(act) {
+    stored = stored.then(() => store('readwrite', act))
+      .catch((error) => console.error(`a report could not be kept: ${error}`));
+    return stored;
+  }
   const kept = store('readonly', (reports) => reports.getAll()).then((all) => {
     all.sort((a, b) => a.written - b.written).forEach(show);
   });
@@ -176,7 +184,7 @@
     const report = { name, bytes: FS.readFile(path), written: Date.now() };
     kept.then(() => {
       show(report);
-      return store('readwrite', (reports) => reports.put(report));
+      keep((reports) => reports.put(report));
     });
   }
 
@@ -215,6 +223,8 @@
     },
     keysPending: () => Module._web_keys_pending() !== 0,
     reportsKept: () => kept.then(() => true),
+    // Every change to the kept reports asked so far is in IndexedDB.
+    reportsStored: () => kept.then(() => stored).then(() => true),
   };
   keys.focus();
   showFocus();

@@ -23,10 +23,12 @@ test('an Artist and a Courier application give the headless face\'s reports, kep
     }
     assert.deepEqual(session.errors, []);
 
+    await session.page.evaluate(() => window.kestrion.reportsStored());
     await session.page.reload();
     await session.page.waitForFunction(() => window.kestrion && window.kestrion.reportsKept());
     await session.page.waitForSelector('#reports a[download="SC-COUR.APP"]');
     await session.page.click('#reports li:first-child button');
+    await session.page.evaluate(() => window.kestrion.reportsStored());
     await session.page.reload();
     await session.page.waitForFunction(() => window.kestrion && window.kestrion.reportsKept());
     await session.page.waitForSelector('#reports a[download="SC-COUR.APP"]');

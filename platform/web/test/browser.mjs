@@ -6,9 +6,11 @@ import { tmpdir } from 'node:os';
 import { join, extname, normalize, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
 // puppeteer-core as npm installed it for the build (KESTRION_HARNESS), or beside this file.
-const puppeteer = createRequire(join(resolve(process.env.KESTRION_HARNESS || import.meta.dirname), 'x'))(
+const here = fileURLToPath(new URL('.', import.meta.url));
+const puppeteer = createRequire(join(resolve(process.env.KESTRION_HARNESS || here), 'x'))(
   'puppeteer-core');
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };

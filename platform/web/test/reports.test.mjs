@@ -4,10 +4,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { download, expectedRun, openPage, typeScript } from './page_session.mjs';
 
-const script = async (name) => readFile(join(import.meta.dirname, name), 'utf8');
+const script = async (name) => readFile(new URL(name, import.meta.url), 'utf8');
 
 test('an Artist and a Courier application give the headless face\'s reports, kept over a reload', async () => {
   const keys = (await script('artist.keys')) + (await script('courier.keys'));

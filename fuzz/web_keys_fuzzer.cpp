@@ -45,18 +45,16 @@ void Check(const web::KeyboardEvent& event) {
         break;
       }
       Require(action.key == pc::TypedKey(action.key.character), "a character from its own key");
-      // A control code comes only from the named keys that give one.
-      if (action.key.character < 0x20) {
-        Require(event.key == "Enter" || event.key == "Escape" || event.key == "Backspace" ||
-                    event.key == "Tab",
-                "a control code from Enter, Escape, Backspace or Tab");
-        break;
-      }
-      {
-        const std::optional<char32_t> c = OneCharacter(event.key);
-        Require(c && pc::UnicodeToCp437(*c) == action.key.character,
+      if (const std::optional<char32_t> c = OneCharacter(event.key)) {
+        // Code page 437 has characters among the control codes too (such as
+        // the pilcrow and the section sign at 14h and 15h).
+        Require(pc::UnicodeToCp437(*c) == action.key.character,
                 "the code page 437 code of the one character typed");
         Require(!ctrl && (!event.alt || event.altGraph), "no character with Ctrl or Alt");
+      } else {
+        Require(action.key.character < 0x20 && (event.key == "Enter" || event.key == "Escape" ||
+                                                event.key == "Backspace" || event.key == "Tab"),
+                "a control code from Enter, Escape, Backspace or Tab");
       }
       break;
   }

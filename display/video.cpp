@@ -105,8 +105,12 @@ void WaitVerticalRetrace() {
 
 void SetPaletteLevel(unsigned level) {
   decltype(FadeBuffer) levelled;
-  for (std::size_t i = 0; i < FadeBuffer.size(); ++i) {
-    levelled[i] = static_cast<std::uint8_t>(level * FadeBuffer[i] / kFullLevel);
+  // Plain pointers: the fuzz build leaves this loop unchecked, and the
+  // checked accessors of std::array would be called, not inlined, from it.
+  const std::uint8_t* from = FadeBuffer.data();
+  std::uint8_t* to = levelled.data();
+  for (std::size_t i = 0; i < sizeof levelled; ++i) {
+    to[i] = static_cast<std::uint8_t>(level * from[i] / kFullLevel);
   }
   pc::WritePort(kDacWriteIndexPort, 0);
   pc::WritePortBytes(kDacDataPort, levelled);

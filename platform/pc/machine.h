@@ -99,6 +99,9 @@ class Machine {
   // The new trace event, or nullptr while tracing is off.
   TraceEvent* Record(TraceEvent::Kind kind, std::uint32_t value, std::uint32_t length = 0);
   void LoadUserFont(const VideoRegisters& regs);
+  // A string of DAC data is one trace event's bytes, however the face's
+  // turns split its writes.
+  void TraceDacData(std::span<const std::uint8_t> values);
   void WriteDacData(std::span<const std::uint8_t> values);
   std::uint8_t InputStatus() const;
   // Moves the clock to where the status bits under `mask`, now `value`,

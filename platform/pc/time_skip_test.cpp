@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,29 +204,35 @@ TEST(PortString, DacDataInOneBlockIsWhatByteByByteWritesWithTheSameTurns) {
   };
   std::vector<std::uint8_t> data(3000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
-  for (const timing::Nanoseconds start : {0ull, 999'999ull, 12'345'678ull}) {
-    const auto write = [&](bool block) {
-      Machine machine;
-      TurnRecorder face(337);
-      machine.AttachFace(&face);
-      machine.EnableTrace(true);
-      machine.AdvanceTo(start);
-      machine.OutPort(0x3C8, 200);
-      if (block) {
-        machine.OutPortBytes(0x3C9, data);
-      } else {
-        for (const std::uint8_t value : data) machine.OutPort(0x3C9, value);
-      }
-      return Written{machine.Snapshot(), machine.trace(), machine.Now(), face.turns};
-    };
-    const Written bytes = write(false);
-    const Written block = write(true);
-    EXPECT_TRUE(block.screen == bytes.screen) << start;
-    EXPECT_TRUE(block.trace == bytes.trace) << start;
-    EXPECT_EQ(block.done, bytes.done) << start;
-    EXPECT_EQ(block.turns, bytes.turns) << start;
-    // A turn at the first bus cycle, then one each millisecond of the 3 ms.
-    EXPECT_EQ(bytes.turns.size(), 4u) << start;
+  // The face's turns split the block at any byte of an entry; `lead` bytes
+  // written one at a time first make the block itself start inside one.
+  for (const std::size_t lead : {0u, 1u, 2u}) {
+    for (const timing::Nanoseconds start : {0ull, 999'999ull, 12'345'678ull}) {
+      const auto write = [&](bool block) {
+        Machine machine;
+        TurnRecorder face(337);
+        machine.AttachFace(&face);
+        machine.EnableTrace(true);
+        machine.AdvanceTo(start);
+        machine.OutPort(0x3C8, 200);
+        for (std::size_t i = 0; i < lead; ++i) machine.OutPort(0x3C9, data[i]);
+        const auto rest = std::span(data).subspan(lead);
+        if (block) {
+          machine.OutPortBytes(0x3C9, rest);
+        } else {
+          for (const std::uint8_t value : rest) machine.OutPort(0x3C9, value);
+        }
+        return Written{machine.Snapshot(), machine.trace(), machine.Now(), face.turns};
+      };
+      const Written bytes = write(false);
+      const Written block = write(true);
+      EXPECT_TRUE(block.screen == bytes.screen) << lead << " " << start;
+      EXPECT_TRUE(block.trace == bytes.trace) << lead << " " << start;
+      EXPECT_EQ(block.done, bytes.done) << lead << " " << start;
+      EXPECT_EQ(block.turns, bytes.turns) << lead << " " << start;
+      // A turn at the first bus cycle, then one each millisecond of the 3 ms.
+      EXPECT_EQ(bytes.turns.size(), 4u) << lead << " " << start;
+    }
   }
 }
 

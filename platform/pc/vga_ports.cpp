@@ -68,6 +68,7 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
     dacWriteIndex_ = value;
     dacComponent_ = 0;
   } else if (port == kDacData) {
+    TraceDacData(std::span(&value, 1));
     WriteDacData(std::span(&value, 1));
   }
   EndPolls();
@@ -126,6 +127,7 @@ void Machine::OutPortBytes(std::uint16_t port, std::span<const std::uint8_t> byt
     return;
   }
   EndPolls();
+  TraceDacData(bytes);
   while (!bytes.empty()) {
     // The bytes up to the one whose bus cycle brings the face's turn.
     const timing::Nanoseconds untilTurn = nextSync_ > now_ ? nextSync_ - now_ : 0;
@@ -137,30 +139,49 @@ void Machine::OutPortBytes(std::uint16_t port, std::span<const std::uint8_t> byt
   }
 }
 
-void Machine::WriteDacData(std::span<const std::uint8_t> values) {
-  if (tracing_) {
-    // Data after the index write belongs to its event; data that comes after
-    // anything else starts an event of its own at the current index.
-    if (trace_.empty() || trace_.back().kind != TraceEvent::Kind::DacWrite) {
-      Record(TraceEvent::Kind::DacWrite, dacWriteIndex_);
-    }
-    trace_.back().bytes.insert(trace_.back().bytes.end(), values.begin(), values.end());
+void Machine::TraceDacData(std::span<const std::uint8_t> values) {
+  if (!tracing_) return;
+  // Data after the index write belongs to its event; data that comes after
+  // anything else starts an event of its own at the current index.
+  if (trace_.empty() || trace_.back().kind != TraceEvent::Kind::DacWrite) {
+    Record(TraceEvent::Kind::DacWrite, dacWriteIndex_);
   }
+  trace_.back().bytes.insert(trace_.back().bytes.end(), values.begin(), values.end());
+}
+
+void Machine::WriteDacData(std::span<const std::uint8_t> values) {
   // Only a VGA has a DAC; the EGA's colours are fixed.
   if (adapter_ != Adapter::Vga) return;
   // Kept in locals while the loop runs: its byte stores could alias the
-  // members, which would be read again after each one.
+  // members, which would be read again after each one. Plain pointers: the
+  // fuzz build leaves this loop unchecked, and the checked accessors of span
+  // and array would be called, not inlined, from it.
   std::uint8_t index = dacWriteIndex_;
   std::uint8_t next = dacComponent_;
   std::uint64_t changes = 0;
-  for (const std::uint8_t value : values) {
-    DacEntry& entry = dac_[index];
+  DacEntry* const dac = dac_.data();
+  const std::uint8_t* byte = values.data();
+  const std::uint8_t* const end = byte + values.size();
+  while (byte != end) {
+    DacEntry& entry = dac[index];
+    if (next == 0 && end - byte >= 3) {
+      // A whole entry at once: how a palette is almost always written.
+      const DacEntry value{static_cast<std::uint8_t>(byte[0] & 0x3F),
+                           static_cast<std::uint8_t>(byte[1] & 0x3F),
+                           static_cast<std::uint8_t>(byte[2] & 0x3F)};
+      changes += (entry.r != value.r) | (entry.g != value.g) | (entry.b != value.b);
+      entry = value;
+      byte += 3;
+      ++index;  // wraps at 256
+      continue;
+    }
     std::uint8_t& component = next == 0 ? entry.r : next == 1 ? entry.g : entry.b;
-    changes += component != (value & 0x3F);
-    component = value & 0x3F;
+    changes += component != (*byte & 0x3F);
+    component = *byte & 0x3F;
+    ++byte;
     if (++next == 3) {
       next = 0;
-      ++index;  // wraps at 256
+      ++index;
     }
   }
   dacWriteIndex_ = index;

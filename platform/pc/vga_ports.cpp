@@ -152,41 +152,31 @@ void Machine::TraceDacData(std::span<const std::uint8_t> values) {
 void Machine::WriteDacData(std::span<const std::uint8_t> values) {
   // Only a VGA has a DAC; the EGA's colours are fixed.
   if (adapter_ != Adapter::Vga) return;
-  // Kept in locals while the loop runs: its byte stores could alias the
-  // members, which would be read again after each one. Plain pointers: the
-  // fuzz build leaves this loop unchecked, and the checked accessors of span
-  // and array would be called, not inlined, from it.
-  std::uint8_t index = dacWriteIndex_;
-  std::uint8_t next = dacComponent_;
-  std::uint64_t changes = 0;
-  DacEntry* const dac = dac_.data();
+  // The 256 entries are 768 bytes in a row, red, green and blue; the write
+  // position runs through them and wraps. Plain pointers: the fuzz build
+  // leaves this loop unchecked, and the checked accessors of span and array
+  // would be called, not inlined, from it.
+  static_assert(sizeof(DacEntry) == 3);
+  constexpr std::size_t kDacBytes = 768;
+  auto* const dac = reinterpret_cast<std::uint8_t*>(dac_.data());
+  std::size_t at = dacWriteIndex_ * std::size_t{3} + dacComponent_;
   const std::uint8_t* byte = values.data();
-  const std::uint8_t* const end = byte + values.size();
-  while (byte != end) {
-    DacEntry& entry = dac[index];
-    if (next == 0 && end - byte >= 3) {
-      // A whole entry at once: how a palette is almost always written.
-      const DacEntry value{static_cast<std::uint8_t>(byte[0] & 0x3F),
-                           static_cast<std::uint8_t>(byte[1] & 0x3F),
-                           static_cast<std::uint8_t>(byte[2] & 0x3F)};
-      changes += (entry.r != value.r) | (entry.g != value.g) | (entry.b != value.b);
-      entry = value;
-      byte += 3;
-      ++index;  // wraps at 256
-      continue;
+  std::size_t left = values.size();
+  std::uint8_t differs = 0;
+  while (left > 0) {
+    const std::size_t run = left < kDacBytes - at ? left : kDacBytes - at;
+    for (std::size_t i = 0; i < run; ++i) {
+      const std::uint8_t value = byte[i] & 0x3F;
+      differs |= dac[at + i] ^ value;
+      dac[at + i] = value;
     }
-    std::uint8_t& component = next == 0 ? entry.r : next == 1 ? entry.g : entry.b;
-    changes += component != (*byte & 0x3F);
-    component = *byte & 0x3F;
-    ++byte;
-    if (++next == 3) {
-      next = 0;
-      ++index;
-    }
+    byte += run;
+    left -= run;
+    at = (at + run) % kDacBytes;
   }
-  dacWriteIndex_ = index;
-  dacComponent_ = next;
-  changes_ += changes;
+  dacWriteIndex_ = static_cast<std::uint8_t>(at / 3);
+  dacComponent_ = static_cast<std::uint8_t>(at % 3);
+  if (differs != 0) ++changes_;
 }
 
 std::uint8_t Machine::InputStatus() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,11 +20,10 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-// The key that types `character` on a US keyboard, with or without Shift
-// or Ctrl: the character and its key's scan code. A line feed is
-// Ctrl+Enter. A character no key types (one entered with Alt and the
-// number pad) has scan code 0.
-constexpr Key TypedKey(std::uint8_t character) {
+namespace detail {
+
+// TypedKey's search of the keyboard's rows.
+constexpr Key FindTypedKey(std::uint8_t character) {
   switch (character) {
     case 8:
       return {character, scan_code::kBackspace};
@@ -63,6 +63,26 @@ constexpr Key TypedKey(std::uint8_t character) {
     }
   }
   return {character, 0};
+}
+
+// Every character's key, found once as the program is compiled rather
+// than searched for at every key typed.
+inline constexpr std::array<Key, 256> kTypedKeys = [] {
+  std::array<Key, 256> keys{};
+  for (std::size_t c = 0; c < keys.size(); ++c) {
+    keys[c] = FindTypedKey(static_cast<std::uint8_t>(c));
+  }
+  return keys;
+}();
+
+}  // namespace detail
+
+// The key that types `character` on a US keyboard, with or without Shift
+// or Ctrl: the character and its key's scan code. A line feed is
+// Ctrl+Enter. A character no key types (one entered with Alt and the
+// number pad) has scan code 0.
+constexpr Key TypedKey(std::uint8_t character) {
+  return detail::kTypedKeys[character];
 }
 
 // `character`'s key held with Alt, as the BIOS gives it: 0 and the key's

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "divisions/divisions.h"
 #include "entry/application.h"
-#include "entry/division_form.h"
-#include "entry/testing/form_field_order.h"
 #include "platform/headless/run.h"
+#include "shell/division_run.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ std::string ReportLine(const std::string& report, const std::string& label) {
 }
 
 headless::Result LitForm(const Timeline& keys) {
-  return headless::Run(keys, [] { RunDivisionForm(Lit); });
+  return headless::Run(keys, [] { RunDivision(Lit); });
 }
 
 Timeline EnterOnEveryField() {
   Timeline keys;
-  for (std::size_t i = 0; i < FieldsOf(Lit).size(); ++i) keys.Enter();
+  for (std::size_t i = 0; i < QuestionsOf(Lit).size(); ++i) keys.Enter();
   return keys;
 }
 
@@ -63,7 +63,7 @@ TEST_F(CallerDefaults, TypingReplacesAndEditingKeepsTheRest) {
   keys.Text("Joan Doe").Enter();           // typed: the name is replaced
   keys.Enter();                            // abbreviation
   keys.Right().Right().Text("X").Enter();  // cursor-right keeps the handle for editing
-  for (std::size_t i = 3; i < FieldsOf(Lit).size(); ++i) keys.Enter();
+  for (std::size_t i = 3; i < QuestionsOf(Lit).size(); ++i) keys.Enter();
   const auto run = LitForm(keys);
   const std::string& report = run.files.at("-LIT.APP");
   EXPECT_EQ(ReportLine(report, "Real Name: "), "Joan Doe");

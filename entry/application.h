@@ -40,7 +40,7 @@ struct ApplicationRecord {
   BoundedText<255> FileName;
 };
 
-extern ApplicationRecord Application;
+extern ApplicationRecord& Application;
 
 // One text slot of the record, whatever its capacity.
 using RecordSlot =

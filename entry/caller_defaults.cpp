@@ -2,24 +2,18 @@
 
 #include <variant>
 
+#include "entry/entry_state.h"
 #include "entry/field.h"
 
-namespace {
-
-std::string CallerRealName;
-std::string CallerHandle;
-
-}  // namespace
-
 void OfferCallerDefaults(std::string_view realName, std::string_view handle) {
-  CallerRealName = realName;
-  CallerHandle = handle;
+  Entry.callerRealName = realName;
+  Entry.callerHandle = handle;
 }
 
 std::string FieldDefault(const Question& question) {
   const std::string* offered = nullptr;
-  if (question.slot == RecordSlot(&ApplicationRecord::RealName)) offered = &CallerRealName;
-  if (question.slot == RecordSlot(&ApplicationRecord::Handle)) offered = &CallerHandle;
+  if (question.slot == RecordSlot(&ApplicationRecord::RealName)) offered = &Entry.callerRealName;
+  if (question.slot == RecordSlot(&ApplicationRecord::Handle)) offered = &Entry.callerHandle;
   if (offered == nullptr) return {};
   // A board's text may hold codes the field would never take from the
   // keyboard; those are left out, so that what is shown is what is kept.

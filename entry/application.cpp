@@ -1,3 +1,0 @@
-#include "entry/application.h"
-
-ApplicationRecord Application;

@@ -15,7 +15,6 @@ constexpr std::uint8_t kVerticalRetraceBit = 0x08;
 constexpr std::uint16_t kHiddenCursorShape = 0xFFFF;
 constexpr unsigned kFullLevel = 63;
 
-
 void SetCursorShape(std::uint16_t shape) {
   pc::VideoRegisters regs;
   regs.ax = 0x0100;

@@ -33,13 +33,14 @@ DoorFace::DoorFace(CallerLine& line, std::optional<Nanoseconds> timeAllowed)
   stream_.writer().Reset(0, 0);
 }
 
-void DoorFace::Leave(const pc::Machine& machine, int status) {
+void DoorFace::Leave(const pc::RunEnd& end) {
+  const int status = end.status.value_or(0);
   if (line_.gone() || status == kCarrierLost) return;
   if (status == kTimeUp) {
     line_.Send(kTimeUpText);
     return;
   }
-  const pc::Frame last = machine.Snapshot();
+  const pc::Frame last = pc::ScreenLeft(end);
   Present(last);
   line_.Send("\x1b[0m\x1b[?7h\x1b[" + std::to_string(last.cursorRow + 1) + "H\x1b[?25h");
 }

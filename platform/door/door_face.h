@@ -6,12 +6,9 @@
 
 #include "platform/door/caller_line.h"
 #include "platform/pc/frame.h"
+#include "platform/pc/run.h"
 #include "platform/realtime/pump.h"
 #include "platform/terminal/byte_stream.h"
-
-namespace pc {
-class Machine;
-}
 
 namespace door {
 
@@ -26,11 +23,11 @@ class DoorFace final : public realtime::Pump {
   // `timeAllowed`: how long the caller may stay, from now; none for no limit.
   DoorFace(CallerLine& line, std::optional<Nanoseconds> timeAllowed);
 
-  // Hands the caller back to the board after the program ended with
-  // `status`: the last screen shown and the client's colours, autowrap and
-  // cursor as it had them, or after the time ran out a line saying so.
-  // Nothing is sent to a caller who is gone.
-  void Leave(const pc::Machine& machine, int status);
+  // Hands the caller back to the board after the program's `end`: what it
+  // left on the screen and the client's colours, autowrap and cursor as it
+  // had them, or after the time ran out a line saying so. Nothing is sent
+  // to a caller who is gone.
+  void Leave(const pc::RunEnd& end);
 
  private:
   // A network may hold a frame back longer than a terminal would.

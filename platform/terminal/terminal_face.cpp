@@ -44,9 +44,9 @@ TerminalFace::~TerminalFace() {
   GiveBackTerminal();
 }
 
-void TerminalFace::Leave(const pc::Frame& last, const std::optional<std::string>& lastWords) {
+void TerminalFace::Leave(const pc::RunEnd& end, const std::optional<std::string>& lastWords) {
   GiveBackTerminal();
-  std::string text = PartingText(last, colours_.depth, BrokenIn(), charset_);
+  std::string text = PartingText(pc::ScreenLeft(end), colours_.depth, end.brokenIn, charset_);
   if (lastWords) text += *lastWords + "\r\n";
   Send(text);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pc/frame.h"
+#include "platform/pc/run.h"
 #include "platform/realtime/pump.h"
 #include "platform/terminal/byte_stream.h"
 #include "platform/terminal/colour_choice.h"
@@ -28,9 +29,9 @@ class TerminalFace final : public realtime::Pump {
   TerminalFace& operator=(const TerminalFace&) = delete;
 
   // Gives the terminal back and leaves on its normal screen what stays
-  // readable of the machine's last screen, and after it `lastWords` on a
-  // line of its own when there are any.
-  void Leave(const pc::Frame& last, const std::optional<std::string>& lastWords);
+  // readable of what the program's `end` left on the screen, and after it
+  // `lastWords` on a line of its own when there are any.
+  void Leave(const pc::RunEnd& end, const std::optional<std::string>& lastWords);
 
  private:
   // Behind real time by more than this (after a stop, or while the terminal

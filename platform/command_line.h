@@ -17,6 +17,7 @@ struct CommandLine {
   pc::Adapter adapter = pc::Adapter::Vga;
   std::optional<terminal::ColourMode> colours;  // none: as the environment says
   bool window = false;
+  bool plain = false;  // lines of text, for screen readers and scripts
   window::Scaling scaling = window::Scaling::Integer;
   std::optional<terminal::Charset> charset;  // none: as the environment says
   std::optional<std::string> doorFile;       // run as a BBS door with this drop file

@@ -41,6 +41,8 @@ TEST(CommandLineTest, TakesTheOptions) {
   }
   EXPECT_FALSE(Parse({}).window);
   EXPECT_TRUE(Parse({"--window"}).window);
+  EXPECT_TRUE(Parse({"--plain"}).plain);
+  EXPECT_FALSE(Parse({}).plain);
   EXPECT_EQ(Parse({}).scaling, window::Scaling::Integer);
   EXPECT_EQ(Parse({"--scale=4:3"}).scaling, window::Scaling::Aspect4x3);
   EXPECT_EQ(Parse({"--scale=4:3", "--scale=integer"}).scaling, window::Scaling::Integer);

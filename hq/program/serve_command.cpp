@@ -41,7 +41,8 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   if (!folders.empty()) watch = std::make_unique<SpoolWatch>(std::move(folders));
 
   const auto colon = settings.listen.rfind(':');
-  std::cerr << "kestrion-hq: listening on http://" << settings.listen.substr(0, colon) << ":"
+  // On standard output, for whatever started the server on port 0.
+  std::cout << "kestrion-hq: listening on http://" << settings.listen.substr(0, colon) << ":"
             << server.port() << "/" << std::endl;
   int signal = 0;
   sigwait(&ending, &signal);

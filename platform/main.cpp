@@ -13,6 +13,7 @@
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/unwritten_file_message.h"
+#include "platform/reports_folder.h"
 #include "platform/run_on.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.error.empty()) {
     std::cerr << "kestrion: " << line.error << "\n";
+    if (line.unknownWord) std::cerr << UsageHint() << "\n";
     return 2;
   }
   if (line.help) {
@@ -126,5 +128,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
+  if (line.reportsChosen) {
+    if (const auto problem = ReportsFolderProblem(line.reports)) {
+      std::cerr << "kestrion: " << *problem << "\n";
+      return 2;
+    }
+  }
   return RunChosenFace(line);
 }

@@ -1,6 +1,6 @@
 #include "platform/pc/unwritten_file_message.h"
 
-#include <cstring>
+#include "platform/pc/host_reason.h"
 
 namespace pc {
 
@@ -24,12 +24,6 @@ std::string DosReason(int dosError) {
     default:
       return "error " + std::to_string(dosError);
   }
-}
-
-std::string HostReason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-  return reason;
 }
 
 }  // namespace

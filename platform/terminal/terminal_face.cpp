@@ -211,7 +211,7 @@ void TerminalFace::PlaceScreen() {
     writer_.Reset(origin.columns, origin.rows);
   } else {
     writer_.Reset(0, 0);
-    Send(SizeNotice(size));
+    Send(SizeNotice(size, writer_.mode(), colours_.dialect));
   }
 }
 

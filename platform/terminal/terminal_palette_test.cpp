@@ -182,6 +182,34 @@ TEST(PaletteStartUpTest, EveryFrameLooksAsInTheTrueColourMode) {
   ExpectGivenBack(session);
 }
 
+// Too small a terminal in palette mode, which has made the default colours
+// black on black: the notice is seen all the same, light on black.
+TEST(PaletteSizeNoticeTest, TheNoticeIsSeenInPaletteMode) {
+  const headless::ScratchDirectory directory;
+  PtySession::Options options = Options(directory, {"--colors=palette"});
+  options.rows = 24;
+  PtySession session(options, {.palette = Palette::Both});
+  ASSERT_TRUE(session.WaitUntil(
+      [](const TerminalModel& screen) {
+        return screen.alternateScreen() && screen.RowText(0).starts_with("Please enlarge");
+      },
+      kProgramLimit));
+  session.Pump(milliseconds(300));
+  const TerminalModel& screen = session.screen();
+  EXPECT_EQ(screen.defaultBackground(), pc::Rgb{});
+  for (int column = 0; column < static_cast<int>(screen.RowText(0).size()); ++column) {
+    const TerminalModel::Cell& cell = screen.At(column, 0);
+    if (cell.glyph == " ") continue;
+    EXPECT_EQ(screen.Shown(cell, false), (pc::Rgb{170, 170, 170})) << column;
+    EXPECT_EQ(screen.Shown(cell, true), pc::Rgb{}) << column;
+  }
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1b[A\r");
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  ExpectGivenBack(session);
+}
+
 // Each way out of the program, in a terminal that answered as xterm does.
 struct WayOut {
   const char* name;

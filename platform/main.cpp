@@ -51,8 +51,7 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   terminal::TerminalFace face(colours, line.charset.value_or(terminal::Charset::Utf8), STDIN_FILENO,
                               STDOUT_FILENO);
   const int status = RunOn(machine, face);
-  face.Leave(machine.Snapshot(),
-             pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
+  face.Leave(machine.Snapshot(), pc::UnwrittenFileMessage(machine.disk().lastFailure(), status));
   return status;
 }
 

@@ -28,9 +28,15 @@ std::string DosReason(int dosError) {
 
 }  // namespace
 
-std::optional<std::string> UnwrittenFileMessage(const std::optional<WriteFailure>& failure,
+std::optional<std::string> UnwrittenFileMessage(const std::optional<FileFailure>& failure,
                                                 int exitStatus) {
-  if (!failure || failure->dosError != exitStatus) return std::nullopt;
+  constexpr int kOpeningFailed = 1;
+  if (!failure) return std::nullopt;
+  if (failure->operation == DiskOperation::Create) {
+    if (exitStatus != kOpeningFailed || failure->hostError == 0) return std::nullopt;
+    return failure->name + " was not created: " + HostReason(failure->hostError);
+  }
+  if (failure->dosError != exitStatus) return std::nullopt;
   const std::string reason =
       failure->hostError != 0 ? HostReason(failure->hostError) : DosReason(failure->dosError);
   return failure->name + " was not written: " + reason + " (status " + std::to_string(exitStatus) +

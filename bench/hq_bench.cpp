@@ -29,7 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFlood = std::chrono::seconds(4);
 constexpr int kClients = 50;
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
+  return size * count;
+}
 
 // Kibibytes of the process's "VmRSS" or "VmHWM".
 long MemoryKiB(pid_t pid, const std::string& field) {
@@ -48,11 +50,12 @@ double Flood(const std::string& url) {
   std::vector<std::thread> clients;
   for (int client = 0; client < kClients; ++client) {
     clients.emplace_back([&, client] {
-      const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+      const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                                     curl_easy_cleanup);
       curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain; charset=IBM437");
       headers = curl_slist_append(headers, "Expect:");
-      const std::string report =
-          hq::testing::SampleReport(static_cast<Division>(1 + client % 6), "client " + std::to_string(client));
+      const std::string report = hq::testing::SampleReport(static_cast<Division>(1 + client % 6),
+                                                           "client " + std::to_string(client));
       curl_easy_setopt(curl.get(), CURLOPT_URL, (url + "/api/applications").c_str());
       curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
       curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
@@ -103,10 +106,12 @@ double SqliteInsertRate(const std::filesystem::path& folder) {
 
 // The server's time for the council's list, the median of 21: from the
 // request sent to the first byte of the answer.
-double ListMilliseconds(const std::string& url, const std::string& cookie, const std::string& query) {
+double ListMilliseconds(const std::string& url, const std::string& cookie,
+                        const std::string& query) {
   std::vector<double> times;
   for (int i = 0; i < 21; ++i) {
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                                   curl_easy_cleanup);
     curl_easy_setopt(curl.get(), CURLOPT_URL, (url + "/council/" + query).c_str());
     curl_easy_setopt(curl.get(), CURLOPT_COOKIE, cookie.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
@@ -142,9 +147,11 @@ int main() {
     const bool memoryOk = flood <= 64 * 1024;
     pass = pass && intakeOk && memoryOk;
     Print({"intake, 50 clients, each durable", Fixed(rate, 0) + " /s", ">= 500 /s",
-           "SQLite synced insert " + Fixed(peer, 0) + " /s", Fixed(rate / peer, 3), Verdict(intakeOk)});
+           "SQLite synced insert " + Fixed(peer, 0) + " /s", Fixed(rate / peer, 3),
+           Verdict(intakeOk)});
     Print({"resident memory, server idle", std::to_string(idle) + " KiB", "-",
-           "under the flood " + std::to_string(flood) + " KiB", Fixed(double(idle) / flood, 3), "-"});
+           "under the flood " + std::to_string(flood) + " KiB", Fixed(double(idle) / flood, 3),
+           "-"});
     Print({"peak resident memory, server under the flood", std::to_string(flood) + " KiB",
            "<= 64 MiB", "idle " + std::to_string(idle) + " KiB", Fixed(double(flood) / idle, 3),
            Verdict(memoryOk)});
@@ -156,16 +163,19 @@ int main() {
       for (int i = 0; i < 10000; ++i) {
         const std::string report = hq::testing::SampleReport(static_cast<Division>(1 + i % 6),
                                                              "applicant " + std::to_string(i));
-        store.Add({report, std::get<hq::Application>(hq::ReadApplication(report)), {"page", ""}, {}, {}});
+        store.Add(
+            {report, std::get<hq::Application>(hq::ReadApplication(report)), {"page", ""}, {}, {}});
       }
     }
-    if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n").status != 0)
+    if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n")
+            .status != 0)
       return 1;
     hq::testing::HqServer server(data.path());
     const auto login = hq::testing::Http("POST", server.url() + "/council/login",
                                          {"Content-Type: application/x-www-form-urlencoded"},
                                          "name=bench&password=bench");
-    const std::string cookie = login.Header("set-cookie").substr(0, login.Header("set-cookie").find(';'));
+    const std::string cookie =
+        login.Header("set-cookie").substr(0, login.Header("set-cookie").find(';'));
     const double list = ListMilliseconds(server.url(), cookie, "");
     const double search = ListMilliseconds(server.url(), cookie, "?q=applicant+99&status=new");
     const bool listOk = list <= 50;

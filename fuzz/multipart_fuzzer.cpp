@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& parts = std::get<std::vector<hq::FormPart>>(split);
   Require(parts.size() <= kMaxParts, "no more parts than allowed");
   for (const hq::FormPart& part : parts) {
-    Require(part.bytes.empty() || (part.bytes.data() >= body.data() &&
-                                   part.bytes.data() + part.bytes.size() <= body.data() + body.size()),
-            "a part's bytes lie in the body");
+    Require(
+        part.bytes.empty() || (part.bytes.data() >= body.data() &&
+                               part.bytes.data() + part.bytes.size() <= body.data() + body.size()),
+        "a part's bytes lie in the body");
     Require(part.bytes.find("\r\n--XyZ") == std::string_view::npos, "a part holds no delimiter");
   }
   return 0;

@@ -59,8 +59,10 @@ TEST(Spool, ADoorsAndATelnetCallersReportsArriveOnceEachAlsoThoseWrittenWhileSto
   const auto settled = Store(data.path()).List({});
   ASSERT_EQ(settled.size(), 4u);
   std::map<std::string, int> sources;
-  for (const auto& summary : settled) ++sources[summary.origin.source + " " + summary.origin.detail];
-  EXPECT_EQ(sources, (std::map<std::string, int>{{"door 17", 2}, {"door 18", 1}, {"telnet telnet-a1B2c3", 1}}));
+  for (const auto& summary : settled)
+    ++sources[summary.origin.source + " " + summary.origin.detail];
+  EXPECT_EQ(sources, (std::map<std::string, int>{
+                         {"door 17", 2}, {"door 18", 1}, {"telnet telnet-a1B2c3", 1}}));
   EXPECT_EQ(Store(data.path()).Get(settled.back().id)->report, SampleReport(Artist));
 }
 
@@ -70,10 +72,12 @@ TEST(Import, TakesAFolderOnceAndTellsWhatIsNotAReport) {
   PutReport(reports.path(), "JQ-MUSIC.APP", SampleReport(Music));
   PutReport(reports.path() / "42", "JQ-CODE.APP", SampleReport(Coders));
   PutReport(reports.path(), "NOTE-ART.APP", "not a report\r\n");
-  const auto first = testing::RunHq({"import", reports.path().string(), "--data", data.path().string()});
+  const auto first =
+      testing::RunHq({"import", reports.path().string(), "--data", data.path().string()});
   EXPECT_EQ(first.status, 0);
   EXPECT_NE(first.output.find(": 2 new"), std::string::npos) << first.output;
-  const auto second = testing::RunHq({"import", reports.path().string(), "--data", data.path().string()});
+  const auto second =
+      testing::RunHq({"import", reports.path().string(), "--data", data.path().string()});
   EXPECT_NE(second.output.find(": 0 new"), std::string::npos) << second.output;
   const auto list = testing::RunHq({"list", "--json", "--data", data.path().string()});
   ASSERT_EQ(list.status, 0);
@@ -81,12 +85,16 @@ TEST(Import, TakesAFolderOnceAndTellsWhatIsNotAReport) {
   std::istringstream in(list.output);
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(lines.size(), 2u);
+  // Taken in the folder's order; listed newest first.
+  if (lines[0]["division"] != 2) std::swap(lines[0], lines[1]);
   EXPECT_EQ(lines[0]["division"], 2);
   EXPECT_EQ(lines[0]["source"], "door");
   EXPECT_EQ(lines[0]["source_detail"], "42");
   EXPECT_EQ(lines[0]["status"], "new");
   EXPECT_EQ(lines[0]["fields"]["Handle"], "Pixel Witch");
+  EXPECT_EQ(lines[1]["division"], 3);
   EXPECT_EQ(lines[1]["source"], "import");
+  EXPECT_EQ(lines[1]["source_detail"], "JQ-MUSIC.APP");
   EXPECT_EQ(testing::RunHq({"import", "/nonexistent", "--data", data.path().string()}).status, 2);
 }
 
@@ -126,14 +134,14 @@ TEST(Send, ABoardDeliversWithItsNodeTokenAndAWrongTokenIsRefused) {
   std::ofstream(folder.path() / "wrong") << std::string(64, 'f') << "\n";
   PutReport(folder.path(), "JQ-LIT.APP", SampleReport(Lit));
   testing::HqServer server(data.path());
-  const auto sent = testing::RunHq({"send", "--to", server.url(), "--token-file",
-                                    (folder.path() / "token").string(),
-                                    (folder.path() / "JQ-LIT.APP").string()});
+  const auto sent =
+      testing::RunHq({"send", "--to", server.url(), "--token-file",
+                      (folder.path() / "token").string(), (folder.path() / "JQ-LIT.APP").string()});
   EXPECT_EQ(sent.status, 0);
   EXPECT_NE(sent.output.find("JQ-LIT.APP: application 1"), std::string::npos) << sent.output;
-  const auto refused = testing::RunHq({"send", "--to", server.url(), "--token-file",
-                                       (folder.path() / "wrong").string(),
-                                       (folder.path() / "JQ-LIT.APP").string()});
+  const auto refused =
+      testing::RunHq({"send", "--to", server.url(), "--token-file",
+                      (folder.path() / "wrong").string(), (folder.path() / "JQ-LIT.APP").string()});
   EXPECT_EQ(refused.status, 2);
   const auto stored = Store(data.path()).List({});
   ASSERT_EQ(stored.size(), 1u);
@@ -145,14 +153,16 @@ TEST(OnNew, TheCommandHasTheApplicationInItsEnvironmentAndInputAndAFailureLosesN
   testing::ScratchFolder out;
   const std::string told = (out.path() / "told").string();
   // The name is the applicant's: it reaches the command as a value only.
-  const std::string command = "printf '%s|%s|%s\\n' \"$KESTRION_HQ_ID\" \"$KESTRION_HQ_DIVISION\" "
-                              "\"$KESTRION_HQ_NAME\" >>" + told + "; cat >>" + told + "; exit 3";
+  const std::string command =
+      "printf '%s|%s|%s\\n' \"$KESTRION_HQ_ID\" \"$KESTRION_HQ_DIVISION\" "
+      "\"$KESTRION_HQ_NAME\" >>" +
+      told + "; cat >>" + told + "; exit 3";
   testing::HqServer server(data.path(), {"--on-new", command});
   std::string report = SampleReport(Music);
   const std::string name = "Real Name: Jane Q. Public\r\n";
   report.replace(report.find(name), name.size(), "Real Name: $(touch pwned); `id`\r\n");
   const auto answer = testing::Http("POST", server.url() + "/api/applications",
-                                     {"Content-Type: text/plain; charset=IBM437"}, report);
+                                    {"Content-Type: text/plain; charset=IBM437"}, report);
   ASSERT_EQ(answer.status, 201) << answer.body;
   std::string text;
   for (int i = 0; i < 200 && text.find("\"fields\"") == std::string::npos; ++i) {

@@ -71,13 +71,12 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
   const std::string path = file.string();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat status{};
+  struct stat status {};
   std::string bytes;
   const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   const auto known = seen_.find(path);
-  const bool unchanged = known != seen_.end() &&
-                         SameFile(status, known->second.modified, known->second.inode,
-                                  known->second.size);
+  const bool unchanged = known != seen_.end() && SameFile(status, known->second.modified,
+                                                          known->second.inode, known->second.size);
   if (regular && !unchanged && status.st_size <= kMaxReport) {
     bytes.resize(static_cast<std::size_t>(status.st_size));
     const ssize_t got = ::read(fd, bytes.data(), bytes.size());
@@ -94,8 +93,8 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
     return;
   }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);
-  NewApplication application{bytes, std::move(std::get<Application>(read)),
-                             OriginOfCaller(caller, name), {}, key};
+  NewApplication application{
+      bytes, std::move(std::get<Application>(read)), OriginOfCaller(caller, name), {}, key};
   try {
     if (const auto id = store_.Add(application)) {
       ++added;

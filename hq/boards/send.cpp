@@ -21,13 +21,15 @@ std::string IntakeUrl(std::string url) {
 }  // namespace
 
 Delivery SendReport(const std::string& url, const std::string& token, const std::string& report) {
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                                 curl_easy_cleanup);
   if (!curl) return {0, "libcurl cannot start"};
   const std::string target = IntakeUrl(url);
   const std::string authorization = "Authorization: Bearer " + token;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain; charset=IBM437");
   headers = curl_slist_append(headers, authorization.c_str());
-  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> keep(headers, curl_slist_free_all);
+  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> keep(headers,
+                                                                         curl_slist_free_all);
   Delivery delivery;
   curl_easy_setopt(curl.get(), CURLOPT_URL, target.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");

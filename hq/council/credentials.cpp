@@ -63,8 +63,7 @@ std::string CsrfToken(std::string_view sessionToken) {
 }
 
 bool SameSecret(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace hq

@@ -8,7 +8,8 @@ namespace hq {
 namespace {
 
 TEST(FormFields, DecodesPlusAndPercentAndKeepsTheFirstOfAFieldGivenTwice) {
-  const auto fields = ParseFormFields("name=Ann+Able&note=a%26b%3D%3C%2Fscript%3E&x&bad=%zz%4&name=Bob");
+  const auto fields =
+      ParseFormFields("name=Ann+Able&note=a%26b%3D%3C%2Fscript%3E&x&bad=%zz%4&name=Bob");
   EXPECT_EQ(fields.at("name"), "Ann Able");
   EXPECT_EQ(fields.at("note"), "a&b=</script>");
   EXPECT_EQ(fields.at("bad"), "%zz%4");

@@ -25,7 +25,8 @@ void LoginThrottle::Failed(const std::string& name, const std::string& address,
   for (auto* failures : {&byName_, &byAddress_}) {
     // Names made up by the thousand are forgotten once their window passes.
     if (failures->size() > 10000)
-      std::erase_if(*failures, [&](const auto& entry) { return now - entry.second.first >= window_; });
+      std::erase_if(*failures,
+                    [&](const auto& entry) { return now - entry.second.first >= window_; });
     auto& entry = (*failures)[failures == &byName_ ? name : address];
     if (entry.count == 0 || now - entry.first >= window_) entry = {0, now};
     ++entry.count;

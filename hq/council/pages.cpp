@@ -7,8 +7,8 @@
 namespace hq {
 namespace {
 
-constexpr std::array<std::string_view, 7> kDivisions = {
-    "All", "Artist", "Coders", "Music", "Lit", "Distribution", "Courier"};
+constexpr std::array<std::string_view, 7> kDivisions = {"All", "Artist",       "Coders", "Music",
+                                                        "Lit", "Distribution", "Courier"};
 
 std::string Document(std::string_view title, std::string_view body) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -47,10 +47,14 @@ std::string ListQuery(const ListFilter& filter, std::optional<int> division, std
 
 std::string StatusLabel(Status status) {
   switch (status) {
-    case Status::New: return "new";
-    case Status::Hold: return "on hold";
-    case Status::Accepted: return "accepted";
-    case Status::Rejected: return "rejected";
+    case Status::New:
+      return "new";
+    case Status::Hold:
+      return "on hold";
+    case Status::Accepted:
+      return "accepted";
+    case Status::Rejected:
+      return "rejected";
   }
   return "";
 }
@@ -79,24 +83,30 @@ std::string MessagePage(std::string_view title, std::string_view message) {
 }
 
 std::string ListPage(const ListView& view) {
-  std::string body = Header(view.member, view.csrf) + "<main><h1>Applications</h1><nav class=\"divisions\">";
+  std::string body =
+      Header(view.member, view.csrf) + "<main><h1>Applications</h1><nav class=\"divisions\">";
   std::int64_t all = 0;
   for (const auto& [division, count] : view.counts) all += count;
   for (int division = 0; division <= 6; ++division) {
-    const std::int64_t count = division == 0 ? all : view.counts.count(division) ? view.counts.at(division) : 0;
+    const std::int64_t count = division == 0                 ? all
+                               : view.counts.count(division) ? view.counts.at(division)
+                                                             : 0;
     const bool current = division == 0 ? !view.filter.division : view.filter.division == division;
-    body += "<a href=\"" +
-            Html(ListQuery(view.filter, division == 0 ? std::nullopt : std::optional(division), 0)) +
-            "\"" + (current ? " aria-current=\"page\"" : "") + ">" + std::string(kDivisions[division]) +
-            " <span class=\"count\">" + std::to_string(count) + "</span></a>";
+    body +=
+        "<a href=\"" +
+        Html(ListQuery(view.filter, division == 0 ? std::nullopt : std::optional(division), 0)) +
+        "\"" + (current ? " aria-current=\"page\"" : "") + ">" + std::string(kDivisions[division]) +
+        " <span class=\"count\">" + std::to_string(count) + "</span></a>";
   }
   body += "</nav><form method=\"get\" action=\"/council/\" class=\"filter\">";
   if (view.filter.division)
-    body += "<input type=\"hidden\" name=\"division\" value=\"" + std::to_string(*view.filter.division) + "\">";
+    body += "<input type=\"hidden\" name=\"division\" value=\"" +
+            std::to_string(*view.filter.division) + "\">";
   body += "<label>Status <select name=\"status\"><option value=\"\">any</option>";
   for (const Status status : {Status::New, Status::Hold, Status::Accepted, Status::Rejected}) {
     body += "<option value=\"" + std::string(StatusName(status)) + "\"" +
-            (view.filter.status == status ? " selected" : "") + ">" + StatusLabel(status) + "</option>";
+            (view.filter.status == status ? " selected" : "") + ">" + StatusLabel(status) +
+            "</option>";
   }
   body += "</select></label><label>Name or handle <input type=\"search\" name=\"q\" value=\"" +
           Html(view.filter.search) + "\"></label><button type=\"submit\">Show</button></form>\n";
@@ -111,8 +121,8 @@ std::string ListPage(const ListView& view) {
       body += "<tr><td>" + link + std::to_string(row.id) + "</a></td><td>" + Html(row.received) +
               "</td><td>" + DivisionName(row.division) + "</td><td>" + link + Html(row.name) +
               "</a></td><td>" + Html(row.handle) + "</td><td class=\"status " +
-              std::string(StatusName(row.status)) + "\">" + StatusLabel(row.status) +
-              "</td><td>" + Html(FromWhere(row.origin)) + "</td></tr>\n";
+              std::string(StatusName(row.status)) + "\">" + StatusLabel(row.status) + "</td><td>" +
+              Html(FromWhere(row.origin)) + "</td></tr>\n";
     }
     body += "</tbody></table>";
   }
@@ -144,13 +154,14 @@ std::string ApplicationPage(const ApplicationView& view) {
     body += " <a href=\"" + base + "/packet\" download>" + Html(summary.packetName) + "</a> (" +
             std::to_string(summary.works) + (summary.works == 1 ? " work" : " works") + ")";
   }
-  body += "</p>\n<h2>Decision</h2><form method=\"post\" action=\"" + base + "/decision\">" +
-          CsrfField(view.csrf) +
-          "<label>Note <textarea name=\"note\" rows=\"3\"></textarea></label><div class=\"buttons\">"
-          "<button name=\"action\" value=\"accepted\">Accept</button>"
-          "<button name=\"action\" value=\"rejected\">Reject</button>"
-          "<button name=\"action\" value=\"hold\">Hold</button>"
-          "<button name=\"action\" value=\"note\">Add the note</button></div></form>\n";
+  body +=
+      "</p>\n<h2>Decision</h2><form method=\"post\" action=\"" + base + "/decision\">" +
+      CsrfField(view.csrf) +
+      "<label>Note <textarea name=\"note\" rows=\"3\"></textarea></label><div class=\"buttons\">"
+      "<button name=\"action\" value=\"accepted\">Accept</button>"
+      "<button name=\"action\" value=\"rejected\">Reject</button>"
+      "<button name=\"action\" value=\"hold\">Hold</button>"
+      "<button name=\"action\" value=\"note\">Add the note</button></div></form>\n";
   body += "<h2>Log</h2><table class=\"log\"><tbody>\n";
   for (const LogEntry& entry : view.log) {
     body += "<tr><td>" + Html(entry.at) + "</td><td>" + Html(entry.who) + "</td><td>" +
@@ -180,7 +191,7 @@ nav.divisions a { padding: .2em .6em; border: 1px solid #999; border-radius: .3e
 nav.divisions a[aria-current] { background: #222; color: #fff; }
 table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; vertical-align: top; padding: .3em .5em; border-bottom: 1px solid #ddd;
-         overflow-wrap: anywhere; }
+         overflow-wrap: break-word; }
 table.answers th { width: 40%; font-weight: normal; color: #444; }
 .status.new { color: #05a; } .status.hold { color: #a60; }
 .status.accepted { color: #070; } .status.rejected { color: #a00; }
@@ -194,6 +205,8 @@ pre.report { font-family: "DejaVu Sans Mono", monospace; background: #000; color
   table.list td { display: inline-block; border: 0; padding: .1em .4em; }
   table.answers th, table.answers td { display: block; width: auto; border: 0; }
   table.answers td { padding-bottom: .6em; border-bottom: 1px solid #ddd; }
+  table.log tr { display: block; border-bottom: 1px solid #ddd; padding: .3em 0; }
+  table.log td { display: inline-block; border: 0; padding: .1em .4em; }
 }
 )css";
 

@@ -3,7 +3,9 @@
 namespace hq {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 void SkipBlanks(std::string_view& text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -11,12 +13,14 @@ void SkipBlanks(std::string_view& text) {
 
 // A token: printable, no blank and none of the separators of a header.
 bool IsTokenCharacter(char c) {
-  return c > ' ' && c < 127 && std::string_view("()<>@,;:\\\"/[]?={}").find(c) == std::string_view::npos;
+  return c > ' ' && c < 127 &&
+         std::string_view("()<>@,;:\\\"/[]?={}").find(c) == std::string_view::npos;
 }
 
 std::string TakeToken(std::string_view& text, bool slashes) {
   std::size_t length = 0;
-  while (length < text.size() && (IsTokenCharacter(text[length]) || (slashes && text[length] == '/')))
+  while (length < text.size() &&
+         (IsTokenCharacter(text[length]) || (slashes && text[length] == '/')))
     ++length;
   std::string token(text.substr(0, length));
   text.remove_prefix(length);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::size_t kMaxPartHeaders = 8192;
 
-MultipartFault Fault(std::string message) { return {false, std::move(message)}; }
+MultipartFault Fault(std::string message) {
+  return {false, std::move(message)};
+}
 
 // The part's headers: only Content-Disposition is read, the others (a
 // Content-Type) are let be.
@@ -40,7 +42,8 @@ std::variant<FormPart, MultipartFault> ReadPartHeaders(std::string_view headers)
 std::variant<std::vector<FormPart>, MultipartFault> SplitMultipart(std::string_view body,
                                                                    std::string_view boundary,
                                                                    std::size_t maxParts) {
-  if (boundary.empty() || boundary.size() > 70) return Fault("the boundary is not 1 to 70 characters");
+  if (boundary.empty() || boundary.size() > 70)
+    return Fault("the boundary is not 1 to 70 characters");
   const std::string first = "--" + std::string(boundary);
   const std::string delimiter = "\r\n" + first;
   // The first delimiter may stand at the very start, without a line before it.

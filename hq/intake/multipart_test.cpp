@@ -43,7 +43,8 @@ TEST(Multipart, SplitsPartsWithTheirNamesFileNamesAndExactBytes) {
 }
 
 TEST(Multipart, ABoundaryAtTheVeryStartAndAnEmptyForm) {
-  EXPECT_EQ(Parts("--XyZ\r\nContent-Disposition: form-data; name=a\r\n\r\nx\r\n--XyZ--").size(), 1u);
+  EXPECT_EQ(Parts("--XyZ\r\nContent-Disposition: form-data; name=a\r\n\r\nx\r\n--XyZ--").size(),
+            1u);
   EXPECT_TRUE(Parts("--XyZ--\r\n").empty());
 }
 
@@ -70,7 +71,8 @@ TEST(Multipart, RefusesWhatIsNotAWholeForm) {
 
 TEST(Multipart, CountsPartsAgainstTheLimit) {
   std::string body;
-  for (int i = 0; i < 4; ++i) body += "--XyZ\r\nContent-Disposition: form-data; name=w\r\n\r\nx\r\n";
+  for (int i = 0; i < 4; ++i)
+    body += "--XyZ\r\nContent-Disposition: form-data; name=w\r\n\r\nx\r\n";
   body += "--XyZ--";
   EXPECT_EQ(Parts(body, 4).size(), 4u);
   const auto split = SplitMultipart(body, "XyZ", 3);

@@ -15,7 +15,8 @@ bool IsCodePage437(std::string_view charset) {
 
 std::variant<Submission, Refusal> CheckReport(std::string_view report, const IntakeLimits& limits) {
   if (report.size() > limits.reportBytes)
-    return Refusal{413, "the report is larger than " + std::to_string(limits.reportBytes) + " bytes"};
+    return Refusal{413,
+                   "the report is larger than " + std::to_string(limits.reportBytes) + " bytes"};
   auto read = ReadApplication(report);
   if (auto* notReport = std::get_if<NotAReport>(&read))
     return Refusal{422, "not an application report: " + notReport->message};

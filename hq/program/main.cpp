@@ -19,14 +19,16 @@ std::string DefaultData() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"kestrion-hq: the kESTRiON headquarters, where applications are received, kept "
-               "and decided on"};
+  CLI::App app{
+      "kestrion-hq: the kESTRiON headquarters, where applications are received, kept "
+      "and decided on"};
   app.set_version_flag("--version", "kestrion-hq " KESTRION_VERSION);
   app.require_subcommand(1);
   std::string data = DefaultData();
   auto dataOption = [&](CLI::App* command) {
-    command->add_option("--data", data, "the folder of the store (default $KESTRION_HQ_DATA, else "
-                                        "/var/lib/kestrion-hq)");
+    command->add_option("--data", data,
+                        "the folder of the store (default $KESTRION_HQ_DATA, else "
+                        "/var/lib/kestrion-hq)");
   };
 
   hq::ServerSettings settings;
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
                     "submissions a minute from one address (default 10, 0 for no limit)");
   serve->add_option("--proxy", settings.proxy,
                     "the reverse proxy's address; its X-Forwarded-For is the client's");
-  serve->add_option("--max-report", settings.limits.reportBytes, "bytes of a report (default 16384)");
+  serve->add_option("--max-report", settings.limits.reportBytes,
+                    "bytes of a report (default 16384)");
   serve->add_option("--max-works", settings.limits.worksBytes,
                     "bytes of the works in all (default 16777216)");
   serve->add_option("--max-works-files", settings.limits.worksFiles, "works in one (default 20)");
@@ -58,8 +61,9 @@ int main(int argc, char** argv) {
   auto* council = app.add_subcommand("council", "the council's members");
   council->require_subcommand(1);
   auto* councilAdd = council->add_subcommand(
-      "add", "add a member, or give one a new password (read from standard input when it is not "
-             "a terminal, else asked twice)");
+      "add",
+      "add a member, or give one a new password (read from standard input when it is not "
+      "a terminal, else asked twice)");
   dataOption(councilAdd);
   councilAdd->add_option("NAME", name, "the member's name")->required();
   auto* councilRemove = council->add_subcommand("remove", "remove a member");
@@ -76,8 +80,9 @@ int main(int argc, char** argv) {
   nodeRemove->add_option("NAME", name, "the board's name")->required();
 
   std::vector<std::filesystem::path> folders;
-  auto* import = app.add_subcommand("import", "take the reports a door, the telnet service or "
-                                              "the terminal wrote");
+  auto* import = app.add_subcommand("import",
+                                    "take the reports a door, the telnet service or "
+                                    "the terminal wrote");
   dataOption(import);
   import->add_option("DIR", folders, "a reports folder")->required();
 
@@ -101,20 +106,22 @@ int main(int argc, char** argv) {
   auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
   dataOption(exportCommand);
   auto* asCsv = exportCommand->add_flag("--csv", csv, "as CSV: a row each, its fields");
-  auto* asJson = exportCommand->add_flag("--json", json,
-                                         "as JSON: an object a line, its report and its log");
+  auto* asJson =
+      exportCommand->add_flag("--json", json, "as JSON: an object a line, its report and its log");
   asCsv->excludes(asJson);
   exportCommand->require_option(1);
 
   std::vector<std::string> files;
-  auto* read = app.add_subcommand("read", "read reports back into their fields, one JSON object a line");
+  auto* read =
+      app.add_subcommand("read", "read reports back into their fields, one JSON object a line");
   read->add_option("FILE", files, "a report")->required();
 
   std::string url;
   std::string tokenFile;
-  auto* send = app.add_subcommand(
-      "send", "send reports to a headquarters with this board's node token (from "
-              "$KESTRION_HQ_TOKEN, or --token-file)");
+  auto* send =
+      app.add_subcommand("send",
+                         "send reports to a headquarters with this board's node token (from "
+                         "$KESTRION_HQ_TOKEN, or --token-file)");
   send->add_option("--to", url, "the headquarters' URL")->required();
   send->add_option("--token-file", tokenFile, "a file holding the node token");
   send->add_option("FILE", files, "a report")->required();

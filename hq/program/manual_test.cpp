@@ -23,7 +23,8 @@ std::string Manual() {
 std::set<std::string> OptionsIn(const std::string& help) {
   std::set<std::string> options;
   const std::regex option(R"((^|\s)(--[a-z][a-z-]*))");
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it)
     options.insert((*it)[2]);
   return options;
 }
@@ -31,15 +32,24 @@ std::set<std::string> OptionsIn(const std::string& help) {
 TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
   const std::string manual = Manual();
   const std::string options = manual.substr(manual.find(".SH OPTIONS"));
-  const std::vector<std::vector<std::string>> commands = {
-      {},           {"serve"},         {"council", "add"}, {"council", "remove"}, {"node", "add"},
-      {"node", "remove"}, {"import"},  {"list"},           {"show"},              {"export"},
-      {"read"},     {"send"}};
+  const std::vector<std::vector<std::string>> commands = {{},
+                                                          {"serve"},
+                                                          {"council", "add"},
+                                                          {"council", "remove"},
+                                                          {"node", "add"},
+                                                          {"node", "remove"},
+                                                          {"import"},
+                                                          {"list"},
+                                                          {"show"},
+                                                          {"export"},
+                                                          {"read"},
+                                                          {"send"}};
   for (auto command : commands) {
     std::string name;
     for (const auto& word : command) name += (name.empty() ? "" : " ") + word;
-    if (!command.empty())
+    if (!command.empty()) {
       EXPECT_NE(manual.find(".B kestrion-hq " + name), std::string::npos) << name;
+    }
     command.push_back("--help");
     const auto help = testing::RunHq(command);
     EXPECT_EQ(help.status, 0) << name;

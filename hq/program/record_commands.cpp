@@ -12,10 +12,10 @@ namespace hq {
 namespace {
 
 constexpr const char* kSlots[] = {
-    "RealName", "Abbreviation", "Handle",   "StreetAddress", "CityStateZipCountry",
-    "VoicePhone", "DataPhone",  "BirthdateAge", "Answer1",   "Answer2",
-    "Answer3",  "Answer4",      "Answer5",  "Answer6",       "Answer7",
-    "Answer8",  "Answer9",      "Answer10", "Answer11",      "Answer12"};
+    "RealName",   "Abbreviation", "Handle",       "StreetAddress", "CityStateZipCountry",
+    "VoicePhone", "DataPhone",    "BirthdateAge", "Answer1",       "Answer2",
+    "Answer3",    "Answer4",      "Answer5",      "Answer6",       "Answer7",
+    "Answer8",    "Answer9",      "Answer10",     "Answer11",      "Answer12"};
 
 std::string Csv(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -38,7 +38,8 @@ std::string Base64(const std::string& bytes) {
 nlohmann::ordered_json LogJson(const std::vector<LogEntry>& log) {
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const LogEntry& entry : log)
-    entries.push_back({{"at", entry.at}, {"who", entry.who}, {"action", entry.action}, {"note", entry.note}});
+    entries.push_back(
+        {{"at", entry.at}, {"who", entry.who}, {"action", entry.action}, {"note", entry.note}});
   return entries;
 }
 
@@ -56,7 +57,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-int RunImport(const std::filesystem::path& data, const std::vector<std::filesystem::path>& folders) {
+int RunImport(const std::filesystem::path& data,
+              const std::vector<std::filesystem::path>& folders) {
   Store store(data);
   int status = 0;
   for (const auto& folder : folders) {
@@ -79,7 +81,8 @@ int RunList(const std::filesystem::path& data, std::optional<int> division,
   filter.status = ParseStatus(status);
   for (const Summary& summary : store.List(filter)) {
     if (json) {
-      if (const auto stored = store.Get(summary.id)) std::cout << StoredJson(*stored).dump() << "\n";
+      if (const auto stored = store.Get(summary.id))
+        std::cout << StoredJson(*stored).dump() << "\n";
     } else {
       std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
                 << StatusName(summary.status) << "\t" << summary.name << "\t" << summary.handle
@@ -106,9 +109,10 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   const Summary& summary = stored->summary;
   const auto read = ReadApplication(stored->report);
   const auto* application = std::get_if<Application>(&read);
-  std::cout << "No. " << id << ", " << (application ? application->divisionName : "?")
-            << ", " << StatusName(summary.status) << "\nreceived " << summary.received << " from "
-            << From(summary.origin) << "\n" << summary.reportName;
+  std::cout << "No. " << id << ", " << (application ? application->divisionName : "?") << ", "
+            << StatusName(summary.status) << "\nreceived " << summary.received << " from "
+            << From(summary.origin) << "\n"
+            << summary.reportName;
   if (!summary.packetName.empty())
     std::cout << ", packet " << summary.packetName << " with " << summary.works << " works";
   std::cout << "\n\n";
@@ -141,8 +145,8 @@ int RunExport(const std::filesystem::path& data, bool csv) {
     const auto stored = store.Get(summary.id);
     if (!stored) continue;
     if (csv) {
-      std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status)
-                << "," << summary.received << "," << Csv(summary.origin.source) << ","
+      std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status) << ","
+                << summary.received << "," << Csv(summary.origin.source) << ","
                 << Csv(summary.origin.detail);
       for (const char* slot : kSlots) {
         const auto field = stored->fields.find(slot);

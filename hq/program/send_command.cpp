@@ -56,8 +56,9 @@ int RunSend(const std::string& url, const std::string& tokenFile,
                 << (json.is_object() && json.contains("id") ? json["id"].dump() : "?") << "\n";
     } else {
       std::cerr << file << ": "
-                << (delivery.status ? std::to_string(delivery.status) + " " + AnswerLine(delivery.body)
-                                    : delivery.body)
+                << (delivery.status
+                        ? std::to_string(delivery.status) + " " + AnswerLine(delivery.body)
+                        : delivery.body)
                 << "\n";
       status = 2;
     }

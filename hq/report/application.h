@@ -21,8 +21,8 @@ struct Answer {
 struct Application {
   int division = 0;  // 1 Artist ... 6 Courier
   std::string divisionName;
-  std::string boardName;    // the headquarters board named in the footer
-  std::string boardNumber;  // and its number
+  std::string boardName;        // the headquarters board named in the footer
+  std::string boardNumber;      // and its number
   std::vector<Answer> answers;  // in the form's order
   std::string reportName;       // AB-ART.APP
   std::string packetName;       // AB-ART.ZIP; empty where the report is sent alone

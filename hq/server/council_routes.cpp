@@ -44,8 +44,9 @@ std::optional<std::int64_t> Number(std::string_view text) {
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
-  return std::string(kCookie) + "=" + std::string(token) + "; Path=/council; Max-Age=" +
-         std::to_string(maxAge) + "; HttpOnly; SameSite=Strict" + (overTls ? "; Secure" : "");
+  return std::string(kCookie) + "=" + std::string(token) +
+         "; Path=/council; Max-Age=" + std::to_string(maxAge) + "; HttpOnly; SameSite=Strict" +
+         (overTls ? "; Secure" : "");
 }
 
 // The name under which a download is saved: the plain name alone.
@@ -97,13 +98,15 @@ Response Headquarters::Council(const Request& request) {
         session = Session{cookie->second, std::move(*member)};
     }
     if (!session) {
-      if (post) return Html(403, MessagePage("Not logged in", "Log in first; nothing was changed."));
+      if (post)
+        return Html(403, MessagePage("Not logged in", "Log in first; nothing was changed."));
       return Redirect("/council/login");
     }
     const std::string csrf = CsrfToken(session->token);
     const auto fields = post ? ParseFormFields(request.body) : std::map<std::string, std::string>();
     if (post && (!fields.contains("csrf") || !SameSecret(fields.at("csrf"), csrf)))
-      return Html(403, MessagePage("Refused", "The form was not this session's; nothing was changed."));
+      return Html(403,
+                  MessagePage("Refused", "The form was not this session's; nothing was changed."));
 
     if (request.path == "/council/logout" && post) {
       store_.RemoveSession(TokenHash(session->token));
@@ -121,7 +124,8 @@ Response Headquarters::Council(const Request& request) {
       view.filter.limit = kPageRows;
       view.counts = store_.Counts(view.filter);
       view.rows = store_.List(view.filter);
-      if (static_cast<std::int64_t>(view.rows.size()) == kPageRows) view.older = view.rows.back().id;
+      if (static_cast<std::int64_t>(view.rows.size()) == kPageRows)
+        view.older = view.rows.back().id;
       return Html(200, ListPage(view));
     }
 
@@ -140,16 +144,20 @@ Response Headquarters::Council(const Request& request) {
       auto read = ReadApplication(stored->report);
       if (!std::holds_alternative<Application>(read))
         return Html(500, MessagePage("Unreadable", "This build does not read the report kept."));
-      ApplicationView view{session->member, csrf, *stored, std::get<Application>(read),
-                           Cp437ToUtf8(stored->report), store_.Log(*id)};
+      ApplicationView view{
+          session->member, csrf, *stored, std::get<Application>(read), Cp437ToUtf8(stored->report),
+          store_.Log(*id)};
       return Html(200, ApplicationPage(view));
     }
     if (part == "/report" && !post) {
-      return {200, "text/plain; charset=IBM437", stored->report,
+      return {200,
+              "text/plain; charset=IBM437",
+              stored->report,
               {{"Content-Disposition", Attachment(stored->summary.reportName)}}};
     }
     if (part == "/packet" && !post && !stored->summary.packetName.empty()) {
-      return {200, "application/zip",
+      return {200,
+              "application/zip",
               BuildPacket(stored->summary.reportName, stored->report, store_.Works(*id)),
               {{"Content-Disposition", Attachment(stored->summary.packetName)}}};
     }

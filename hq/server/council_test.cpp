@@ -20,16 +20,16 @@ constexpr const char* kForm = "Content-Type: application/x-www-form-urlencoded";
 class CouncilTest : public ::testing::Test {
  protected:
   CouncilTest() {
-    EXPECT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
-                             "swordfish 1\n")
-                  .status,
-              0);
+    EXPECT_EQ(
+        testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "swordfish 1\n")
+            .status,
+        0);
   }
 
   // Logs in: the session's cookie, "name=token".
   std::string LogIn(const std::string& password = "swordfish+1") {
-    const auto answer = Http("POST", server.url() + "/council/login", {kForm},
-                             "name=alice&password=" + password);
+    const auto answer =
+        Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=" + password);
     const std::string cookie = answer.Header("set-cookie");
     return cookie.substr(0, cookie.find(';'));
   }
@@ -62,18 +62,20 @@ class CouncilTest : public ::testing::Test {
 };
 
 TEST_F(CouncilTest, NoPageWithoutASessionAndTheLoginGivesAStrictHttpOnlyCookie) {
-  for (const char* path : {"/council/", "/council/applications/1", "/council/applications/1/report"}) {
+  for (const char* path :
+       {"/council/", "/council/applications/1", "/council/applications/1/report"}) {
     const auto answer = Http("GET", server.url() + path);
     EXPECT_EQ(answer.status, 303) << path;
     EXPECT_EQ(answer.Header("location"), "/council/login") << path;
   }
-  EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=wrong").status,
-            403);
+  EXPECT_EQ(
+      Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=wrong").status,
+      403);
   EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm}, "name=bob&password=swordfish+1")
                 .status,
             403);
-  const auto login = Http("POST", server.url() + "/council/login", {kForm},
-                          "name=alice&password=swordfish+1");
+  const auto login =
+      Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=swordfish+1");
   EXPECT_EQ(login.status, 303);
   const std::string cookie = login.Header("set-cookie");
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
@@ -116,7 +118,8 @@ TEST_F(CouncilTest, ADecisionNeedsTheSessionsCsrfTokenAndIsLogged) {
     EXPECT_EQ(store.Log(id).size(), 1u) << c.what;
   }
 
-  EXPECT_EQ(Post(page + "/decision", cookie, "action=hold&note=ask+for+a+tune&csrf=" + csrf).status, 303);
+  EXPECT_EQ(Post(page + "/decision", cookie, "action=hold&note=ask+for+a+tune&csrf=" + csrf).status,
+            303);
   EXPECT_EQ(Post(page + "/decision", cookie, "action=accepted&csrf=" + csrf).status, 303);
   EXPECT_EQ(Post(page + "/decision", cookie, "action=note&note=welcome&csrf=" + csrf).status, 303);
   EXPECT_EQ(Post(page + "/decision", cookie, "action=delete&csrf=" + csrf).status, 400);
@@ -171,32 +174,37 @@ TEST_F(CouncilTest, TheListCountsAndFiltersAndTheReportAndPacketDownload) {
   EXPECT_EQ(report.body, SampleReport(Courier, "Cat"));
   EXPECT_EQ(report.Header("content-disposition"), "attachment; filename=\"JQ-COUR.APP\"");
   // A Courier sends no packet; an Artist's comes as AB-ART.ZIP.
-  EXPECT_EQ(Get("/council/applications/" + std::to_string(courier) + "/packet", cookie).status, 404);
-  const auto packet = Get("/council/applications/" + std::to_string(courier - 1) + "/packet", cookie);
+  EXPECT_EQ(Get("/council/applications/" + std::to_string(courier) + "/packet", cookie).status,
+            404);
+  const auto packet =
+      Get("/council/applications/" + std::to_string(courier - 1) + "/packet", cookie);
   EXPECT_EQ(packet.status, 200);
   EXPECT_EQ(packet.Header("content-type"), "application/zip");
   EXPECT_EQ(packet.body.substr(0, 2), "PK");
   EXPECT_EQ(packet.Header("content-disposition"), "attachment; filename=\"JQ-ART.ZIP\"");
-  for (const char* path : {"/council/applications/0", "/council/applications/abc",
-                           "/council/applications/99", "/council/applications/1x",
-                           "/council/applications/..%2F..%2Fetc%2Fpasswd"})
+  for (const char* path :
+       {"/council/applications/0", "/council/applications/abc", "/council/applications/99",
+        "/council/applications/1x", "/council/applications/..%2F..%2Fetc%2Fpasswd"})
     EXPECT_EQ(Get(path, cookie).status, 404) << path;
 }
 
 TEST_F(CouncilTest, LoginsAreThrottledPerName) {
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=x").status,
-              403);
+    EXPECT_EQ(
+        Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=x").status,
+        403);
   // Even the right password waits now.
-  EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm},
-                 "name=alice&password=swordfish+1")
-                .status,
-            429);
+  EXPECT_EQ(
+      Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=swordfish+1")
+          .status,
+      429);
 }
 
 TEST(CouncilBehindTheProxy, TheCookieIsSecureWhenTheProxySaysTls) {
   testing::ScratchFolder data;
-  ASSERT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status, 0);
+  ASSERT_EQ(
+      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
+      0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   const auto login = Http("POST", server.url() + "/council/login",
                           {kForm, "X-Forwarded-For: 10.0.0.5", "X-Forwarded-Proto: https"},

@@ -38,7 +38,8 @@ std::string FloodReport(int client, int n) {
 
 TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   testing::ScratchFolder data;
-  auto server = std::make_unique<testing::HqServer>(data.path(), std::vector<std::string>{"--rate", "0"});
+  auto server =
+      std::make_unique<testing::HqServer>(data.path(), std::vector<std::string>{"--rate", "0"});
   const std::string intake = server->url() + "/api/applications";
   std::mutex mutex;
   std::map<std::int64_t, std::string> answered;

@@ -17,7 +17,7 @@ Response Headquarters::Handle(const Request& request) {
     response = request.method == "POST" ? Intake(request) : JsonError(405, "send with POST");
   } else if (request.path == "/api/hq") {
     response = request.method == "GET" || request.method == "HEAD" ? Status()
-                                                                    : JsonError(405, "ask with GET");
+                                                                   : JsonError(405, "ask with GET");
   } else if (request.path == "/council" || request.path.starts_with("/council/")) {
     response = Council(request);
   } else if (auto page = page_.Serve(request.path);

@@ -15,7 +15,11 @@ std::string Request::Query(const std::string& name) const {
 }
 
 Response JsonError(int status, const std::string& message) {
-  return {status, "application/json", nlohmann::json{{"error", message}}.dump() + "\n", {}};
+  return {status, "application/json",
+          nlohmann::json{{"error", message}}.dump(-1, ' ', false,
+                                                   nlohmann::json::error_handler_t::replace) +
+              "\n",
+          {}};
 }
 
 Response Redirect(const std::string& location) {

@@ -14,7 +14,7 @@ struct Request {
   std::map<std::string, std::string> query;
   std::map<std::string, std::string> headers;  // by lower-case name
   std::string body;
-  std::string address;  // the client's, or the one the trusted proxy forwards
+  std::string address;   // the client's, or the one the trusted proxy forwards
   bool overTls = false;  // as the trusted proxy says
 
   std::string Header(const std::string& lowerCaseName) const;

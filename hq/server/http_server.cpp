@@ -42,8 +42,8 @@ std::string PeerAddress(MHD_Connection* connection) {
   const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
   if (!info || !info->client_addr) return "";
   char host[NI_MAXHOST] = "";
-  const socklen_t size = info->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
-                                                                   : sizeof(sockaddr_in);
+  const socklen_t size =
+      info->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
   getnameinfo(info->client_addr, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
   return host;
 }
@@ -87,8 +87,9 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   return request;
 }
 
-MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
-                  const char*, const char* upload, size_t* uploadSize, void** context) {
+MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
+                         const char* method, const char*, const char* upload, size_t* uploadSize,
+                         void** context) {
   auto& server = *static_cast<HttpServer*>(self);
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
@@ -96,8 +97,8 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
-                                                     MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
       return Send(connection, JsonError(413, "the request is larger than " +
                                                  std::to_string(exchange->limit) + " bytes"));
@@ -117,7 +118,8 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
   }
   Response response;
   try {
-    response = server.headquarters().Handle(ReadRequest(server, connection, url, method, *exchange));
+    response =
+        server.headquarters().Handle(ReadRequest(server, connection, url, method, *exchange));
   } catch (const StoreError& error) {
     response = error.full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
                             : JsonError(500, "the store failed");
@@ -155,7 +157,8 @@ sockaddr_storage ListenAddress(const std::string& listen) {
   if (colon == std::string::npos) throw std::runtime_error(listen + ": not HOST:PORT");
   std::string host = listen.substr(0, colon);
   const std::string port = listen.substr(colon + 1);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   addrinfo hints{};
   hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
   hints.ai_socktype = SOCK_STREAM;

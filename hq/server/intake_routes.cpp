@@ -37,14 +37,19 @@ Response Headquarters::Intake(const Request& request) {
   auto& submission = std::get<Submission>(checked);
   std::int64_t id;
   try {
-    id = *store_.Add({std::move(submission.report), std::move(submission.application), origin,
-                      std::move(submission.works), {}});
+    id = *store_.Add({std::move(submission.report),
+                      std::move(submission.application),
+                      origin,
+                      std::move(submission.works),
+                      {}});
   } catch (const StoreError& error) {
     if (error.full()) return JsonError(507, "the headquarters' disk is full: nothing was kept");
     return JsonError(500, "the application could not be kept");
   }
   if (settings_.onNew) settings_.onNew(id);
-  return {201, "application/json", nlohmann::json{{"id", id}}.dump() + "\n",
+  return {201,
+          "application/json",
+          nlohmann::json{{"id", id}}.dump() + "\n",
           {{"Location", "/council/applications/" + std::to_string(id)}}};
 }
 

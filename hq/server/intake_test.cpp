@@ -1,4 +1,11 @@
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +40,9 @@ std::string ErrorOf(const HttpAnswer& answer) {
 class IntakeTest : public ::testing::Test {
  protected:
   testing::ScratchFolder data;
-  testing::HqServer server{data.path(), {"--rate", "0", "--max-works", "4096",
-                                         "--max-works-files", "3", "--max-report", "8192"}};
+  testing::HqServer server{
+      data.path(),
+      {"--rate", "0", "--max-works", "4096", "--max-works-files", "3", "--max-report", "8192"}};
   std::string intake = server.url() + "/api/applications";
 };
 
@@ -87,9 +95,9 @@ TEST_F(IntakeTest, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
                                        {"works", "2", "x"},
                                        {"works", "3", "x"},
                                        {"works", "4", "x"}});
-  const auto worksTooLarge =
-      multipart({{"report", "", report}, {"works", "1", std::string(3000, 'x')},
-                 {"works", "2", std::string(3000, 'x')}});
+  const auto worksTooLarge = multipart({{"report", "", report},
+                                        {"works", "1", std::string(3000, 'x')},
+                                        {"works", "2", std::string(3000, 'x')}});
   const auto notReportPart = multipart({{"report", "", "hello"}});
   const struct {
     const char* what;
@@ -124,7 +132,14 @@ TEST_F(IntakeTest, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
   }
-  EXPECT_EQ(ErrorOf(Http("POST", intake, {kReportType}, "hello\r\n")).find("line 1"), 0u);
+  EXPECT_NE(ErrorOf(Http("POST", intake, {kReportType}, "hello\r\n")).find("line 1: expected"),
+            std::string::npos);
+  // What the reader expected, rule characters and all, in one line of JSON.
+  std::string heading = report;
+  heading.replace(heading.find("\xC4 General"), 1, "-");
+  const auto broken = Http("POST", intake, {kReportType}, heading);
+  EXPECT_EQ(broken.status, 422);
+  EXPECT_NE(ErrorOf(broken).find("line 3: expected \""), std::string::npos) << broken.body;
   EXPECT_EQ(Http("GET", intake).status, 405);
   EXPECT_EQ(Http("POST", intake, {kReportType, "Authorization: Bearer 1234"}, report).status, 401);
   EXPECT_TRUE(Store(data.path()).List({}).empty());
@@ -137,6 +152,90 @@ TEST_F(IntakeTest, TellsThePageWhatItTakes) {
   EXPECT_EQ(json["accepting"], true);
   EXPECT_EQ(json["works"]["files"], 3);
   EXPECT_EQ(json["works"]["bytes"], 4096);
+}
+
+// A raw connection to the server's port on the loopback.
+class Connection {
+ public:
+  explicit Connection(const std::string& url) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Connection() { ::close(socket_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool Send(std::string_view bytes) {
+    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // Whether the server has closed its side: end of input or a reset.
+  bool Closed() {
+    pollfd wait{socket_, POLLIN, 0};
+    if (::poll(&wait, 1, 0) <= 0) return false;
+    char byte;
+    return ::recv(socket_, &byte, 1, MSG_DONTWAIT) <= 0;
+  }
+
+ private:
+  int socket_;
+  bool connected_ = false;
+};
+
+// Sends `bytes` a byte every 200 ms: the seconds until the server cut the
+// connection off, or nothing if it had not after 12 s.
+std::optional<double> SecondsUntilCutOff(const std::string& url, const std::string& bytes) {
+  Connection connection(url);
+  if (!connection.connected()) return std::nullopt;
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(12);
+       ++i) {
+    if (connection.Closed() || !connection.Send(bytes.substr(i % bytes.size(), 1)))
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return std::nullopt;
+}
+
+TEST(IntakeLimits, AClientThatTricklesIsCutOffHeadersOrBody) {
+  testing::ScratchFolder data;
+  testing::HqServer server(data.path(), {"--request-timeout", "2", "--idle-timeout", "5"});
+  const std::string headers =
+      "POST /api/applications HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+      "X-Padding: " +
+      std::string(200, 'p') + "\r\n";
+  const auto inHeaders = SecondsUntilCutOff(server.url(), headers);
+  ASSERT_TRUE(inHeaders) << "a trickle of headers was never cut off";
+  EXPECT_GE(*inHeaders, 1.5);
+
+  const auto inBody = SecondsUntilCutOff(server.url(),
+                                         "POST /api/applications HTTP/1.1\r\nHost: x\r\n"
+                                         "Content-Length: 4000\r\n\r\n" +
+                                             std::string(4000, 'x'));
+  EXPECT_TRUE(inBody) << "a trickle of a body was never cut off";
+  // Nothing half-sent was kept, and the server still answers.
+  EXPECT_EQ(Http("GET", server.url() + "/api/hq").status, 200);
+  EXPECT_TRUE(Store(data.path()).List({}).empty());
+}
+
+TEST(IntakeLimits, NoMoreConnectionsThanAllowedAtOnceAndIdleOnesAreClosed) {
+  testing::ScratchFolder data;
+  testing::HqServer server(data.path(), {"--connections", "4", "--idle-timeout", "2"});
+  std::vector<std::unique_ptr<Connection>> idle;
+  for (int i = 0; i < 4; ++i) {
+    idle.push_back(std::make_unique<Connection>(server.url()));
+    ASSERT_TRUE(idle.back()->connected());
+  }
+  // A fifth waits, not taken, while the four are open...
+  EXPECT_EQ(Http("GET", server.url() + "/api/hq", {}, "", 1).status, 0);
+  // ...and is served once the idle ones are closed by the server.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  for (const auto& connection : idle) EXPECT_TRUE(connection->Closed());
+  EXPECT_EQ(Http("GET", server.url() + "/api/hq", {}, "", 5).status, 200);
 }
 
 TEST(IntakeLimits, TooManyApplicationsFromOneAddressInAMinute) {
@@ -185,8 +284,8 @@ TEST(IntakeLimits, ANodeIsKnownByItsTokenAndNamedAsTheSource) {
   const std::string intake = server.url() + "/api/applications";
   // Not held to the public's rate.
   for (int i = 0; i < 3; ++i) {
-    const auto answer = Http("POST", intake, {kReportType, "Authorization: Bearer " + token},
-                             SampleReport(Lit));
+    const auto answer =
+        Http("POST", intake, {kReportType, "Authorization: Bearer " + token}, SampleReport(Lit));
     ASSERT_EQ(answer.status, 201);
     const auto stored = Store(data.path()).Get(IdOf(answer));
     EXPECT_EQ(stored->summary.origin.source, "node");

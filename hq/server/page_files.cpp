@@ -34,7 +34,8 @@ std::optional<Response> PageFiles::Serve(const std::string& path) const {
   if (found == files_.end()) return std::nullopt;
   std::ifstream in(found->second, std::ios::binary);
   if (!in) return std::nullopt;
-  return Response{200, TypeOf(found->second),
+  return Response{200,
+                  TypeOf(found->second),
                   std::string(std::istreambuf_iterator<char>(in), {}),
                   {{"Cache-Control", "no-cache"}}};
 }

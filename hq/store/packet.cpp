@@ -52,11 +52,13 @@ std::string BuildPacket(std::string_view reportName, std::string_view report,
   AddEntry(archive.get(), *taken.begin(), report);
   for (const Work& work : works) {
     std::string name = PlainWorkName(work.name);
-    for (int n = 2; taken.contains(name); ++n) name = std::to_string(n) + "-" + PlainWorkName(work.name);
+    for (int n = 2; taken.contains(name); ++n)
+      name = std::to_string(n) + "-" + PlainWorkName(work.name);
     taken.insert(name);
     AddEntry(archive.get(), name, work.bytes);
   }
-  if (zip_close(archive.get()) < 0) throw std::runtime_error(std::string("packet: ") + zip_strerror(archive.get()));
+  if (zip_close(archive.get()) < 0)
+    throw std::runtime_error(std::string("packet: ") + zip_strerror(archive.get()));
   archive.release();
 
   zip_stat_t stat;

@@ -45,10 +45,14 @@ TEST(Packet, HoldsTheReportAndTheWorksUnderPlainUniqueNames) {
                                    {"", "six"},
                                    {"AB-ART.APP", "not the report"}};
   const auto entries = Entries(BuildPacket("AB-ART.APP", report, works));
-  const std::map<std::string, std::string> expected = {
-      {"AB-ART.APP", report},      {"passwd", "one"},      {"LOGO.ANS", std::string("\0\x1B[0m", 5)},
-      {"2-passwd", "three"},       {"hidden", "four"},     {"_script_.png", "five"},
-      {"work", "six"},             {"2-AB-ART.APP", "not the report"}};
+  const std::map<std::string, std::string> expected = {{"AB-ART.APP", report},
+                                                       {"passwd", "one"},
+                                                       {"LOGO.ANS", std::string("\0\x1B[0m", 5)},
+                                                       {"2-passwd", "three"},
+                                                       {"hidden", "four"},
+                                                       {"_script_.png", "five"},
+                                                       {"work", "six"},
+                                                       {"2-AB-ART.APP", "not the report"}};
   EXPECT_EQ(entries, expected);
 }
 

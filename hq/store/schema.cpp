@@ -71,7 +71,9 @@ CREATE TABLE nodes (
 
 }  // namespace
 
-int SchemaVersion() { return static_cast<int>(kSteps.size()); }
+int SchemaVersion() {
+  return static_cast<int>(kSteps.size());
+}
 
 void MigrateSchema(Database& db) {
   Transaction transaction(db);

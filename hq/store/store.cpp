@@ -93,7 +93,9 @@ bool Exists(Database& db, std::int64_t id) {
 
 }  // namespace
 
-std::string_view StatusName(Status status) { return kStatusNames[static_cast<int>(status)]; }
+std::string_view StatusName(Status status) {
+  return kStatusNames[static_cast<int>(status)];
+}
 
 std::optional<Status> ParseStatus(std::string_view name) {
   for (std::size_t i = 0; i < kStatusNames.size(); ++i)
@@ -157,8 +159,9 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
         .BindBlob(4, work.bytes)
         .Run();
   }
-  AddLog(db_, id, added.origin.detail.empty() ? added.origin.source
-                                              : added.origin.source + " " + added.origin.detail,
+  AddLog(db_, id,
+         added.origin.detail.empty() ? added.origin.source
+                                     : added.origin.source + " " + added.origin.detail,
          "received", "");
   transaction.Commit();
   return id;
@@ -167,8 +170,8 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
 std::vector<Summary> Store::List(const ListFilter& filter) {
   const std::lock_guard lock(mutex_);
   const Where where = WhereOf(filter);
-  Statement statement(db_, (kSummaryColumns + std::string(" FROM applications") + where.sql + " ORDER BY id DESC LIMIT " +
-                            std::to_string(filter.limit))
+  Statement statement(db_, (kSummaryColumns + std::string(" FROM applications") + where.sql +
+                            " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
                                .c_str());
   where.BindTo(statement, filter);
   std::vector<Summary> found;
@@ -183,7 +186,8 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
   all.before = 0;
   const Where where = WhereOf(all);
   Statement statement(
-      db_, ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
+      db_,
+      ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
   where.BindTo(statement, all);
   std::map<int, std::int64_t> counts;
   for (int division = 1; division <= 6; ++division) counts[division] = 0;
@@ -193,9 +197,9 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 
 std::optional<Stored> Store::Get(std::int64_t id) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_,
-                      (std::string(kSummaryColumns) + ", report, fields FROM applications WHERE id = ?")
-                          .c_str());
+  Statement statement(
+      db_,
+      (std::string(kSummaryColumns) + ", report, fields FROM applications WHERE id = ?").c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
   return Stored{SummaryOf(statement), statement.Blob(11),

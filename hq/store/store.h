@@ -71,7 +71,7 @@ struct LogEntry {
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
-  std::string search;  // in the name or the handle
+  std::string search;       // in the name or the handle
   std::int64_t before = 0;  // ids below this one only; 0 for the newest
   std::int64_t limit = -1;  // -1 for all
 };

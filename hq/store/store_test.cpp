@@ -29,7 +29,8 @@ std::string EveryByte() {
 }
 
 NewApplication FromPage(int division, std::string name, std::string handle = "Handle") {
-  return {EveryByte() + name, SomeApplication(division, name, std::move(handle)), {"page", ""}, {}, {}};
+  return {
+      EveryByte() + name, SomeApplication(division, name, std::move(handle)), {"page", ""}, {}, {}};
 }
 
 template <typename Set>
@@ -139,9 +140,10 @@ TEST_F(StoreTest, ListsNewestFirstByDivisionStatusAndSearchWithCounts) {
   EXPECT_EQ(ids(Search("A_s")), (std::vector<std::int64_t>{}));
   EXPECT_EQ(ids(Search("Ansi_")), (std::vector{c}));
   EXPECT_EQ(ids(Filter([&](ListFilter& f) {
-    f.before = c;
-    f.limit = 1;
-  })), (std::vector{b}));
+              f.before = c;
+              f.limit = 1;
+            })),
+            (std::vector{b}));
 
   const auto counts = store.Counts(Filter([](ListFilter& f) { f.status = Status::New; }));
   EXPECT_EQ(counts.at(1), 1);

@@ -1,8 +1,8 @@
 #include "hq/testing/hq_server.h"
 
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <stdexcept>
 
 #include <array>
 #include <cstdio>
@@ -11,10 +11,11 @@
 namespace hq::testing {
 
 HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> arguments) {
-  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve", "--data", data.string(),
-                                   "--listen", "127.0.0.1:0"};
+  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve",    "--data",
+                                   data.string(),      "--listen", "127.0.0.1:0"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  process_ = std::make_unique<tests::ChildProcess>(tests::Launch{.argv = argv, .captureOutput = true});
+  process_ =
+      std::make_unique<tests::ChildProcess>(tests::Launch{.argv = argv, .captureOutput = true});
   const std::string line = process_->ReadLine(std::chrono::seconds(20));
   const auto at = line.find("http://");
   if (at == std::string::npos) throw std::runtime_error("the server did not start: " + line);
@@ -52,7 +53,8 @@ CommandResult RunHq(std::vector<std::string> arguments, const std::string& input
   ::unlink(inputName);
   std::string text;
   std::array<char, 4096> buffer;
-  for (ssize_t got; (got = ::read(output[0], buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), got);
+  for (ssize_t got; (got = ::read(output[0], buffer.data(), buffer.size())) > 0;)
+    text.append(buffer.data(), got);
   ::close(output[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

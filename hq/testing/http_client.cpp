@@ -30,8 +30,10 @@ std::size_t AppendHeader(char* data, std::size_t size, std::size_t count, void* 
 }  // namespace
 
 HttpAnswer Http(const std::string& method, const std::string& url,
-                const std::vector<std::string>& headers, const std::string& body) {
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+                const std::vector<std::string>& headers, const std::string& body,
+                long timeoutSeconds) {
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                                 curl_easy_cleanup);
   curl_slist* list = nullptr;
   for (const auto& header : headers) list = curl_slist_append(list, header.c_str());
   // libcurl's own "Expect: 100-continue" would wait a second on each large body.
@@ -50,7 +52,7 @@ HttpAnswer Http(const std::string& method, const std::string& url,
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, AppendHeader);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &answer);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 60L);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, timeoutSeconds);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
   if (curl_easy_perform(curl.get()) == CURLE_OK)
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &answer.status);

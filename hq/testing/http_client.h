@@ -16,9 +16,11 @@ struct HttpAnswer {
   }
 };
 
-// One request by libcurl, redirects not followed.
+// One request by libcurl, redirects not followed; status 0 when no answer
+// came within the timeout.
 HttpAnswer Http(const std::string& method, const std::string& url,
-                const std::vector<std::string>& headers = {}, const std::string& body = "");
+                const std::vector<std::string>& headers = {}, const std::string& body = "",
+                long timeoutSeconds = 60);
 
 // A multipart/form-data part.
 struct Part {

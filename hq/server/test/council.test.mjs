@@ -43,8 +43,9 @@ async function submit(url, division, handle, works = []) {
     for (const [name, bytes] of works) form.append('works', new Blob([bytes]), name);
     response = await fetch(`${url}/api/applications`, { method: 'POST', body: form });
   }
-  assert.equal(response.status, 201, await response.text());
-  return (await response.json()).id;
+  const answer = await response.text();
+  assert.equal(response.status, 201, answer);
+  return JSON.parse(answer).id;
 }
 
 test('the council logs in, lists, opens, decides and sees the log', async () => {

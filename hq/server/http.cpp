@@ -15,9 +15,10 @@ std::string Request::Query(const std::string& name) const {
 }
 
 Response JsonError(int status, const std::string& message) {
-  return {status, "application/json",
+  return {status,
+          "application/json",
           nlohmann::json{{"error", message}}.dump(-1, ' ', false,
-                                                   nlohmann::json::error_handler_t::replace) +
+                                                  nlohmann::json::error_handler_t::replace) +
               "\n",
           {}};
 }

@@ -12,7 +12,8 @@
 #include "platform/door/door_status.h"
 #include "platform/door/drop_file.h"
 #include "platform/door/hang_up.h"
-#include "platform/run_on.h"
+#include "platform/pc/run.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ int RunForCaller(const CommandLine& line, int in, int out, door::CallerLine::Pro
   door::CallerLine caller(in, out, protocol);
   pc::Machine machine(line.adapter, folder);
   door::DoorFace face(caller, timeAllowed);
-  const int status = RunOn(machine, face);
-  face.Leave(machine, status);
-  return status;
+  const pc::RunEnd end = pc::Run(machine, face, RunProgram);
+  face.Leave(end);
+  return end.status.value_or(0);
 }
 
 }  // namespace

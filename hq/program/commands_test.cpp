@@ -20,9 +20,10 @@ using testing::SampleReport;
 std::string FromBase64(const std::string& text) {
   std::string bytes(text.size(), '\0');
   std::size_t length = 0;
-  EXPECT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
-                              text.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
-            0);
+  EXPECT_EQ(
+      sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(),
+                        text.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
+      0);
   bytes.resize(length);
   return bytes;
 }
@@ -42,8 +43,11 @@ class Records : public ::testing::Test {
   Records() {
     Store store(data.path());
     const auto add = [&](const std::string& report, std::vector<Work> works) {
-      return *store.Add({report, std::get<Application>(ReadApplication(report)), {"page", ""},
-                         std::move(works), {}});
+      return *store.Add({report,
+                         std::get<Application>(ReadApplication(report)),
+                         {"page", ""},
+                         std::move(works),
+                         {}});
     };
     artist = SampleReport(Artist, "Comma, \"Quote\"");
     add(artist, {{"LOGO.ANS", std::string("\0\x1B", 2)}});
@@ -89,7 +93,8 @@ TEST_F(Records, ExportGivesEveryApplicationAsCsvRowsOrWholeAsJson) {
   EXPECT_TRUE(csv[0].starts_with("id,division,status,received,source,source_detail,RealName,"));
   EXPECT_TRUE(csv[0].ends_with(",Answer12"));
   EXPECT_TRUE(csv[1].starts_with("1,1,hold,"));
-  EXPECT_NE(csv[1].find(",JQ,\"Comma, \"\"Quote\"\"\",12 Elm Street,"), std::string::npos) << csv[1];
+  EXPECT_NE(csv[1].find(",JQ,\"Comma, \"\"Quote\"\"\",12 Elm Street,"), std::string::npos)
+      << csv[1];
   EXPECT_TRUE(csv[2].starts_with("2,6,new,"));
 
   const auto json = Lines(RunHq(With({"export", "--json"})).output);

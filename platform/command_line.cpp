@@ -42,6 +42,7 @@ constexpr std::array kOptions = {
            }},
     Option{"--window", false, [](CommandLine& line, std::string_view) { line.window = true; }},
     Option{"--plain", false, [](CommandLine& line, std::string_view) { line.plain = true; }},
+    Option{"--still", false, [](CommandLine& line, std::string_view) { line.still = true; }},
     Option{"--scale", true,
            [](CommandLine& line, std::string_view value) {
              if (value == "integer") {
@@ -102,7 +103,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
-         "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]] [--plain]\n"
+         "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]]\n"
+         "                [--plain] [--still]\n"
          "                [--door FILE | --telnet] [--reports DIR]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
@@ -119,6 +121,7 @@ std::string_view Usage() {
          "  --window        run in a window; Alt+Enter turns fullscreen on and off\n"
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
          "  --plain         lines of text for a screen reader or a script, no picture\n"
+         "  --still         nothing moves: no fades, no shimmer, each screen at once\n"
          "  --door FILE     run as a BBS door; FILE is the board's DOOR32.SYS or DOOR.SYS\n"
          "  --telnet        serve the telnet connection on standard input, as inetd does\n"
          "  --reports DIR   where reports go (default .); a caller's in a folder of its own\n"

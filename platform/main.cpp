@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/video.h"
 #include "platform/command_line.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     std::cout << "kestrion " << KESTRION_VERSION << "\n";
     return 0;
   }
+  StillScreens = line.still;
 #ifdef KESTRION_HAVE_DOOR
   if (line.doorFile) return RunDoor(line);
   if (line.telnet) return RunTelnet(line);

@@ -130,7 +130,7 @@ void PlainFace::AskField(pc::Machine& machine) {
   if (shown) {
     const Question& question = shown->question;
     room = question.width;
-    const Question& first = QuestionsOf(shown->division->number).front();
+    const Question first = QuestionsOf(shown->division->number).front();
     if (first.column == question.column && first.row == question.row) {
       lastRow_ = 0;
       Say("\n");

@@ -10,7 +10,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(system "shell/,display/,resources/,menu/,entry/,output/")
+set(system "shell/,display/,resources/,menu/,entry/,output/,divisions/")
 set(machine "platform/pc/,platform/text/")
 
 # A folder, then what it may include, by commas: a path ending in / for a
@@ -22,6 +22,7 @@ set(rules
   "menu|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "entry|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "output|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
+  "divisions|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "platform/text|platform/text/"
   "platform/pc|${machine}"
   "platform/realtime|${machine},platform/realtime/"

@@ -67,6 +67,12 @@ foreach(rule IN LISTS rules)
   endforeach()
 endforeach()
 
+# Every library is a folder: no code lies loose in platform/.
+file(GLOB loose RELATIVE ${SOURCE} ${SOURCE}/platform/*.h ${SOURCE}/platform/*.cpp)
+foreach(file IN LISTS loose)
+  string(APPEND faults "  ${file} is in no library's folder\n")
+endforeach()
+
 if(faults)
   message(FATAL_ERROR "A library reaches past its layer:\n${faults}")
 endif()

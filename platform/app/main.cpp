@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/app/command_line.h"
+#include "platform/app/reports_folder.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
-#include "platform/reports_folder.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"

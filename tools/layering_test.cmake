@@ -33,6 +33,9 @@ set(rules
   "platform/window|${machine},platform/realtime/,platform/window/"
   "platform/web|${machine},platform/realtime/,platform/web/"
   "tools/resource_compiler|platform/text/,tools/resource_compiler/"
+  # The headquarters reads reports with the system's reader, never through
+  # the machine or a face.
+  "hq|${system},hq/"
 )
 # Programs of their own, which put the layers together.
 set(programs platform/web/page_main.cpp platform/web/web_expected.cpp

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "entry/field.h"
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace plain {
 
@@ -13,13 +13,13 @@ Answer TakeAnswer(std::string_view typed, int room) {
   const std::bitset<256> taken = DefaultFieldCharset();
   Answer answer;
   while (!typed.empty()) {
-    const std::optional<char32_t> c = pc::TakeUtf8(typed);
+    const std::optional<char32_t> c = text::TakeUtf8(typed);
     if (!c) continue;
-    const std::optional<std::uint8_t> code = pc::UnicodeToCp437(*c);
+    const std::optional<std::uint8_t> code = text::UnicodeToCp437(*c);
     if (code && taken[*code]) {
       answer.text += static_cast<char>(*code);
     } else {
-      pc::AppendUtf8(*c, answer.leftOut);
+      text::AppendUtf8(*c, answer.leftOut);
     }
   }
   if (answer.text.size() > static_cast<std::size_t>(room)) {

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <optional>
 
-#include "platform/pc/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace plain {
 
@@ -72,7 +72,7 @@ std::string HostCharset::FromUtf8(std::string_view utf8) const {
   std::string out;
   while (!utf8.empty()) {
     const std::string_view before = utf8;
-    const std::optional<char32_t> c = pc::TakeUtf8(utf8);
+    const std::optional<char32_t> c = text::TakeUtf8(utf8);
     if (!c) continue;
     const std::string_view character = before.substr(0, before.size() - utf8.size());
     const std::optional<std::string> converted =
@@ -88,7 +88,7 @@ std::string HostCharset::ToUtf8(std::string_view bytes) const {
   std::string out;
   if (utf8_) {
     while (!bytes.empty()) {
-      if (const std::optional<char32_t> c = pc::TakeUtf8(bytes)) pc::AppendUtf8(*c, out);
+      if (const std::optional<char32_t> c = text::TakeUtf8(bytes)) text::AppendUtf8(*c, out);
     }
     return out;
   }

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "platform/pc/cp437.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/utf8.h"
 #include "platform/plain/answer.h"
 #include "platform/plain/form_reading.h"
 #include "platform/plain/screen_text.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "resources/tables.h"
 
 namespace plain {
@@ -23,7 +23,8 @@ constexpr int kContinuePromptRow = 23;
 
 std::string Utf8Of(std::string_view cp437) {
   std::string text;
-  for (const char c : cp437) pc::AppendUtf8(pc::Cp437ToUnicode(static_cast<std::uint8_t>(c)), text);
+  for (const char c : cp437)
+    text::AppendUtf8(text::Cp437ToUnicode(static_cast<std::uint8_t>(c)), text);
   return text;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/plain/screen_text.h"
 
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace plain {
 
@@ -26,7 +26,7 @@ class WordsBuilder {
     }
     if (blank_) text_ += ' ';
     blank_ = false;
-    pc::AppendUtf8(pc::Cp437ToUnicode(code), text_);
+    text::AppendUtf8(text::Cp437ToUnicode(code), text_);
   }
   std::string Text() && { return std::move(text_); }
 

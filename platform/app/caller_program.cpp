@@ -1,4 +1,4 @@
-#include "platform/caller_program.h"
+#include "platform/app/caller_program.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

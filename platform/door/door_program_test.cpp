@@ -3,7 +3,11 @@
 // and output, as boards run doors. What the caller's client is sent is read
 // back through a model of a BBS client; reports are held to the headless
 // machine's.
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -137,12 +141,14 @@ struct LineCase {
   std::vector<std::string> dropLines;
   DoorSession::Line line;
   const char* dropName;
+  const char* caller;  // as the board's log names it
 };
 
 const std::vector<LineCase> kLines = {
     {"Door32OnASocket", Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket,
-     "DOOR32.SYS"},
-    {"DoorSysOnStandardStreams", DoorSys(), DoorSession::Line::StandardStreams, "DOOR.SYS"},
+     "DOOR32.SYS", "node 3, user record 42"},
+    {"DoorSysOnStandardStreams", DoorSys(), DoorSession::Line::StandardStreams, "DOOR.SYS",
+     "node 1, user record 42"},
 };
 
 class DoorLine : public ::testing::TestWithParam<LineCase> {};
@@ -182,7 +188,12 @@ TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
   EXPECT_NE(door.session->screen().RowText(0).find("kESTRiON Application System"),
             std::string::npos)
       << "the credit is left on the caller's screen";
-  EXPECT_EQ(door.session->errors(), "");
+  const std::string caller = GetParam().caller;
+  EXPECT_EQ(door.session->errors(),
+            "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
+                ": left with status 1 (Exit, or a report that could not be written), report " +
+                (door.Folder() / reference.files.begin()->first).string() + "\n")
+      << "one line to the board's log as the caller comes, one as it goes";
 }
 
 TEST_P(DoorLine, OffersTheCallersNameAndHandle) {
@@ -248,7 +259,7 @@ TEST_P(DoorHangUp, EndsAtOnceWithNoPartialReport) {
     headless::Timeline keys = LitApplication("JQ");
     EXPECT_EQ(files, Headless(keys).files) << "the report written before, whole";
   } else {
-    EXPECT_EQ(files.size(), 0u);
+    EXPECT_FALSE(fs::exists(door.Folder())) << "a folder is made only for a report";
   }
 }
 
@@ -256,6 +267,20 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoorHangUp, ::testing::ValuesIn(kHangUps),
                          [](const ::testing::TestParamInfo<HangUpCase>& param) {
                            return param.param.name;
                          });
+
+TEST(DoorTime, MoreMinutesThanTheClockCountsAreNoLimit) {
+  // Minutes seen to end a door at once and after 19 seconds.
+  for (const std::string minutes : {"307445734", "922337204", "999999999"}) {
+    Door door(Door32("2", std::to_string(kSocketHandle), minutes), DoorSession::Line::Socket);
+    ASSERT_TRUE(door.session->WaitUntil(
+        [](const TerminalModel& screen) { return StartsAs(screen, mainmenu); }, kLimit))
+        << minutes;
+    EXPECT_EQ(door.session->WaitForExit(milliseconds(2'000)), std::nullopt) << minutes;
+    ASSERT_TRUE(door.session->Type("\x03"));
+    EXPECT_EQ(door.session->WaitForExit(kLimit), 255) << minutes;
+    EXPECT_EQ(door.session->received().find("Your time on the board is up."), std::string::npos);
+  }
+}
 
 TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   Door door(DoorSys("3"), DoorSession::Line::StandardStreams, "DOOR.SYS");
@@ -279,16 +304,19 @@ TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
   shortDoor32.pop_back();
   std::vector<std::string> badRecord = Door32("2", std::to_string(kSocketHandle));
   badRecord[4] = "../../etc";
+  std::vector<std::string> longName = Door32("2", std::to_string(kSocketHandle));
+  longName[5] = std::string(1 << 20, 'J');
   const std::vector<Case> cases = {
       {"missing", std::nullopt, "cannot read the drop file"},
       {"empty", std::vector<std::string>{}, "empty"},
       {"DOOR32.SYS short", shortDoor32, "10 lines"},
       {"DOOR.SYS short", DoorSys("1800", 30), "30 lines"},
-      {"handle not open", Door32("2", "9"), "not an open socket"},
-      {"handle not a socket", Door32("2", "0"), "not an open socket"},
+      {"handle not open", Door32("2", "9"), "the comm handle 9 is not open"},
+      {"handle not a socket", Door32("2", "0"), "the comm handle 0 is not a socket"},
       {"handle a word", Door32("2", "five"), "comm handle"},
       {"record a path", badRecord, "user record"},
       {"minutes a word", Door32("2", std::to_string(kSocketHandle), "lots"), "minutes left"},
+      {"a name of a mebibyte", longName, "line 6 of DOOR32.SYS is too long"},
   };
   for (const Case& c : cases) {
     headless::ScratchDirectory scratch;
@@ -303,6 +331,111 @@ TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
     EXPECT_EQ(session.errors().find('\n'), session.errors().size() - 1) << c.name << ": one line";
     EXPECT_NE(session.errors().find(c.reason), std::string::npos)
         << c.name << ": " << session.errors();
+  }
+}
+
+// One line of the board's log, status 2 and nothing sent.
+void ExpectRefused(DoorSession& session, const std::string& reason, const std::string& name) {
+  EXPECT_EQ(session.WaitForExit(kLimit), 2) << name;
+  EXPECT_EQ(session.received(), "") << name;
+  EXPECT_TRUE(session.errors().ends_with("\n")) << name << ": " << session.errors();
+  EXPECT_EQ(session.errors().find('\n'), session.errors().size() - 1) << name << ": one line";
+  EXPECT_NE(session.errors().find(reason), std::string::npos) << name << ": " << session.errors();
+}
+
+// A socket that is no caller's connection, as a board or inetd set up wrong
+// may hand one over: listening, never connected, or for datagrams.
+int WrongSocket(const std::string& kind) {
+  const int fd = socket(AF_INET, (kind == "UDP" ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
+  if (kind == "listening") {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, 1);
+  }
+  return fd;
+}
+
+TEST(DoorSetup, ALineThatIsNoConnectionIsRefused) {
+  const std::pair<const char*, const char*> kinds[] = {{"listening", "is a listening socket"},
+                                                       {"unconnected", "is not connected"},
+                                                       {"UDP", "is not a stream socket"}};
+  for (const auto& [kind, reason] : kinds) {
+    for (const bool telnet : {false, true}) {
+      headless::ScratchDirectory scratch;
+      const fs::path dropFile = scratch.path() / "DOOR32.SYS";
+      PutFile(dropFile, DropFileText(Door32("2", std::to_string(kSocketHandle))));
+      const int wrong = WrongSocket(kind);
+      ASSERT_GE(wrong, 0);
+      std::vector<std::string> arguments = {"--reports", scratch.path().string()};
+      if (telnet) {
+        arguments.insert(arguments.begin(), "--telnet");
+      } else {
+        arguments.insert(arguments.begin(), {"--door", dropFile.string()});
+      }
+      DoorSession session({KESTRION_BINARY, arguments, DoorSession::Line::Socket, wrong});
+      close(wrong);
+      ExpectRefused(session, reason, std::string(kind) + (telnet ? " --telnet" : " --door"));
+    }
+  }
+}
+
+// `folder` as no one may write in, root included, for as long as it lives.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+    if (geteuid() != 0) {
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+      return;
+    }
+    // Root writes whatever the mode: a read-only mount of the folder on itself.
+    mounted_ = mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_) {
+      mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    fs::permissions(folder_, fs::perms::owner_all);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  bool readOnly() const { return access(folder_.c_str(), W_OK) != 0; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST(DoorSetup, AFolderTheDoorCannotWriteInIsRefusedAtOnce) {
+  for (const bool callersOwn : {true, false}) {
+    headless::ScratchDirectory scratch;
+    const fs::path dropFile = scratch.path() / "DOOR32.SYS";
+    const fs::path reports = scratch.path() / "reports";
+    fs::create_directories(callersOwn ? reports / "42" : reports);
+    PutFile(dropFile, DropFileText(Door32("2", std::to_string(kSocketHandle))));
+    const ReadOnlyFolder readOnly(callersOwn ? reports / "42" : reports);
+    ASSERT_TRUE(readOnly.readOnly()) << "this machine allows no read-only mount";
+    DoorSession session({KESTRION_BINARY,
+                         {"--door", dropFile.string(), "--reports", reports.string()},
+                         DoorSession::Line::Socket});
+    ExpectRefused(
+        session,
+        callersOwn ? "cannot write in the caller's folder" : "cannot write in the reports folder",
+        callersOwn ? "the caller's folder" : "the reports folder");
+    if (!callersOwn) {
+      int connection[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, connection), 0);
+      DoorSession telnet({KESTRION_BINARY,
+                          {"--telnet", "--reports", reports.string()},
+                          DoorSession::Line::Socket,
+                          connection[1]});
+      close(connection[1]);
+      ExpectRefused(telnet, "cannot write in the reports folder", "--telnet");
+      close(connection[0]);
+    }
   }
 }
 

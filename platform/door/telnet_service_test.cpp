@@ -2,6 +2,7 @@
 // systemd-socket-activate on a loopback port: the negotiation, telnet
 // commands among the keys, and fifty callers at once, each report exact.
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,23 @@ TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
   int folders = 0;
   EXPECT_EQ(ReportsIn(scratch.path(), folders), reference.files);
   EXPECT_EQ(folders, 1);
+}
+
+TEST(TelnetService, ProbesThatSendNothingLeaveNoFolder) {
+  constexpr int kProbes = 100;
+  headless::ScratchDirectory scratch;
+  TelnetService service(KESTRION_BINARY, scratch.path());
+  std::vector<std::unique_ptr<TelnetCaller>> probes;
+  for (int i = 0; i < kProbes; ++i) {
+    probes.push_back(std::make_unique<TelnetCaller>(service.port(), milliseconds(10'000)));
+    ASSERT_TRUE(probes.back()->connected()) << i;
+    // Connected, and gone without a word, as a port scanner is.
+    shutdown(probes.back()->descriptor(), SHUT_WR);
+  }
+  for (const auto& probe : probes) {
+    EXPECT_TRUE(probe->WaitUntil([](const TelnetCaller& c) { return c.ended(); }, kLimit));
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.path())) << "no folder for a caller who wrote no report";
 }
 
 TEST(TelnetService, FiftyCallersAtOnceEachCompleteAnApplication) {

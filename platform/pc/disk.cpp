@@ -92,8 +92,22 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {
-  directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+Disk::Disk(std::filesystem::path directory, FolderMaker makeFolder)
+    : directory_(makeFolder ? std::filesystem::path() : std::move(directory)),
+      makeFolder_(std::move(makeFolder)) {
+  if (!makeFolder_) directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool Disk::FolderReady() {
+  if (directoryFd_ >= 0) return true;
+  if (!makeFolder_) return false;
+  const std::optional<std::filesystem::path> made = makeFolder_();
+  if (!made) return false;
+  directoryFd_ = ::open(made->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directoryFd_ < 0) return false;
+  directory_ = *made;
+  makeFolder_ = nullptr;
+  return true;
 }
 
 Disk::~Disk() {
@@ -194,7 +208,7 @@ void Disk::ReleaseSignalsUnlessWriting() {
 
 int Disk::Create(const std::string& name, int& handle) {
   if (int error = 0; Injected(DiskOperation::Create, error)) return error;
-  if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
+  if (!PlainName(name) || !FolderReady()) return kPathNotFound;
   if (const int error = Refusal(name); error != 0) return error;
   RemoveStaleTemporaryFiles();
   // From before the temporary file exists, so that no signal can leave it.
@@ -266,6 +280,7 @@ int Disk::PutInPlace(OpenFile& file) {
   // The new name on the disk as well; a file system that cannot say so has
   // it there all the same.
   ::fsync(directoryFd_);
+  written_.push_back(file.name);
   return 0;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/pc/held_signals.h"
 
@@ -35,12 +37,23 @@ struct WriteFailure {
 // demand with a DOS error code.
 class Disk {
  public:
-  explicit Disk(std::filesystem::path directory = ".");
+  // Makes the folder the files are to go to and gives its path; nothing
+  // when it cannot be made.
+  using FolderMaker = std::function<std::optional<std::filesystem::path>()>;
+
+  // The files go to `directory`, or with `makeFolder` to the folder it
+  // makes when the first file is created, so that a run that writes nothing
+  // leaves nothing; a Create fails as a path not found while it cannot be
+  // made.
+  explicit Disk(std::filesystem::path directory = ".", FolderMaker makeFolder = {});
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
 
+  // Empty while the folder is yet to be made.
   const std::filesystem::path& directory() const { return directory_; }
+  // The names of the files put in place so far, in order.
+  const std::vector<std::string>& written() const { return written_; }
 
   // The next `operation` fails with `dosError` instead of reaching the host;
   // faults for one operation queue up and are used in order. Whatever step
@@ -74,6 +87,8 @@ class Disk {
   };
 
   bool Injected(DiskOperation operation, int& dosError);
+  // Whether the folder is there to be written in, made now if it is not.
+  bool FolderReady();
   int FreeHandle() const;
   // 0, or why `name` may not be rewritten.
   int Refusal(const std::string& name) const;
@@ -89,7 +104,9 @@ class Disk {
   void ReleaseSignalsUnlessWriting();
 
   std::filesystem::path directory_;
+  FolderMaker makeFolder_;
   int directoryFd_ = -1;
+  std::vector<std::string> written_;
   std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, OpenFile> open_;  // DOS handle -> the file in writing
   std::optional<EndingSignalsHeld> signalsHeld_;

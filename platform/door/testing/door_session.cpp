@@ -56,7 +56,12 @@ DoorSession::DoorSession(const Options& options) {
     // become, which it may hold already.
     const auto away = [](int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 100); };
     const int errors = away(errorPipe[1]);
-    if (options.line == Line::Socket) {
+    if (options.handOver >= 0) {
+      const int given = away(options.handOver);
+      dup2(given, kSocketHandle);
+      dup2(given, STDIN_FILENO);
+      dup2(given, STDOUT_FILENO);
+    } else if (options.line == Line::Socket) {
       const int door = away(line[1]);
       const int devNull = away(open("/dev/null", O_RDWR | O_CLOEXEC));
       dup2(door, kSocketHandle);

@@ -31,6 +31,11 @@ class DoorSession {
     std::filesystem::path program;
     std::vector<std::string> arguments;  // the drop file and the reports folder among them
     Line line = Line::Socket;
+    // A descriptor of the test's, handed over instead of the door's end of
+    // the socketpair: as descriptor kSocketHandle and as standard input and
+    // output (where --telnet looks), so that a door can be given a line that
+    // is no caller's connection.
+    int handOver = -1;
   };
 
   explicit DoorSession(const Options& options);

@@ -17,7 +17,7 @@ namespace {
 
 using pc::timing::FrameAt;
 
-constexpr std::uint64_t kMillisecond = 1'000'000;
+using pc::timing::kMillisecond;
 // The menu has long finished fading in by then.
 constexpr std::uint64_t kMenuFromMs = 2'000;
 constexpr std::uint64_t kChooseMs = 12'000;

@@ -19,8 +19,9 @@
 #include "platform/door/drop_file.h"
 #include "platform/door/hang_up.h"
 #include "platform/door/time_limit.h"
+#include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
-#include "platform/run_on.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ int RunForCaller(const CommandLine& line, const Caller& caller) {
   const terminal::Charset charset = door::CallerCharset(line.charset, std::nullopt);
   std::cerr << door::ArrivalLine(caller.name, charset, "") << std::flush;
   door::DoorFace face(callerLine, caller.timeAllowed);
-  const int status = RunOn(machine, face);
-  face.Leave(machine, status);
+  const pc::RunEnd end = pc::Run(machine, face, RunProgram);
+  face.Leave(end);
+  const int status = end.status.value_or(0);
   const pc::Disk& disk = machine.disk();
   std::string why = folderError;
   if (const auto unwritten = pc::UnwrittenFileMessage(disk.lastWriteFailure(), status))

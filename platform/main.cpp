@@ -12,10 +12,11 @@
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
-#include "platform/run_on.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
+#include "shell/program.h"
 #ifdef KESTRION_HAVE_DOOR
 #include "platform/caller_program.h"
 #endif
@@ -49,9 +50,9 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   pc::Machine machine(line.adapter, line.reports);
   terminal::TerminalFace face(colours, line.charset.value_or(terminal::Charset::Utf8), STDIN_FILENO,
                               STDOUT_FILENO);
-  const int status = RunOn(machine, face);
-  face.Leave(machine.Snapshot(),
-             pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
+  const pc::RunEnd end = pc::Run(machine, face, RunProgram);
+  const int status = end.status.value_or(0);
+  face.Leave(end, pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
   return status;
 }
 
@@ -69,7 +70,7 @@ std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
   if (face == nullptr) return std::nullopt;
   silenced.Restore();
   pc::Machine machine(line.adapter, line.reports);
-  return RunOn(machine, *face);
+  return pc::Run(machine, *face, RunProgram).status.value_or(0);
 }
 #endif
 

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "platform/door/telnet.h"
+#include "platform/terminal/line.h"
 
 namespace door {
 
 // The connection to one caller: a socket, or standard input and output,
-// speaking telnet or not. Once it has failed (end of input, a reset, a
-// broken pipe, a hang-up) it is gone for good.
-class CallerLine {
+// speaking telnet or not. A hang-up ends a write the caller no longer takes.
+class CallerLine final : public terminal::Line {
  public:
   enum class Protocol : std::uint8_t {
     Raw,
@@ -24,26 +24,24 @@ class CallerLine {
   // negotiation is sent at once.
   CallerLine(int in, int out, Protocol protocol);
 
-  int in() const { return in_; }
-  bool gone() const { return gone_; }
+  int in() const override { return descriptors_.in(); }
+  bool gone() const override { return descriptors_.gone(); }
   // The telnet side, with what the caller's client told of itself; nothing
   // on a raw line.
   const Telnet* telnet() const { return telnet_ ? &*telnet_ : nullptr; }
 
   // Reads what has arrived, at most `most` bytes, and appends the caller's
   // own bytes to `data`.
-  void Read(std::string& data, std::size_t most);
+  void Read(std::string& data, std::size_t most) override;
 
   // Sends `bytes` whole (with telnet, IAC doubled).
-  void Send(std::string_view bytes);
+  void Send(std::string_view bytes) override;
 
  private:
-  void Write(std::string_view bytes);
-
-  int in_, out_;
+  terminal::DescriptorLine descriptors_;
   std::optional<Telnet> telnet_;
-  bool gone_ = false;
   std::string wire_;  // bytes on their way, reused
+  std::string received_;
 };
 
 }  // namespace door

@@ -7,6 +7,7 @@
 #include "platform/headless/headless_face.h"
 #include "platform/headless/scratch_directory.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/run.h"
 #include "shell/process_state.h"
 
 namespace headless {
@@ -14,18 +15,6 @@ namespace headless {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Installs a machine for the services of dos.h and puts back the one before.
-class Installation {
- public:
-  explicit Installation(pc::Machine& machine) : previous_(pc::InstallMachine(&machine)) {}
-  ~Installation() { pc::InstallMachine(previous_); }
-  Installation(const Installation&) = delete;
-  Installation& operator=(const Installation&) = delete;
-
- private:
-  pc::Machine* previous_;
-};
 
 std::map<std::string, std::string> ReadFiles(const fs::path& directory) {
   std::map<std::string, std::string> files;
@@ -45,22 +34,15 @@ Result RunIn(const fs::path& directory, const Timeline& keys, const std::functio
   for (const auto& [operation, dosError] : options.faults)
     machine.disk().FailNext(operation, dosError);
   HeadlessFace face(keys, options.idleLimitMs, options.endAtKeyCheck);
-  machine.AttachFace(&face);
 
   Result result;
-  {
-    const Installation installation(machine);
-    try {
-      program();
-      result.outcome = Outcome::Returned;
-    } catch (const pc::ProcessEnded& ended) {
-      result.outcome = Outcome::Exited;
-      result.status = ended.status;
-    } catch (const OutOfKeys&) {
-      result.outcome = Outcome::OutOfKeys;
-    }
+  try {
+    const pc::RunEnd end = pc::Run(machine, face, program);
+    result.outcome = end.status ? Outcome::Exited : Outcome::Returned;
+    result.status = end.status.value_or(0);
+  } catch (const OutOfKeys&) {
+    result.outcome = Outcome::OutOfKeys;
   }
-  machine.AttachFace(nullptr);
   result.screen = machine.Snapshot();
   result.trace = machine.TakeTrace();
   result.elapsed = machine.Now();

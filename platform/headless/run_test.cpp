@@ -11,7 +11,7 @@
 namespace headless {
 namespace {
 
-constexpr pc::timing::Nanoseconds kMs = 1'000'000;
+constexpr pc::timing::Nanoseconds kMs = pc::timing::kMillisecond;
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

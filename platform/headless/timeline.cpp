@@ -4,11 +4,7 @@
 
 namespace headless {
 
-namespace {
-
-constexpr pc::timing::Nanoseconds kMillisecond = 1'000'000;
-
-}  // namespace
+using pc::timing::kMillisecond;
 
 Timeline& Timeline::At(std::uint64_t milliseconds) {
   next_ = milliseconds * kMillisecond;

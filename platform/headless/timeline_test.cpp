@@ -7,7 +7,7 @@
 namespace headless {
 namespace {
 
-constexpr pc::timing::Nanoseconds kMs = 1'000'000;
+constexpr pc::timing::Nanoseconds kMs = pc::timing::kMillisecond;
 
 struct Expected {
   pc::timing::Nanoseconds at;

@@ -12,7 +12,7 @@ namespace pc {
 
 namespace {
 
-constexpr timing::Nanoseconds kMillisecond = 1'000'000;
+using timing::kMillisecond;
 // The face is handed control at most this often while time is only spent.
 constexpr timing::Nanoseconds kSyncInterval = kMillisecond;
 // What a BIOS keyboard call takes, which a polling loop spends each time.

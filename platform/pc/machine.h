@@ -42,7 +42,12 @@ class Machine {
   static constexpr std::size_t kKeyBufferSize = 15;
   bool TypeKey(std::uint8_t character, std::uint8_t scanCode);
   std::size_t KeyBufferRoom() const { return kKeyBufferSize - keys_.size(); }
-  void PressCtrlBreak() { ctrlBreak_ = true; }
+  void PressCtrlBreak() {
+    ctrlBreak_ = true;
+    brokenIn_ = true;
+  }
+  // Whether Ctrl-Break has ever been pressed.
+  bool BrokenIn() const { return brokenIn_; }
 
   // The adapter's state as it is scanned out now.
   Frame Snapshot() const;
@@ -135,6 +140,7 @@ class Machine {
   std::deque<std::uint16_t> keys_;
   bool lookingForKeys_ = false;
   bool ctrlBreak_ = false;
+  bool brokenIn_ = false;
 
   // The last status read, while nothing else has been asked since.
   struct StatusRead {

@@ -7,6 +7,7 @@
 namespace pc::timing {
 
 using Nanoseconds = std::uint64_t;
+inline constexpr Nanoseconds kMillisecond = 1'000'000;
 
 inline constexpr std::uint64_t kDotClockHz = 28'322'000;
 inline constexpr std::uint64_t kDotsPerLine = 900;

@@ -8,7 +8,7 @@ namespace {
 using pc::timing::Nanoseconds;
 using Lag = Pacer::Lag;
 
-constexpr Nanoseconds kMs = 1'000'000;
+constexpr Nanoseconds kMs = pc::timing::kMillisecond;
 
 // The most forgiven lag of each face: the terminal's short one, the
 // window's long one.

@@ -14,7 +14,7 @@ using pc::timing::FrameAt;
 using pc::timing::FrameStart;
 using pc::timing::Nanoseconds;
 
-constexpr Nanoseconds kMillisecond = 1'000'000;
+using pc::timing::kMillisecond;
 
 // What blinks: the cells with the blink bit, and the text cursor.
 bool Blinks(const pc::Frame& frame) {
@@ -116,7 +116,21 @@ bool Pump::ChangedSincePresented() const {
 
 void Pump::Look(std::optional<Nanoseconds> longest) {
   Deliver();
-  Wait(longest);
+  came_.clear();
+  Wait(longest, KeyRoom(), came_);
+  for (const Arrival& arrival : came_) {
+    switch (arrival.kind) {
+      case Arrival::Kind::Key:
+        Type(arrival.key);
+        break;
+      case Arrival::Kind::CtrlBreak:
+        BreakIn();
+        break;
+      case Arrival::Kind::ScreenLost:
+        screenLost_ = true;
+        break;
+    }
+  }
   Deliver();
 }
 
@@ -125,6 +139,10 @@ void Pump::HoldWhileNotShowing() {
   while (!Showing() && !brokenIn_) Look(std::nullopt);
   // Whatever the face showed before is gone.
   screenLost_ = true;
+}
+
+bool Pump::KeysWaiting() const {
+  return KeyRoom() < pc::Machine::kKeyBufferSize;
 }
 
 std::size_t Pump::KeyRoom() const {

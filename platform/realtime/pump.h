@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/pc/face.h"
 #include "platform/pc/frame.h"
@@ -18,12 +19,24 @@ class Machine;
 
 namespace realtime {
 
+// What came to a face while it waited, in the order it came: a key, the
+// Ctrl-Break (or whatever the face takes for it), or the face no longer
+// showing what it was given (it was resized, or given back and taken
+// again), so that the next frame is presented whatever changed.
+struct Arrival {
+  enum class Kind : std::uint8_t { Key, CtrlBreak, ScreenLost };
+  Kind kind = Kind::Key;
+  pc::Key key{};
+  friend bool operator==(const Arrival&, const Arrival&) = default;
+};
+using Arrivals = std::vector<Arrival>;
+
 // The machine's face for every face that shows it to a person in real time.
 // The pump keeps machine time in step with real time, decides when a frame
 // is due and whether anything on it changed, numbers it, and holds the keys
 // typed ahead of the BIOS buffer and the Ctrl-Break. A face derives from it
-// and gives only what is its own: presenting a frame, waiting for input, and
-// handing over the input that came (Type, BreakIn, ScreenLost).
+// and gives only what is its own: presenting a frame, and waiting for input,
+// which it hands back; the pump delivers it.
 class Pump : public pc::Face {
  public:
   using Nanoseconds = pc::timing::Nanoseconds;
@@ -34,6 +47,8 @@ class Pump : public pc::Face {
 
   // Whether Ctrl-Break (or whatever the face takes for it) has come.
   bool BrokenIn() const { return brokenIn_; }
+  // Keys typed that the program has not read yet.
+  bool KeysWaiting() const;
 
   // Keys typed while the BIOS buffer is full wait here; past this many
   // more, keys are lost as on a PC whose buffer is full.
@@ -56,21 +71,13 @@ class Pump : public pc::Face {
   // before, or any after ScreenLost. Its number is the frame's own, which
   // sets the blink phase.
   virtual void Present(const pc::Frame& frame) = 0;
-  // Waits at most `longest` (without end when there is none) for input,
-  // hands what came over, and returns; at once when input is there.
-  virtual void Wait(std::optional<Nanoseconds> longest) = 0;
-
-  // What a face hands over from its Wait.
-  // How many keys the pump takes now without holding any back: none while
-  // it holds some, so a face that can leave input unread leaves it.
-  std::size_t KeyRoom() const;
-  // Into the BIOS buffer, or held until it has room.
-  void Type(pc::Key key);
-  // Keys still waiting to be typed go with the program.
-  void BreakIn();
-  // The face no longer shows what it was given (it was resized, or given
-  // back and taken again): the next frame is presented whatever changed.
-  void ScreenLost() { screenLost_ = true; }
+  // Waits at most `longest` (without end when there is none) for input
+  // and appends to `came` what came; returns at once when input is there.
+  // `keyRoom` is how many keys the pump takes now without holding any
+  // back (none while it holds some), so a face that can leave input unread
+  // (a terminal) takes no more than that; past the room, keys wait in the
+  // pump's type-ahead, and past that they are lost.
+  virtual void Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom, Arrivals& came) = 0;
 
  private:
   using Lag = Pacer::Lag;
@@ -82,8 +89,14 @@ class Pump : public pc::Face {
   bool TakeFrameAt(Nanoseconds at, Nanoseconds real);
   // Whether the machine has changed what it shows since the frame presented.
   bool ChangedSincePresented() const;
-  // The face's Wait, with the held keys delivered before and after.
+  // The face's Wait, with the held keys delivered before and what came
+  // after.
   void Look(std::optional<Nanoseconds> longest);
+  std::size_t KeyRoom() const;
+  // Into the BIOS buffer, or held until it has room.
+  void Type(pc::Key key);
+  // Keys still waiting to be typed go with the program.
+  void BreakIn();
   void Deliver();
   void HoldWhileNotShowing();
 
@@ -98,6 +111,7 @@ class Pump : public pc::Face {
   Nanoseconds shownAt_ = 0;   // real time, on the machine clock
   Nanoseconds lastLook_ = 0;  // real time, on the machine clock
 
+  Arrivals came_;  // what the face's wait in progress hands back, reused
   std::deque<pc::Key> typedAhead_;
   bool brokenIn_ = false;
 };

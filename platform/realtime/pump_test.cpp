@@ -14,7 +14,7 @@ using pc::timing::FrameAt;
 using pc::timing::FrameStart;
 using pc::timing::Nanoseconds;
 
-constexpr Nanoseconds kMs = 1'000'000;
+constexpr Nanoseconds kMs = pc::timing::kMillisecond;
 constexpr Nanoseconds kMostLag = 30 * kMs;
 // Where the real clock stands when the machine starts.
 constexpr Nanoseconds kStart = 5'000'000 * kMs;
@@ -23,7 +23,7 @@ constexpr Nanoseconds kStart = 5'000'000 * kMs;
 struct WaitedForever {};
 
 // Something that comes to the face at a real moment.
-struct Arrival {
+struct Scripted {
   enum class Kind : std::uint8_t { Key, CtrlBreak, ScreenLost, Shown };
   Nanoseconds at;  // since the start
   Kind kind = Kind::Key;
@@ -44,7 +44,7 @@ class ScriptedFace final : public Pump {
   Nanoseconds Elapsed() const { return clock_ - kStart; }
   void Stall(Nanoseconds t) { clock_ += t; }
 
-  std::deque<Arrival> arrivals;
+  std::deque<Scripted> arrivals;
   std::vector<Presented> presented;
   std::vector<std::optional<Nanoseconds>> waits;
   std::vector<std::size_t> roomsOffered;
@@ -53,8 +53,9 @@ class ScriptedFace final : public Pump {
  private:
   bool Showing() const override { return showing; }
   void Present(const pc::Frame& frame) override { presented.push_back({frame, Elapsed()}); }
-  void Wait(std::optional<Nanoseconds> longest) override {
+  void Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom, Arrivals& came) override {
     waits.push_back(longest);
+    roomsOffered.push_back(keyRoom);
     if (!arrivals.empty() && (!longest || Elapsed() + *longest >= arrivals.front().at)) {
       clock_ = std::max(clock_, kStart + arrivals.front().at);
     } else if (!longest) {
@@ -63,20 +64,19 @@ class ScriptedFace final : public Pump {
       clock_ += *longest;
     }
     while (!arrivals.empty() && arrivals.front().at <= Elapsed()) {
-      const Arrival arrival = arrivals.front();
+      const Scripted arrival = arrivals.front();
       arrivals.pop_front();
       switch (arrival.kind) {
-        case Arrival::Kind::Key:
-          roomsOffered.push_back(KeyRoom());
-          Type(arrival.key);
+        case Scripted::Kind::Key:
+          came.push_back({Arrival::Kind::Key, arrival.key});
           break;
-        case Arrival::Kind::CtrlBreak:
-          BreakIn();
+        case Scripted::Kind::CtrlBreak:
+          came.push_back({Arrival::Kind::CtrlBreak});
           break;
-        case Arrival::Kind::ScreenLost:
-          ScreenLost();
+        case Scripted::Kind::ScreenLost:
+          came.push_back({Arrival::Kind::ScreenLost});
           break;
-        case Arrival::Kind::Shown:
+        case Scripted::Kind::Shown:
           showing = true;
           break;
       }
@@ -104,12 +104,12 @@ class PumpTest : public testing::Test {
     pc::VideoRegisters regs{.ax = 0x0100, .cx = 0x2000};
     machine_.VideoBios(regs);
   }
-  void Arrive(Nanoseconds at, Arrival::Kind kind, pc::Key key = {}) {
+  void Arrive(Nanoseconds at, Scripted::Kind kind, pc::Key key = {}) {
     face_.arrivals.push_back({at, kind, key});
   }
   void KeysAt(Nanoseconds at, int count) {
     for (int i = 0; i < count; ++i) {
-      Arrive(at, Arrival::Kind::Key, {static_cast<std::uint8_t>('A' + i % 26), 0x1E});
+      Arrive(at, Scripted::Kind::Key, {static_cast<std::uint8_t>('A' + i % 26), 0x1E});
     }
   }
   std::vector<std::uint16_t> ReadEveryKey() {
@@ -161,13 +161,13 @@ TEST_F(PumpTest, AFrameIsPresentedOnlyWhenSomethingChanged) {
 TEST_F(PumpTest, ALostScreenIsPresentedAgainUnchanged) {
   machine_.Delay(100);
   ASSERT_EQ(face_.presented.size(), 1u);
-  Arrive(200 * kMs, Arrival::Kind::ScreenLost);
+  Arrive(200 * kMs, Scripted::Kind::ScreenLost);
   machine_.Delay(200);
   EXPECT_EQ(face_.presented.size(), 2u);
 }
 
 TEST_F(PumpTest, WaitingForAKeySleepsUntilItComesWhenNothingBlinks) {
-  Arrive(5000 * kMs, Arrival::Kind::Key, {'a', 0x1E});
+  Arrive(5000 * kMs, Scripted::Kind::Key, {'a', 0x1E});
   EXPECT_EQ(machine_.ReadKey(), 0x1E61);
   EXPECT_EQ(face_.waits.back(), std::nullopt);
   EXPECT_EQ(face_.presented.size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(PumpTest, WaitingForAKeyWakesAtEachPhaseOfWhatBlinks) {
     }
     const std::uint8_t cell[] = {'B', c.attribute};
     machine.PokeText(0, cell);
-    face.arrivals.push_back({1000 * kMs, Arrival::Kind::Key, {'a', 0x1E}});
+    face.arrivals.push_back({1000 * kMs, Scripted::Kind::Key, {'a', 0x1E}});
     machine.ReadKey();
     for (const auto& wait : face.waits) {
       ASSERT_TRUE(wait.has_value()) << c.what;
@@ -206,9 +206,11 @@ TEST_F(PumpTest, KeysTypedAheadOfAFullBufferWaitAndComeInOrder) {
   KeysAt(10 * kMs, 20);
   machine_.Delay(20);
   EXPECT_EQ(machine_.KeyBufferRoom(), 0u);
+  EXPECT_EQ(face_.roomsOffered.front(), pc::Machine::kKeyBufferSize);
   // While keys are held the face is offered no room: a terminal leaves
   // the rest unread.
-  EXPECT_EQ(face_.roomsOffered.front(), pc::Machine::kKeyBufferSize);
+  machine_.Delay(20);
+  ASSERT_GT(face_.roomsOffered.size(), 1u);
   EXPECT_EQ(face_.roomsOffered.back(), 0u);
   std::vector<std::uint16_t> keys = ReadEveryKey();
   machine_.Delay(20);
@@ -232,7 +234,7 @@ TEST_F(PumpTest, KeysPastTheTypeAheadAreLost) {
 
 TEST_F(PumpTest, CtrlBreakTakesTheKeysTypedAheadWithIt) {
   KeysAt(10 * kMs, 20);
-  Arrive(10 * kMs, Arrival::Kind::CtrlBreak);
+  Arrive(10 * kMs, Scripted::Kind::CtrlBreak);
   machine_.Delay(20);
   EXPECT_TRUE(face_.BrokenIn());
   EXPECT_TRUE(machine_.TakeCtrlBreak());
@@ -241,9 +243,21 @@ TEST_F(PumpTest, CtrlBreakTakesTheKeysTypedAheadWithIt) {
   EXPECT_EQ(machine_.KeyBufferRoom(), pc::Machine::kKeyBufferSize);
 }
 
+// What came in one wait is delivered in the order it came.
+TEST_F(PumpTest, AKeyAfterACtrlBreakInTheSameWaitIsKept) {
+  KeysAt(10 * kMs, 20);
+  Arrive(10 * kMs, Scripted::Kind::CtrlBreak);
+  Arrive(10 * kMs, Scripted::Kind::Key, {'z', 0x2C});
+  machine_.Delay(20);
+  EXPECT_TRUE(machine_.TakeCtrlBreak());
+  EXPECT_EQ(ReadEveryKey().size(), pc::Machine::kKeyBufferSize);
+  machine_.Delay(20);
+  EXPECT_EQ(ReadEveryKey(), std::vector<std::uint16_t>{0x2C7A});
+}
+
 TEST_F(PumpTest, TheProgramIsHeldWhileTheFaceCannotShowIt) {
   face_.showing = false;
-  Arrive(3000 * kMs, Arrival::Kind::Shown);
+  Arrive(3000 * kMs, Scripted::Kind::Shown);
   Poke(0, 'X', 0x07);
   machine_.Delay(10);
   EXPECT_GE(face_.Elapsed(), 3000 * kMs);
@@ -254,7 +268,7 @@ TEST_F(PumpTest, TheProgramIsHeldWhileTheFaceCannotShowIt) {
 
 TEST_F(PumpTest, CtrlBreakEndsTheHold) {
   face_.showing = false;
-  Arrive(3000 * kMs, Arrival::Kind::CtrlBreak);
+  Arrive(3000 * kMs, Scripted::Kind::CtrlBreak);
   EXPECT_EQ(machine_.ReadKey(), 0);
   EXPECT_TRUE(machine_.TakeCtrlBreak());
   EXPECT_EQ(face_.presented.size(), 1u);

@@ -199,8 +199,16 @@ bool IsFinal(std::uint8_t byte) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out) {
+void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out,
+                      Nanoseconds at) {
+  lastFed_ = at;
   for (const std::uint8_t byte : bytes) Take(byte, out);
+}
+
+std::optional<KeyDecoder::Nanoseconds> KeyDecoder::ExpiresAt() const {
+  if (!Pending()) return std::nullopt;
+  if (pasting_) return lastFed_ + kPasteSilence;
+  return lastFed_ + (sender_ == Sender::BbsClient ? kBbsClientEscapeWait : kTerminalEscapeWait);
 }
 
 void KeyDecoder::Expire(std::vector<Input>& out) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/pc/frame.h"
+#include "platform/pc/timing.h"
 #include "platform/pc/utf8.h"
 #include "platform/terminal/charset.h"
 
@@ -40,20 +42,38 @@ enum class Sender : std::uint8_t { Terminal, BbsClient };
 // sequences of xterm, VTE, rxvt, the Linux console, tmux, screen and the
 // BBS clients, Alt held as an Escape before the key, bracketed paste, and
 // the answers to the face's queries) into PC keys. Pure: bytes in, inputs
-// out; the caller owns the clock that tells a lone Escape from the start of
-// a sequence.
+// out, and the moment the bytes came in, from which the decoder tells when
+// what it holds has waited long enough: a lone Escape from the start of a
+// sequence, a paste whose end never came.
 class KeyDecoder {
  public:
+  using Nanoseconds = pc::timing::Nanoseconds;
+
+  // How long after an Escape the rest of a sequence may come. Terminals
+  // send a key's sequence in one piece; a person does not type the next key
+  // so soon. Over a network the pieces of a BBS client's sequence may come
+  // further apart.
+  static constexpr Nanoseconds kTerminalEscapeWait = 50 * pc::timing::kMillisecond;
+  static constexpr Nanoseconds kBbsClientEscapeWait = 100 * pc::timing::kMillisecond;
+  // How long a paste may fall silent before it is taken as over though its
+  // end never came: longer than a slow link pauses within one, short enough
+  // that the keys seem never to have stopped working.
+  static constexpr Nanoseconds kPasteSilence = 500 * pc::timing::kMillisecond;
+
   explicit KeyDecoder(Charset charset = Charset::Utf8, Sender sender = Sender::Terminal)
       : charset_(charset), sender_(sender) {}
 
-  void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out);
+  // `bytes` came in at the moment `at` (of any steady clock).
+  void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out, Nanoseconds at = 0);
 
   // The bytes so far may be the start of something longer, or a paste is
   // under way.
   bool Pending() const { return state_ != State::Ground || pasting_; }
   // A paste is under way: its end may be a while in coming.
   bool Pasting() const { return pasting_; }
+  // When what is pending has waited long enough for the rest to come, on
+  // the clock of Feed; none while nothing is pending.
+  std::optional<Nanoseconds> ExpiresAt() const;
 
   // Nothing followed within the wait: a lone Escape is the Escape key, any
   // other unfinished sequence or character is dropped, and a paste whose
@@ -85,6 +105,7 @@ class KeyDecoder {
 
   Charset charset_;
   Sender sender_;
+  Nanoseconds lastFed_ = 0;
   State state_ = State::Ground;
   std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3, an OSC's text
   pc::Utf8Decoder utf8_;

@@ -313,5 +313,33 @@ TEST(KeyDecoderStateTest, PasteEndsBeforeNextKeys) {
   EXPECT_EQ(out, (std::vector<Input>{Key('z'), Ext(80), kCtrlBreak}));
 }
 
+// How long what the decoder holds waits for its rest, from the last bytes:
+// a terminal's Escape, a BBS client's over a network, and a paste's
+// silence, the same from either.
+TEST(KeyDecoderStateTest, WhatIsPendingExpiresAfterItsOwnWait) {
+  struct Wait {
+    const char* what;
+    Sender sender;
+    std::string bytes;
+    KeyDecoder::Nanoseconds wait;
+  };
+  const Wait cases[] = {
+      {"terminal Escape", Sender::Terminal, "\x1B", KeyDecoder::kTerminalEscapeWait},
+      {"BBS client Escape", Sender::BbsClient, "\x1B", KeyDecoder::kBbsClientEscapeWait},
+      {"terminal paste", Sender::Terminal, "\x1B[200~ab", KeyDecoder::kPasteSilence},
+      {"BBS client paste", Sender::BbsClient, "\x1B[200~ab", KeyDecoder::kPasteSilence},
+  };
+  constexpr KeyDecoder::Nanoseconds kAt = 7'000'000'000;
+  for (const Wait& c : cases) {
+    KeyDecoder decoder(Charset::Utf8, c.sender);
+    std::vector<Input> out;
+    EXPECT_EQ(decoder.ExpiresAt(), std::nullopt) << c.what;
+    decoder.Feed({reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()}, out, kAt);
+    EXPECT_EQ(decoder.ExpiresAt(), kAt + c.wait) << c.what;
+    decoder.Expire(out);
+    EXPECT_EQ(decoder.ExpiresAt(), std::nullopt) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace terminal

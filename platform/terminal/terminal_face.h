@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "platform/pc/frame.h"
+#include "platform/pc/run.h"
 #include "platform/realtime/pump.h"
+#include "platform/terminal/byte_stream.h"
 #include "platform/terminal/colour_choice.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/line.h"
 #include "platform/terminal/terminal_size.h"
 
 namespace terminal {
@@ -16,7 +18,8 @@ namespace terminal {
 // The machine shown in the terminal it was started in: at most one update
 // of the terminal per emulated frame (only the cells that changed, in one
 // write), and the terminal's keys typed as the PC keys they stand for. The
-// pump keeps the time.
+// pump keeps the time, the byte stream speaks to the terminal; the face adds
+// the terminal's modes, its size and its palette.
 class TerminalFace final : public realtime::Pump {
  public:
   // Takes the terminal on `in` and `out` and installs the signal handlers.
@@ -26,9 +29,9 @@ class TerminalFace final : public realtime::Pump {
   TerminalFace& operator=(const TerminalFace&) = delete;
 
   // Gives the terminal back and leaves on its normal screen what stays
-  // readable of the machine's last screen, and after it `lastWords` on a
-  // line of its own when there are any.
-  void Leave(const pc::Frame& last, const std::optional<std::string>& lastWords);
+  // readable of what the program's `end` left on the screen, and after it
+  // `lastWords` on a line of its own when there are any.
+  void Leave(const pc::RunEnd& end, const std::optional<std::string>& lastWords);
 
  private:
   // Behind real time by more than this (after a stop, or while the terminal
@@ -38,38 +41,36 @@ class TerminalFace final : public realtime::Pump {
 
   bool Showing() const override { return fits_; }
   void Present(const pc::Frame& frame) override;
-  void Wait(std::optional<Nanoseconds> longest) override;
+  void Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom,
+            realtime::Arrivals& came) override;
 
-  void TakeInput();
-  void Take(const std::vector<Input>& inputs);
   void HandleSignalNotes();
   // An answer to the palette query, or its fence.
   void TakePaletteAnswer(const Input& answer);
   void UsePalette();
   void PlaceScreen();
   // Writes `bytes` whole: a stop waits until they are out.
-  void Send(const std::string& bytes) const;
+  void Send(const std::string& bytes);
   // The same for a frame, unless a stop has given the terminal back: the
   // frame was drawn for the taken terminal, which is redrawn whole once it
   // is taken again, and must not land on the normal screen meanwhile.
-  void SendFrame(const std::string& bytes) const;
+  void SendFrame(const std::string& bytes);
 
   int in_, out_;
   ColourChoice colours_;
   Charset charset_;
-  ScreenWriter writer_;
+  DescriptorLine line_;
+  ByteStream stream_;
   // The palette the terminal was found with, and whether its answers are
   // still awaited (they come before the fence's) and came first.
   FoundColours found_;
   bool awaitingFence_ = false;
   bool paletteAnswered_ = false;
-  KeyDecoder decoder_;
-  std::vector<Input> decoded_;
-  bool inputGone_ = false;
-  Nanoseconds lastByte_ = 0;   // steady clock
+  std::vector<Input> answers_;
   bool synchronized_ = false;  // the terminal knows synchronized output
 
   bool fits_ = false;
+  bool screenLost_ = false;  // since the pump last heard
   std::string frameBytes_;
 };
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/dos.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/run.h"
 #include "platform/pc/typed_text.h"
 #include "platform/web/frame_record.h"
 #include "platform/web/keyboard_event.h"
@@ -26,18 +26,6 @@ constexpr const char* kReports = "/reports";
 
 web::WebFace* face = nullptr;
 std::vector<std::uint8_t> record;
-
-// After a Ctrl-Break the picture the program drew is gone: the page shows
-// the "^C" DOS answers it with, on the screen of a mode reset.
-void ShowBreakMark() {
-  pc::VideoRegisters mode{.ax = 0x0003};
-  pc::CallVideoBios(mode);
-  constexpr std::uint8_t kGrey = 0x07;
-  const std::uint8_t mark[] = {'^', kGrey, 'C', kGrey};
-  pc::WriteTextMemory(0, mark);
-  pc::VideoRegisters cursor{.ax = 0x0200, .dx = 0x0100};
-  pc::CallVideoBios(cursor);
-}
 
 }  // namespace
 
@@ -88,16 +76,9 @@ int main() {
   pc::Machine machine(pc::Adapter::Vga, kReports);
   web::WebFace webFace;
   face = &webFace;
-  machine.AttachFace(&webFace);
-  pc::InstallMachine(&machine);
-  int status = 0;
-  try {
-    RunProgram();
-  } catch (const pc::ProcessEnded& ended) {
-    status = ended.status;
-  }
-  if (webFace.BrokenIn()) ShowBreakMark();
-  webFace.ShowLast(machine.Snapshot());
-  web_ended(status, webFace.BrokenIn() ? 1 : 0);
+  const pc::RunEnd end = pc::Run(machine, webFace, RunProgram);
+  webFace.ShowLast(pc::ScreenLeft(end));
+  const int status = end.status.value_or(0);
+  web_ended(status, end.brokenIn ? 1 : 0);
   return status;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/pc/changed_rows.h"
-#include "platform/pc/machine.h"
 
 // The page's side of the face, in the page's script (Module.page).
 EM_JS(int, web_page_hidden, (), { return document.hidden ? 1 : 0; });
@@ -34,7 +33,7 @@ WebFace::WebFace()
       rgba_(static_cast<std::size_t>(kWidth * kHeight * 4), 255) {}
 
 bool WebFace::KeysPending() const {
-  return !input_.empty() || KeyRoom() < pc::Machine::kKeyBufferSize;
+  return !input_.empty() || KeysWaiting();
 }
 
 bool WebFace::Showing() const {
@@ -66,7 +65,9 @@ void WebFace::Draw(const pc::Frame& frame, int first, int last) {
   web_draw_rows(rgba_.data(), first * pc::kGlyphHeight, (last + 1) * pc::kGlyphHeight);
 }
 
-void WebFace::Wait(std::optional<Nanoseconds> longest) {
+// Every key the page took goes to the pump.
+void WebFace::Wait(std::optional<Nanoseconds> longest, std::size_t /*keyRoom*/,
+                   realtime::Arrivals& came) {
   const Nanoseconds now = PageNow();
   // A wait of no time takes in what has come without giving up control,
   // unless the browser has not had it for too long.
@@ -74,18 +75,18 @@ void WebFace::Wait(std::optional<Nanoseconds> longest) {
     web_wait(longest ? static_cast<double>(*longest) / 1e6 : -1.0);
     lastYield_ = PageNow();
   }
-  HandOver();
+  HandOver(came);
 }
 
-void WebFace::HandOver() {
+void WebFace::HandOver(realtime::Arrivals& came) {
   if (ctrlBreakQueued_) {
     ctrlBreakQueued_ = false;
     input_.clear();
-    BreakIn();
+    came.push_back({realtime::Arrival::Kind::CtrlBreak});
   }
   // Past the BIOS buffer and the pump's type-ahead, keys are lost as on a
   // PC whose buffer is full.
-  for (const pc::Key key : input_) Type(key);
+  for (const pc::Key key : input_) came.push_back({realtime::Arrival::Kind::Key, key});
   input_.clear();
 }
 

@@ -36,7 +36,8 @@ class WebFace final : public realtime::Pump {
  protected:
   bool Showing() const override;
   void Present(const pc::Frame& frame) override;
-  void Wait(std::optional<Nanoseconds> longest) override;
+  void Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom,
+            realtime::Arrivals& came) override;
 
  private:
   // The browser is given control at least this often, also while the
@@ -49,7 +50,7 @@ class WebFace final : public realtime::Pump {
   static constexpr Nanoseconds kMostLag = 250'000'000;
 
   void Draw(const pc::Frame& frame, int first, int last);
-  void HandOver();
+  void HandOver(realtime::Arrivals& came);
 
   std::optional<pc::Frame> shown_;
   pc::Picture picture_;

@@ -12,7 +12,7 @@ namespace {
 
 using pc::timing::Nanoseconds;
 
-constexpr Nanoseconds kMillisecond = 1'000'000;
+using pc::timing::kMillisecond;
 constexpr int kCellWidth = static_cast<int>(pc::CellWidth::Nine);
 constexpr Size kPicture{pc::kColumns * kCellWidth, pc::kRows* pc::kGlyphHeight};
 
@@ -34,25 +34,28 @@ void WindowFace::Present(const pc::Frame& frame) {
   shownState_ = frame;
 }
 
-void WindowFace::Wait(std::optional<Nanoseconds> longest) {
+// Every key goes to the pump: SDL's queue is not left unread.
+void WindowFace::Wait(std::optional<Nanoseconds> longest, std::size_t /*keyRoom*/,
+                      realtime::Arrivals& came) {
   SDL_Event event;
-  bool came = false;
+  bool arrived = false;
   if (!longest) {
-    came = SDL_WaitEvent(&event) != 0;
+    arrived = SDL_WaitEvent(&event) != 0;
   } else if (*longest > 0) {
     // SDL waits in whole milliseconds; a shorter wait is one.
     const auto milliseconds = static_cast<int>(std::max<Nanoseconds>(*longest / kMillisecond, 1));
-    came = SDL_WaitEventTimeout(&event, milliseconds) != 0;
+    arrived = SDL_WaitEventTimeout(&event, milliseconds) != 0;
   }
-  if (came) Handle(event);
-  while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (arrived) Handle(event, came);
+  while (SDL_PollEvent(&event) != 0) Handle(event, came);
 }
 
-void WindowFace::Handle(const SDL_Event& event) {
+void WindowFace::Handle(const SDL_Event& event, realtime::Arrivals& came) {
+  using Kind = realtime::Arrival::Kind;
   switch (event.type) {
     case SDL_QUIT:
       // Closing the window breaks the program off.
-      BreakIn();
+      came.push_back({Kind::CtrlBreak});
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -62,8 +65,8 @@ void WindowFace::Handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const KeyPress press = TranslateKeyDown(event.key.keysym);
-      if (press.kind == KeyPress::Kind::Key) Type(press.key);
-      if (press.kind == KeyPress::Kind::CtrlBreak) BreakIn();
+      if (press.kind == KeyPress::Kind::Key) came.push_back({Kind::Key, press.key});
+      if (press.kind == KeyPress::Kind::CtrlBreak) came.push_back({Kind::CtrlBreak});
       // Alt+Enter held down turns fullscreen over once, not with every repeat.
       if (press.kind == KeyPress::Kind::ToggleFullscreen && event.key.repeat == 0) {
         monitor_.ToggleFullscreen();
@@ -71,7 +74,7 @@ void WindowFace::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT:
-      for (const pc::Key key : pc::TypedText(event.text.text)) Type(key);
+      for (const pc::Key key : pc::TypedText(event.text.text)) came.push_back({Kind::Key, key});
       break;
     default:
       break;

@@ -30,8 +30,9 @@ class WindowFace final : public realtime::Pump {
   static constexpr Nanoseconds kMostLag = 250'000'000;
 
   void Present(const pc::Frame& frame) override;
-  void Wait(std::optional<Nanoseconds> longest) override;
-  void Handle(const SDL_Event& event);
+  void Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom,
+            realtime::Arrivals& came) override;
+  void Handle(const SDL_Event& event, realtime::Arrivals& came);
 
   Monitor monitor_;
   std::optional<pc::Frame> shownState_;  // the state last drawn

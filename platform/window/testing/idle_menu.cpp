@@ -8,6 +8,7 @@
 
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/run.h"
 #include "shell/program.h"
 
 namespace window::testing {
@@ -67,13 +68,10 @@ IdleMenu::IdleMenu(pc::Adapter adapter, Nanoseconds from, Nanoseconds to) {
   std::vector<pc::Frame> states;
   pc::Machine machine(adapter);
   Recorder recorder(from, to, states);
-  machine.AttachFace(&recorder);
-  pc::Machine* const previous = pc::InstallMachine(&machine);
   try {
-    RunProgram();
+    pc::Run(machine, recorder, RunProgram);
   } catch (const Stop&) {
   }
-  pc::InstallMachine(previous);
 
   for (pc::Frame& state : states) {
     for (const std::uint64_t number : {std::uint64_t{0}, pc::timing::kFramesPerBlinkPhase}) {

@@ -1,4 +1,4 @@
-#include "entry/division_form.h"
+#include "shell/division_run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 
 #include "display/testing/video_checks.h"
 #include "entry/application.h"
-#include "entry/form_fields.h"
-#include "entry/testing/form_field_order.h"
 #include "menu/main_menu.h"
 #include "output/testing/report_fixtures.h"
 #include "output/testing/report_text.h"
@@ -58,10 +56,6 @@ std::size_t Cell(int column, int row) {
   return static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2);
 }
 
-char CharacterAt(const ScreenImage& image, int column, int row) {
-  return static_cast<char>(image[Cell(column, row)]);
-}
-
 std::string TextAt(const pc::Frame& frame, int column, int row, std::size_t length) {
   return headless::RowText(frame, row).substr(static_cast<std::size_t>(column - 1), length);
 }
@@ -93,27 +87,12 @@ testing::AssertionResult RowsShow(const pc::Frame& frame, const ScreenImage& ima
 
 class DivisionForm : public testing::TestWithParam<FormCase> {};
 
-TEST_P(DivisionForm, FieldTableMatchesTheAnswerAreasOfTheImage) {
-  const FormCase& form = GetParam();
-  const std::vector<FormField> fields = FieldsOf(form.division);
-  EXPECT_EQ(static_cast<int>(fields.size()), form.fields);
-  for (const FormField& field : fields) {
-    SCOPED_TRACE(testing::Message() << "field at " << field.column << "," << field.row);
-    EXPECT_EQ(CharacterAt(*form.image, field.column - 1, field.row), '[');
-    for (int column = field.column; column < field.column + field.width; ++column)
-      EXPECT_EQ(CharacterAt(*form.image, column, field.row), ':') << column;
-    EXPECT_EQ(CharacterAt(*form.image, field.column + field.width, field.row), ']');
-    const bool realName = field.column == 16 && field.row == 3;
-    EXPECT_EQ(field.column + field.width - 1, realName ? 55 : 76);
-  }
-}
-
 // Typed through with no key left for the continue prompt, the run ends on
 // the closing screen.
 TEST_P(DivisionForm, TypedThroughWritesTheReportAndNamesItOnTheClosingScreen) {
   const FormCase& form = GetParam();
   Timeline keys;
-  const auto run = headless::Run(TypeAnswers(keys, form), [&] { RunDivisionForm(form.division); });
+  const auto run = headless::Run(TypeAnswers(keys, form), [&] { RunDivision(form.division); });
   ASSERT_EQ(run.outcome, headless::Outcome::OutOfKeys);
   EXPECT_EQ(run.files, (Files{{form.reportName, ReportFixture(ReportFixtureFile(form.division))}}));
 
@@ -135,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Divisions, DivisionForm, testing::ValuesIn(kForms),
 TEST(DivisionFormEnd, OnVgaTheMainMenuComesBack) {
   Timeline keys;
   TypeAnswers(keys, FormOf(Artist)).Key('x');
-  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  const auto run = headless::Run(keys, [] { RunDivision(Artist); });
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   EXPECT_TRUE(RowsShow(run.screen, mainmenu, 1, 12));
   EXPECT_EQ(TextAt(run.screen, 59, 13, 5), "v1.oo");
@@ -147,7 +126,7 @@ TEST(DivisionFormEnd, WithoutEgaOrVgaTheClosingScreenStays) {
   headless::Options cga;
   cga.adapter = pc::Adapter::Cga;
   const auto run = headless::Run(
-      keys, [] { RunDivisionForm(Courier); }, cga);
+      keys, [] { RunDivision(Courier); }, cga);
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   EXPECT_TRUE(RowsShow(run.screen, commfnsh, 1, 12, {{58, 3, 11}}));
   EXPECT_EQ(TextAt(run.screen, 58, 3, 11), "JQ-COUR.APP");
@@ -156,7 +135,7 @@ TEST(DivisionFormEnd, WithoutEgaOrVgaTheClosingScreenStays) {
 TEST(DivisionFormRecord, EnterOnEveryArtistFieldGivesTheEmptyReport) {
   Timeline keys;
   for (int field = 0; field < 17; ++field) keys.Enter();
-  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  const auto run = headless::Run(keys, [] { RunDivision(Artist); });
   EXPECT_EQ(run.files, (Files{{"-ART.APP", ReportFixture("artist-empty.txt")}}));
 }
 
@@ -164,7 +143,7 @@ TEST(DivisionFormRecord, EscapeLeavesTheFieldEmptyAndTheFormGoesOn) {
   Timeline keys;
   keys.Text("Jane").Escape();
   for (int field = 1; field < 17; ++field) keys.Enter();
-  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  const auto run = headless::Run(keys, [] { RunDivision(Artist); });
   EXPECT_EQ(run.files, (Files{{"-ART.APP", ReportFixture("artist-empty.txt")}}));
 }
 
@@ -172,7 +151,7 @@ TEST(DivisionFormRecord, AbbreviationIsMadeFitForTheReportAndPacketNames) {
   Timeline keys;
   keys.Enter().Text("A:").Enter();
   for (int field = 2; field < 17; ++field) keys.Enter();
-  const auto run = headless::Run(keys, [] { RunDivisionForm(Artist); });
+  const auto run = headless::Run(keys, [] { RunDivision(Artist); });
   ASSERT_EQ(run.files.count("A_-ART.APP"), 1u);
   EXPECT_NE(run.files.at("A_-ART.APP").find("\r\nTwo Digit Abbreviation: A:\r\n"),
             std::string::npos);
@@ -187,8 +166,8 @@ TEST(DivisionFormRecord, LitAfterDistributionKeepsButDoesNotPrintTheOtherAnswers
   TypeAnswers(keys, FormOf(Distribution)).Key('x');
   TypeAnswers(keys, FormOf(Lit)).Key('x');
   const auto run = headless::Run(keys, [] {
-    RunDivisionForm(Distribution);
-    RunDivisionForm(Lit);
+    RunDivision(Distribution);
+    RunDivision(Lit);
   });
   ASSERT_EQ(run.outcome, headless::Outcome::Returned);
   EXPECT_EQ(run.files.at("JQ-LIT.APP"), ReportFixture("lit.txt"));

@@ -1,0 +1,88 @@
+#include "platform/terminal/byte_stream.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/realtime/pacer.h"
+#include "platform/terminal/terminal_screen.h"
+
+namespace terminal {
+
+namespace {
+
+using realtime::SteadyNow;
+
+// Bytes that make no keys (a flood of NULs, telnet commands, long answers)
+// are read this many times at most before the face looks at its own
+// concerns again.
+constexpr int kMostReads = 16;
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+bool ByteStream::Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, int wake) {
+  if (const std::optional<Nanoseconds> expiry = decoder_.ExpiresAt()) {
+    const Nanoseconds now = SteadyNow();
+    const Nanoseconds left = *expiry > now ? *expiry - now : 0;
+    longest = std::min(longest.value_or(left), left);
+  }
+  // Input is left on the line while the pump has no room for it.
+  const bool reading = !line_.gone() && keyRoom > 0;
+  std::array<pollfd, 2> fds{{{reading ? line_.in() : -1, POLLIN, 0}, {wake, POLLIN, 0}}};
+  timespec timeout{};
+  if (longest) {
+    timeout.tv_sec = static_cast<time_t>(*longest / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(*longest % 1'000'000'000);
+  }
+  const int ready = ppoll(fds.data(), fds.size(), longest ? &timeout : nullptr, nullptr);
+  return ready > 0 && (fds[1].revents & POLLIN) != 0;
+}
+
+void ByteStream::Read(std::size_t keyRoom, realtime::Arrivals& came, std::vector<Input>& answers) {
+  for (int reads = 0; reads < kMostReads && !line_.gone() && keyRoom > 0 && Readable(line_.in());
+       ++reads) {
+    // No more bytes than keys the pump takes: a flood waits on the line.
+    received_.clear();
+    line_.Read(received_, keyRoom);
+    if (received_.empty()) continue;
+    decoder_.Feed({reinterpret_cast<const std::uint8_t*>(received_.data()), received_.size()},
+                  decoded_, SteadyNow());
+    Take(keyRoom, came, answers);
+  }
+  const std::optional<Nanoseconds> expiry = decoder_.ExpiresAt();
+  if (expiry && SteadyNow() >= *expiry && keyRoom > 0 && !Readable(line_.in())) {
+    decoder_.Expire(decoded_);
+    Take(keyRoom, came, answers);
+  }
+}
+
+void ByteStream::Take(std::size_t& keyRoom, realtime::Arrivals& came, std::vector<Input>& answers) {
+  for (const Input& input : decoded_) {
+    switch (input.kind) {
+      case Input::Kind::Key:
+        came.push_back({realtime::Arrival::Kind::Key, pc::Key{input.character, input.scanCode}});
+        if (keyRoom > 0) --keyRoom;
+        break;
+      case Input::Kind::CtrlBreak:
+        came.push_back({realtime::Arrival::Kind::CtrlBreak});
+        break;
+      default:
+        answers.push_back(input);
+        break;
+    }
+  }
+  decoded_.clear();
+}
+
+void ByteStream::Update(const pc::Frame& frame, std::string& out) {
+  writer_.Update(RenderFrame(frame, writer_.mode()), out);
+}
+
+}  // namespace terminal

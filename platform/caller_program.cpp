@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "entry/caller_defaults.h"
-#include "platform/door/caller_charset.h"
 #include "platform/door/caller_folder.h"
 #include "platform/door/caller_line.h"
 #include "platform/door/caller_log.h"
@@ -21,6 +20,8 @@
 #include "platform/door/time_limit.h"
 #include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_modes.h"
 #include "shell/program.h"
 
 namespace {
@@ -42,18 +43,33 @@ struct Caller {
   // cannot in `error`.
   std::function<std::optional<fs::path>(std::string& error)> makeFolder;
   std::optional<Nanoseconds> timeAllowed;
+  bool localConsole = false;  // a local caller at a terminal
 };
 
+constexpr Nanoseconds kSecond = 1'000'000'000;
+
 int RunForCaller(const CommandLine& line, const Caller& caller) {
+  // A board's local caller at a terminal gets it in raw mode, as the
+  // terminal face has it, given back on every way out; the line's own
+  // signals are only noted, so that it ends as a door ends.
+  if (caller.localConsole) {
+    terminal::TakeTerminal(caller.in, caller.out, terminal::Screen::Own);
+    terminal::InstallSignalHandlers();
+  }
   door::InstallHangUpHandlers();
   door::CallerLine callerLine(caller.in, caller.out, caller.protocol);
   std::string folderError;
   pc::Machine machine(line.adapter, {}, [&]() { return caller.makeFolder(folderError); });
-  const terminal::Charset charset = door::CallerCharset(line.charset, std::nullopt);
-  std::cerr << door::ArrivalLine(caller.name, charset, "") << std::flush;
-  door::DoorFace face(callerLine, caller.timeAllowed);
+  door::CallerLimits limits{caller.timeAllowed, std::nullopt};
+  if (line.idleSeconds > 0) limits.idle = line.idleSeconds * kSecond;
+  door::DoorFace face(callerLine, limits, line.charset,
+                      [&caller](terminal::Charset charset, const std::string& terminalType) {
+                        std::cerr << door::ArrivalLine(caller.name, charset, terminalType)
+                                  << std::flush;
+                      });
   const pc::RunEnd end = pc::Run(machine, face, RunProgram);
   face.Leave(end);
+  if (caller.localConsole) terminal::GiveBackTerminal();
   const int status = end.status.value_or(0);
   const pc::Disk& disk = machine.disk();
   std::string why = folderError;
@@ -105,6 +121,7 @@ int RunDoor(const CommandLine& line) {
   caller.name = "user record " + std::to_string(drop->userRecord);
   if (!drop->node.empty()) caller.name = "node " + drop->node + ", " + caller.name;
   caller.timeAllowed = door::TimeAllowed(drop->secondsLeft);
+  caller.localConsole = drop->local && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   OfferCallerDefaults(drop->realName, drop->handle);
   return RunForCaller(line, caller);
 }

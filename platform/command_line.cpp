@@ -40,6 +40,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       line.doorFile = *file;
     } else if (const auto folder = path("--reports")) {
       line.reports = *folder;
+    } else if (const auto idle = path("--idle")) {
+      // Digits only, few enough that no clock overflows.
+      constexpr std::size_t kMostDigits = 9;
+      const bool number = !idle->empty() && idle->size() <= kMostDigits &&
+                          idle->find_first_not_of("0123456789") == std::string::npos;
+      if (number) {
+        line.idleSeconds = std::stoull(*idle);
+      } else if (line.error.empty()) {
+        line.error = "--idle takes a number of seconds, not '" + *idle + "'";
+      }
     } else if (argument == "--telnet") {
       line.telnet = true;
     } else if (const auto charset = ValueOf(argument, "--charset")) {
@@ -72,7 +82,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
          "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]]\n"
-         "                [--door FILE | --telnet] [--reports DIR]\n"
+         "                [--door FILE | --telnet] [--idle SECONDS] [--reports DIR]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
          "its form, and find the application report in the reports folder.\n"
@@ -87,6 +97,7 @@ std::string_view Usage() {
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
          "  --door FILE     run as a BBS door; FILE is the board's DOOR32.SYS or DOOR.SYS\n"
          "  --telnet        serve the telnet connection on standard input, as inetd does\n"
+         "  --idle SECONDS  a caller idle this long is let go (default 300, 0 never)\n"
          "  --reports DIR   where reports go (default .); a caller's in a folder of its own\n"
          "  --help          show this text\n"
          "  --version       show the version\n"

@@ -242,8 +242,7 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
           ASSERT_EQ(got.foreground, expected.foreground) << column << "," << row;
           ASSERT_EQ(got.bold, expected.bold) << column << "," << row;
         }
-        ASSERT_EQ(got.background, expected.background)
-            << column << "," << row << " step " << step;
+        ASSERT_EQ(got.background, expected.background) << column << "," << row << " step " << step;
         ASSERT_EQ(got.blink, expected.blink) << column << "," << row;
       }
     }

@@ -21,6 +21,7 @@
 #include "platform/door/testing/bbs_keys.h"
 #include "platform/door/testing/door_session.h"
 #include "platform/door/testing/lit_application.h"
+#include "platform/door/testing/shown_rows.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
 #include "platform/terminal/glyphs.h"
@@ -98,23 +99,6 @@ headless::Result Headless(const headless::Timeline& keys, std::uint64_t idleLimi
                        {.idleLimitMs = idleLimitMs});
 }
 
-// The rows of `frame` as a BBS client shows them.
-std::vector<std::string> ShownRows(const pc::Frame& frame) {
-  const terminal::TerminalScreen screen =
-      terminal::RenderFrame(frame, terminal::ColourMode::Colours16);
-  std::vector<std::string> rows;
-  for (int row = 0; row < pc::kRows; ++row) {
-    std::string text;
-    for (int column = 0; column < pc::kColumns; ++column) {
-      const auto code = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)].code;
-      text += terminal::GlyphUtf8(static_cast<std::uint8_t>(terminal::GlyphCp437(code)));
-    }
-    while (text.ends_with(' ')) text.pop_back();
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 // The first row of `image` as a BBS client shows it: a glyph in its own
 // background colour is a blank.
 std::string FirstRow(const ScreenImage& image) {
@@ -153,22 +137,26 @@ class DoorLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(DoorLine, ShowsTheMenuInCodePage437) {
   Door door(GetParam().dropLines, GetParam().line, GetParam().dropName);
-  // Rows the menu animates (the highlighted entry) differ between moments.
-  const auto early = Headless({}, 2'000), late = Headless({}, 2'500);
-  const std::vector<std::string> want = ShownRows(early.screen);
-  const std::vector<std::string> later = ShownRows(late.screen);
+  const auto rows = MenuRows(terminal::Charset::Cp437);
   const auto matches = [&](const TerminalModel& screen) {
-    for (int row = 0; row < pc::kRows; ++row) {
-      const auto r = static_cast<std::size_t>(row);
-      if (want[r] == later[r] && screen.RowText(row) != want[r]) return false;
-    }
-    return true;
+    return ShowsRows(rows, [&](int row) { return screen.RowText(row); });
   };
   ASSERT_TRUE(door.session->WaitUntil(matches, kLimit)) << door.session->errors();
   EXPECT_EQ(door.session->screen().faults(), std::vector<std::string>{});
   const std::string& sent = door.session->received();
   for (const std::string unwanted : {"\x1b[?1049", "\x1b[c", "\x1b[6n", "$p", "\x1b[?2026"})
     EXPECT_EQ(sent.find(unwanted), std::string::npos) << "no alternate screen and no queries";
+  // The screen's black is the client's only where it is sent as black: a
+  // light client's defaults are dark on white.
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      const TerminalModel::Cell& cell = door.session->screen().At(column, row);
+      ASSERT_NE(cell.background, "") << column << "," << row << ": the client's default";
+      if (cell.glyph != " ") {
+        ASSERT_NE(cell.foreground, "") << column << "," << row;
+      }
+    }
+  }
 }
 
 TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include "platform/headless/scratch_directory.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
 #include "shell/program.h"
 
@@ -67,12 +70,15 @@ std::vector<std::string> DoorSys(const std::string& seconds = "1800", std::size_
 // A door with its drop file and reports folder in a scratch folder.
 struct Door {
   Door(const std::vector<std::string>& dropLines, DoorSession::Line line,
-       const std::string& dropName = "DOOR32.SYS")
+       const std::string& dropName = "DOOR32.SYS", const std::vector<std::string>& more = {},
+       int socketBuffer = 0)
       : dropFile(scratch.path() / dropName), reports(scratch.path() / "reports") {
     fs::create_directory(reports);
     PutFile(dropFile, DropFileText(dropLines));
-    session.emplace(DoorSession::Options{
-        KESTRION_BINARY, {"--door", dropFile.string(), "--reports", reports.string()}, line});
+    std::vector<std::string> arguments = {"--door", dropFile.string(), "--reports",
+                                          reports.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    session.emplace(DoorSession::Options{KESTRION_BINARY, arguments, line, -1, socketBuffer});
   }
   fs::path Folder() const { return reports / "42"; }
 
@@ -254,6 +260,17 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoorHangUp, ::testing::ValuesIn(kHangUps),
                            return param.param.name;
                          });
 
+// A caller whose client takes nothing more: the door neither waits on it
+// nor keeps it past its time.
+TEST(DoorTime, ACallerWhoNeverReadsIsLetGoWhenTheTimeIsUp) {
+  const auto start = std::chrono::steady_clock::now();
+  // One minute left, on a socket of small buffers the first screen fills.
+  Door door(Door32("2", std::to_string(kSocketHandle), "1"), DoorSession::Line::Socket,
+            "DOOR32.SYS", {}, 4096);
+  EXPECT_EQ(door.session->WaitForExit(milliseconds(62'000), false), 4);
+  EXPECT_LE(std::chrono::steady_clock::now() - start, milliseconds(62'000));
+}
+
 TEST(DoorTime, MoreMinutesThanTheClockCountsAreNoLimit) {
   // Minutes seen to end a door at once and after 19 seconds.
   for (const std::string minutes : {"307445734", "922337204", "999999999"}) {
@@ -268,6 +285,85 @@ TEST(DoorTime, MoreMinutesThanTheClockCountsAreNoLimit) {
   }
 }
 
+// Idle: warned on the bottom row, then let go; a key after the warning
+// keeps the caller and puts the screen back.
+TEST(DoorIdle, WarnsThenEndsWithStatus5) {
+  Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+            {"--idle", "6"});
+  const auto warned = [](const TerminalModel& screen) {
+    return screen.RowText(24).find(
+               "Still there? Press a key within 3 seconds, or the door "
+               "closes.") != std::string::npos;
+  };
+  ASSERT_TRUE(door.session->WaitUntil(warned, kLimit)) << door.session->screen().RowText(24);
+  EXPECT_EQ(door.session->WaitForExit(kLimit), 5);
+  EXPECT_NE(door.session->received().find("You have been idle too long."), std::string::npos);
+  EXPECT_TRUE(door.session->received().ends_with("\x1b[0m\x1b[?7h\x1b[?25h"))
+      << "the client's colours, autowrap and cursor given back";
+  EXPECT_FALSE(fs::exists(door.Folder()));
+  EXPECT_NE(door.session->errors().find("left with status 5 (idle too long), no report"),
+            std::string::npos)
+      << door.session->errors();
+}
+
+TEST(DoorIdle, AKeyAfterTheWarningKeepsTheCaller) {
+  Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+            {"--idle", "6"});
+  const auto rows = MenuRows(terminal::Charset::Cp437);
+  ASSERT_TRUE(rows[24]) << "the menu's bottom row stands still";
+  const auto warned = [](const TerminalModel& screen) {
+    return screen.RowText(24).starts_with("         Still there?");
+  };
+  ASSERT_TRUE(door.session->WaitUntil(warned, kLimit)) << door.session->screen().RowText(24);
+  // Down and up again: the menu as it was.
+  ASSERT_TRUE(door.session->Type("\x1b[B\x1b[A"));
+  EXPECT_TRUE(door.session->WaitUntil(
+      [&](const TerminalModel& screen) { return screen.RowText(24) == *rows[24]; }, kLimit))
+      << door.session->screen().RowText(24);
+  // The limit counts from the key: not over before it has passed again.
+  EXPECT_EQ(door.session->WaitForExit(milliseconds(2'000)), std::nullopt);
+  EXPECT_EQ(door.session->WaitForExit(kLimit), 5);
+}
+
+// A board's local caller, at the board's own terminal: the door takes it
+// in raw mode as the terminal face does, and gives it back however it ends.
+TEST(DoorLocal, TakesTheTerminalRawAndGivesItBack) {
+  struct Case {
+    const char* name;
+    std::string seconds;  // left on the board
+    std::string typed;    // once the menu is up
+    int status;
+  };
+  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4}}) {
+    headless::ScratchDirectory scratch;
+    const fs::path dropFile = scratch.path() / "DOOR.SYS";
+    PutFile(dropFile, DropFileText(DoorSys(c.seconds)));
+    terminal::PtySession::Options options;
+    options.program = KESTRION_BINARY;
+    options.arguments = {"--door", dropFile.string(), "--reports", scratch.path().string(),
+                         "--charset=utf8"};
+    terminal::PtySession session(options);
+    const auto rows = MenuRows(terminal::Charset::Utf8);
+    ASSERT_TRUE(session.WaitUntil(
+        [&](const TerminalModel& screen) {
+          return ShowsRows(rows, [&](int row) { return screen.RowText(row); });
+        },
+        kLimit))
+        << c.name << ": " << session.screen().RowText(0);
+    const termios taken = session.Modes();
+    EXPECT_EQ(taken.c_lflag & (ICANON | ECHO | ISIG), 0u) << c.name << ": raw";
+    EXPECT_FALSE(session.screen().autowrap()) << c.name;
+    session.Type(c.typed);
+    const std::optional<int> end = session.WaitForEnd(kLimit);
+    ASSERT_TRUE(end && WIFEXITED(*end)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(*end), c.status) << c.name;
+    EXPECT_TRUE(terminal::SameModes(session.Modes(), session.ModesAtStart())) << c.name;
+    EXPECT_TRUE(session.screen().autowrap()) << c.name;
+    EXPECT_TRUE(session.screen().cursorVisible()) << c.name;
+    EXPECT_TRUE(session.screen().attributesReset()) << c.name;
+  }
+}
+
 TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   Door door(DoorSys("3"), DoorSession::Line::StandardStreams, "DOOR.SYS");
   // The form typed through but for its last answer.
@@ -275,6 +371,8 @@ TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   ASSERT_TRUE(door.session->Type(almost));
   EXPECT_EQ(door.session->WaitForExit(kLimit), 4);
   EXPECT_NE(door.session->received().find("Your time on the board is up."), std::string::npos);
+  EXPECT_TRUE(door.session->received().ends_with("\x1b[0m\x1b[?7h\x1b[?25h"))
+      << "the client's colours, autowrap and cursor given back";
   EXPECT_EQ(FilesIn(door.Folder()).size(), 0u);
 }
 

@@ -40,6 +40,12 @@ DoorSession::DoorSession(const Options& options) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) {
       throw std::runtime_error("socketpair");
     }
+    if (options.socketBuffer > 0) {
+      for (const int end : line) {
+        setsockopt(end, SOL_SOCKET, SO_SNDBUF, &options.socketBuffer, sizeof options.socketBuffer);
+        setsockopt(end, SOL_SOCKET, SO_RCVBUF, &options.socketBuffer, sizeof options.socketBuffer);
+      }
+    }
   } else if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
   }
@@ -157,7 +163,7 @@ bool DoorSession::WaitUntil(const std::function<bool(const terminal::TerminalMod
   return true;
 }
 
-std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit) {
+std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit, bool read) {
   const auto end = Clock::now() + limit;
   while (!status_) {
     int status = 0;
@@ -167,7 +173,7 @@ std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit) {
       break;
     }
     if (Clock::now() >= end) return std::nullopt;
-    if (fromDoor_ >= 0 || errorsFromDoor_ >= 0) {
+    if (read && (fromDoor_ >= 0 || errorsFromDoor_ >= 0)) {
       ReadFor(std::chrono::milliseconds(std::min(Remaining(end), 10)));
     } else {
       usleep(1000);

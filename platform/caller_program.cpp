@@ -73,7 +73,7 @@ int RunForCaller(const CommandLine& line, const Caller& caller) {
   const int status = end.status.value_or(0);
   const pc::Disk& disk = machine.disk();
   std::string why = folderError;
-  if (const auto unwritten = pc::UnwrittenFileMessage(disk.lastWriteFailure(), status))
+  if (const auto unwritten = pc::UnwrittenFileMessage(disk.lastFailure(), status))
     why = *unwritten;
   std::cerr << door::DepartureLine(caller.name, status, disk.directory(), disk.written(), why);
   return status;

@@ -1,79 +1,110 @@
 #include "platform/command_line.h"
 
+#include <array>
+
 namespace {
 
-std::optional<std::string_view> ValueOf(std::string_view argument, std::string_view option) {
-  if (!argument.starts_with(option) || argument.size() <= option.size() ||
-      argument[option.size()] != '=') {
-    return std::nullopt;
-  }
-  return argument.substr(option.size() + 1);
+// One option: its name, whether it takes a value (after '=' or as the next
+// argument), and what it sets, or the error of a value it does not take.
+struct Option {
+  std::string_view name;
+  bool takesValue;
+  void (*take)(CommandLine& line, std::string_view value);
+};
+
+constexpr std::array kOptions = {
+    Option{"--help", false, [](CommandLine& line, std::string_view) { line.help = true; }},
+    Option{"--version", false, [](CommandLine& line, std::string_view) { line.version = true; }},
+    Option{"--adapter", true,
+           [](CommandLine& line, std::string_view value) {
+             if (const auto parsed = pc::ParseAdapter(value)) {
+               line.adapter = *parsed;
+             } else {
+               line.error = "unknown adapter '" + std::string(value) + "' (vga, ega, cga or mda)";
+             }
+           }},
+    Option{"--colors", true,
+           [](CommandLine& line, std::string_view value) {
+             if (const auto parsed = terminal::ParseColourMode(value)) {
+               line.colours = *parsed;
+             } else {
+               line.error =
+                   "unknown colours '" + std::string(value) + "' (24bit, 256, 16 or palette)";
+             }
+           }},
+    Option{"--charset", true,
+           [](CommandLine& line, std::string_view value) {
+             if (const auto parsed = terminal::ParseCharset(value)) {
+               line.charset = *parsed;
+             } else {
+               line.error = "unknown charset '" + std::string(value) + "' (utf8 or cp437)";
+             }
+           }},
+    Option{"--window", false, [](CommandLine& line, std::string_view) { line.window = true; }},
+    Option{"--scale", true,
+           [](CommandLine& line, std::string_view value) {
+             if (value == "integer") {
+               line.scaling = window::Scaling::Integer;
+             } else if (value == "4:3") {
+               line.scaling = window::Scaling::Aspect4x3;
+             } else {
+               line.error = "unknown scale '" + std::string(value) + "' (integer or 4:3)";
+             }
+           }},
+    Option{"--door", true,
+           [](CommandLine& line, std::string_view value) { line.doorFile = std::string(value); }},
+    Option{"--telnet", false, [](CommandLine& line, std::string_view) { line.telnet = true; }},
+    Option{"--idle", true,
+           [](CommandLine& line, std::string_view value) {
+             // Digits only, few enough that no clock overflows.
+             constexpr std::size_t kMostDigits = 9;
+             if (value.empty() || value.size() > kMostDigits ||
+                 value.find_first_not_of("0123456789") != std::string_view::npos) {
+               line.error = "--idle takes a number of seconds, not '" + std::string(value) + "'";
+               return;
+             }
+             line.idleSeconds = std::stoull(std::string(value));
+           }},
+    Option{"--reports", true,
+           [](CommandLine& line, std::string_view value) {
+             line.reports = value;
+             line.reportsChosen = true;
+           }},
+};
+
+void Unknown(CommandLine& line, std::string what) {
+  line.error = std::move(what);
+  line.unknownWord = true;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  for (std::size_t i = 0; i < arguments.size() && line.error.empty(); ++i) {
     const std::string_view argument = arguments[i];
-    // A path option takes its value after '=' or as the next argument.
-    const auto path = [&](std::string_view option) -> std::optional<std::string> {
-      if (const auto value = ValueOf(argument, option)) return std::string(*value);
-      if (argument != option) return std::nullopt;
-      if (i + 1 == arguments.size()) {
-        line.error = std::string(option) + " needs a value";
-        return std::string();
-      }
-      return std::string(arguments[++i]);
-    };
-    if (argument == "--help") {
-      line.help = true;
-    } else if (argument == "--version") {
-      line.version = true;
-    } else if (const auto adapter = ValueOf(argument, "--adapter")) {
-      if (const auto parsed = pc::ParseAdapter(*adapter)) {
-        line.adapter = *parsed;
-      } else {
-        line.error = "unknown adapter '" + std::string(*adapter) + "' (vga, ega, cga or mda)";
-      }
-    } else if (const auto file = path("--door")) {
-      line.doorFile = *file;
-    } else if (const auto folder = path("--reports")) {
-      line.reports = *folder;
-    } else if (const auto idle = path("--idle")) {
-      // Digits only, few enough that no clock overflows.
-      constexpr std::size_t kMostDigits = 9;
-      const bool number = !idle->empty() && idle->size() <= kMostDigits &&
-                          idle->find_first_not_of("0123456789") == std::string::npos;
-      if (number) {
-        line.idleSeconds = std::stoull(*idle);
-      } else if (line.error.empty()) {
-        line.error = "--idle takes a number of seconds, not '" + *idle + "'";
-      }
-    } else if (argument == "--telnet") {
-      line.telnet = true;
-    } else if (const auto charset = ValueOf(argument, "--charset")) {
-      if (const auto parsed = terminal::ParseCharset(*charset)) {
-        line.charset = *parsed;
-      } else {
-        line.error = "unknown charset '" + std::string(*charset) + "' (utf8 or cp437)";
-      }
-    } else if (argument == "--window") {
-      line.window = true;
-    } else if (const auto scale = ValueOf(argument, "--scale")) {
-      if (*scale == "integer") {
-        line.scaling = window::Scaling::Integer;
-      } else if (*scale == "4:3") {
-        line.scaling = window::Scaling::Aspect4x3;
-      } else {
-        line.error = "unknown scale '" + std::string(*scale) + "' (integer or 4:3)";
-      }
-    } else if (const auto colours = ValueOf(argument, "--colors")) {
-      if (const auto parsed = terminal::ParseColourMode(*colours)) {
-        line.colours = *parsed;
-      } else {
-        line.error = "unknown colours '" + std::string(*colours) + "' (24bit, 256, 16 or palette)";
-      }
+    if (!argument.starts_with('-') || argument == "-") {
+      Unknown(line, "unexpected argument '" + std::string(argument) + "'");
+      break;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const Option* option = nullptr;
+    for (const Option& known : kOptions) {
+      if (known.name == name) option = &known;
+    }
+    if (option == nullptr) {
+      Unknown(line, "unknown option '" + std::string(name) + "'");
+    } else if (!option->takesValue && equals != std::string_view::npos) {
+      Unknown(line, "option '" + std::string(name) + "' takes no value");
+    } else if (!option->takesValue) {
+      option->take(line, {});
+    } else if (equals != std::string_view::npos) {
+      option->take(line, argument.substr(equals + 1));
+    } else if (i + 1 < arguments.size()) {
+      option->take(line, arguments[++i]);
+    } else {
+      line.error = std::string(name) + " needs a value";
     }
   }
   return line;
@@ -102,5 +133,9 @@ std::string_view Usage() {
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
-         "Ctrl-C is Ctrl-Break. Other arguments are ignored.\n";
+         "Ctrl-C is Ctrl-Break. Any other argument is refused.\n";
+}
+
+std::string_view UsageHint() {
+  return "Try 'kestrion --help' for the options it takes.";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,16 +46,36 @@ TEST(CommandLineTest, TakesTheOptions) {
   EXPECT_EQ(Parse({"--scale=4:3"}).scaling, window::Scaling::Aspect4x3);
   EXPECT_EQ(Parse({"--scale=4:3", "--scale=integer"}).scaling, window::Scaling::Integer);
   EXPECT_TRUE(Parse({"--help"}).help);
-  EXPECT_TRUE(Parse({"x", "--version"}).version);
+  EXPECT_TRUE(Parse({"--window", "--version"}).version);
+  // A value may also be the next argument.
+  EXPECT_EQ(Parse({"--adapter", "cga"}).adapter, pc::Adapter::Cga);
+  EXPECT_EQ(Parse({"--colors", "16", "--window"}).colours, terminal::ColourMode::Colours16);
+  EXPECT_TRUE(Parse({"--colors", "16", "--window"}).window);
 }
 
-TEST(CommandLineTest, IgnoresEveryOtherArgument) {
-  const CommandLine line =
-      Parse({"/?", "-h", "--adapter", "--adapterx=cga", "--colours=16", "AB", "--help=me"});
-  EXPECT_EQ(line.adapter, pc::Adapter::Vga);
-  EXPECT_EQ(line.colours, std::nullopt);
-  EXPECT_FALSE(line.help);
-  EXPECT_EQ(line.error, "");
+// A word the program does not know is refused, named as it was given, and
+// nothing after it is taken.
+TEST(CommandLineTest, RefusesEveryWordItDoesNotKnow) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--widnow"}, "unknown option '--widnow'"},
+      {{"extra"}, "unexpected argument 'extra'"},
+      {{"--window", "extra", "--help"}, "unexpected argument 'extra'"},
+      {{"AB", "--bogus"}, "unexpected argument 'AB'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"/?"}, "unexpected argument '/?'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--adapterx=cga"}, "unknown option '--adapterx'"},
+      {{"--colours=16"}, "unknown option '--colours'"},
+      {{"--help=me"}, "option '--help' takes no value"},
+      {{"--window=yes"}, "option '--window' takes no value"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const CommandLine line = Parse(arguments);
+    EXPECT_EQ(line.error, error) << arguments.front();
+    EXPECT_TRUE(line.unknownWord) << arguments.front();
+    EXPECT_FALSE(line.help) << arguments.front();
+  }
 }
 
 TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
@@ -69,11 +90,18 @@ TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   for (const std::string_view idle : {"--idle=five", "--idle=-1", "--idle=", "--idle=9999999999"})
     EXPECT_NE(Parse({idle}).error, "") << idle;
   EXPECT_EQ(Parse({"--idle"}).error, "--idle needs a value");
+  EXPECT_EQ(Parse({"--adapter"}).error, "--adapter needs a value");
+  for (const auto& arguments :
+       {std::vector<std::string_view>{"--colors=true"}, std::vector<std::string_view>{"--door"}}) {
+    EXPECT_FALSE(Parse(arguments).unknownWord) << arguments.front();
+  }
 }
 
 TEST(CommandLineTest, TakesTheCallerOptions) {
   EXPECT_EQ(Parse({}).doorFile, std::nullopt);
   EXPECT_EQ(Parse({}).reports, ".");
+  EXPECT_FALSE(Parse({}).reportsChosen);
+  EXPECT_TRUE(Parse({"--reports=."}).reportsChosen);
   EXPECT_EQ(Parse({}).charset, std::nullopt);
   EXPECT_FALSE(Parse({}).telnet);
   EXPECT_TRUE(Parse({"--telnet"}).telnet);

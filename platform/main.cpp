@@ -14,6 +14,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
+#include "platform/reports_folder.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
@@ -52,7 +53,7 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
                               STDOUT_FILENO);
   const pc::RunEnd end = pc::Run(machine, face, RunProgram);
   const int status = end.status.value_or(0);
-  face.Leave(end, pc::UnwrittenFileMessage(machine.disk().lastWriteFailure(), status));
+  face.Leave(end, pc::UnwrittenFileMessage(machine.disk().lastFailure(), status));
   return status;
 }
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.error.empty()) {
     std::cerr << "kestrion: " << line.error << "\n";
+    if (line.unknownWord) std::cerr << UsageHint() << "\n";
     return 2;
   }
   if (line.help) {
@@ -127,5 +129,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
+  if (line.reportsChosen) {
+    if (const auto problem = ReportsFolderProblem(line.reports)) {
+      std::cerr << "kestrion: " << *problem << "\n";
+      return 2;
+    }
+  }
   return RunChosenFace(line);
 }

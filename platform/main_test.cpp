@@ -1,6 +1,7 @@
 // The kestrion program's command line, run as a shell runs it.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,7 +56,7 @@ const std::string kNoTerminalNorDisplay =
 #endif
 
 TEST(KestrionCommandLineTest, WithoutATerminalItSaysWhatItNeeds) {
-  for (const char* redirections : {"</dev/null", "</dev/null >/dev/null", "x y </dev/null"}) {
+  for (const char* redirections : {"</dev/null", "</dev/null >/dev/null"}) {
     const Ran ran = RunKestrion("", redirections);
     EXPECT_EQ(ran.status, 2) << redirections;
     EXPECT_EQ(ran.output, kNoTerminalNorDisplay) << redirections;
@@ -80,7 +84,7 @@ TEST(KestrionCommandLineTest, HelpAndVersion) {
       help.output.starts_with("Usage: kestrion [--adapter=vga|ega|cga|mda] "
                               "[--colors=24bit|256|16|palette]\n"))
       << help.output;
-  const Ran version = RunKestrion("ignored --version", "</dev/null");
+  const Ran version = RunKestrion("--version", "</dev/null");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "kestrion 1.0\n");
 }
@@ -89,6 +93,67 @@ TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
   const Ran ran = RunKestrion("--colors=many", "</dev/null");
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.output, "kestrion: unknown colours 'many' (24bit, 256, 16 or palette)\n");
+}
+
+// Runs kestrion with `arguments` in a terminal of its own (script's), as a
+// person starts it, by way of `runner` if any; what it left there. A
+// program that took the terminal is ended after a few seconds.
+Ran RunInTerminal(const std::string& arguments, const std::string& runner = "") {
+  return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" +
+                    KESTRION_BINARY + "' " + arguments + "\" /dev/null </dev/null");
+}
+
+constexpr char kHint[] = "Try 'kestrion --help' for the options it takes.\r\n";
+
+// A misspelt option or a stray argument: the word named, the hint, status
+// 2, and nothing drawn.
+TEST(KestrionCommandLineTest, AWordItDoesNotKnowIsRefusedBeforeAnythingIsDrawn) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--widnow", "kestrion: unknown option '--widnow'\r\n"},
+      {"extra", "kestrion: unexpected argument 'extra'\r\n"},
+      {"--colors=16 x y", "kestrion: unexpected argument 'x'\r\n"},
+      {"--window=no", "kestrion: option '--window' takes no value\r\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Ran ran = RunInTerminal(arguments);
+    EXPECT_EQ(ran.status, 2) << arguments;
+    EXPECT_EQ(ran.output, message + kHint) << arguments;
+  }
+  // On standard error alone.
+  const Ran quiet = RunInShell(std::string("'") + KESTRION_BINARY + "' --widnow 2>/dev/null");
+  EXPECT_EQ(quiet.status, 2);
+  EXPECT_EQ(quiet.output, "");
+}
+
+// A reports folder that cannot take reports is refused at start, in one
+// line, not found out once a form is filled in.
+TEST(KestrionCommandLineTest, AReportsFolderThatCannotBeUsedIsRefusedAtStart) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "kestrion-reports-test";
+  fs::remove_all(root);
+  fs::create_directories(root / "locked");
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  std::ofstream(root / "file") << "not a folder";
+  // Whoever runs the tests, the program runs as a user the folder refuses.
+  const std::string asUser =
+      geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"missing", "no such file or directory"},
+      {"file", "not a directory"},
+      {"locked", "permission denied"},
+  };
+  for (const auto& [name, reason] : cases) {
+    const std::string folder = (root / name).string();
+    const Ran ran = RunInTerminal("--reports " + folder, asUser);
+    EXPECT_EQ(ran.status, 2) << name;
+    EXPECT_EQ(ran.output, "kestrion: cannot write reports to " + folder + ": " + reason + "\r\n")
+        << name;
+  }
+  fs::remove_all(root);
 }
 
 #ifdef KESTRION_WINDOW_MODULE

@@ -45,19 +45,16 @@ std::string ArrivalLine(const std::string& caller, terminal::Charset charset,
 }
 
 std::string DepartureLine(const std::string& caller, int status,
-                          const std::filesystem::path& folder,
-                          const std::vector<std::string>& written, const std::string& why) {
+                          const std::filesystem::path& folder, std::size_t written,
+                          const std::string& last, const std::string& why) {
   std::string line = "kestrion: " + caller + ": left with status " + std::to_string(status) + " (" +
                      StatusName(status) + "), ";
-  if (written.empty()) {
+  if (written == 0) {
     line += "no report";
     if (!why.empty()) line += " (" + why + ")";
   } else {
-    line += written.size() == 1 ? "report " : "reports ";
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      if (i > 0) line += ", ";
-      line += (folder / written[i]).string();
-    }
+    if (written > 1) line += std::to_string(written) + " reports, the last ";
+    line += (written > 1 ? "" : "report ") + (folder / last).string();
   }
   return line + "\n";
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/terminal/charset.h"
 
@@ -19,10 +19,11 @@ std::string ArrivalLine(const std::string& caller, terminal::Charset charset,
                         const std::string& terminalType);
 
 // "kestrion: node 3, user record 42: left with status 1 (Exit), report
-// /srv/reports/42/AB-ART.APP"; "no report" when none was written, with
-// `why` when there was a reason.
+// /srv/reports/42/AB-ART.APP" for the one report written, or "3 reports,
+// the last ..."; "no report" when none was, with `why` when there was a
+// reason.
 std::string DepartureLine(const std::string& caller, int status,
-                          const std::filesystem::path& folder,
-                          const std::vector<std::string>& written, const std::string& why);
+                          const std::filesystem::path& folder, std::size_t written,
+                          const std::string& last, const std::string& why);
 
 }  // namespace door

@@ -298,7 +298,8 @@ int Disk::PutInPlace(OpenFile& file) {
   // The new name on the disk as well; a file system that cannot say so has
   // it there all the same.
   ::fsync(directoryFd_);
-  written_.push_back(file.name);
+  ++writtenCount_;
+  lastWritten_ = file.name;
   return 0;
 }
 

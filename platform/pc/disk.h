@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/pc/held_signals.h"
 
@@ -54,8 +53,9 @@ class Disk {
 
   // Empty while the folder is yet to be made.
   const std::filesystem::path& directory() const { return directory_; }
-  // The names of the files put in place so far, in order.
-  const std::vector<std::string>& written() const { return written_; }
+  // How many files have been put in place so far, and the last one's name.
+  std::size_t writtenCount() const { return writtenCount_; }
+  const std::string& lastWritten() const { return lastWritten_; }
 
   // The next `operation` fails with `dosError` instead of reaching the host;
   // faults for one operation queue up and are used in order. Whatever step
@@ -111,7 +111,8 @@ class Disk {
   std::filesystem::path directory_;
   FolderMaker makeFolder_;
   int directoryFd_ = -1;
-  std::vector<std::string> written_;
+  std::size_t writtenCount_ = 0;
+  std::string lastWritten_;
   int directoryError_ = 0;  // the errno of opening the directory, if it failed
   std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, OpenFile> open_;  // DOS handle -> the file in writing

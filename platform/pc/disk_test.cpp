@@ -107,7 +107,8 @@ TEST(DiskFolder, IsMadeWithTheFirstFileAndOnlyThen) {
   }
   EXPECT_EQ(makes, 2) << "tried at each Create until made, then never again";
   EXPECT_EQ(disk.directory(), folder);
-  EXPECT_EQ(disk.written(), (std::vector<std::string>{"AB-ART.APP", "CD-MUS.APP"}));
+  EXPECT_EQ(disk.writtenCount(), 2u);
+  EXPECT_EQ(disk.lastWritten(), "CD-MUS.APP");
   EXPECT_TRUE(fs::exists(folder / "CD-MUS.APP"));
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
       << "nothing beside the folder";

@@ -260,6 +260,19 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoorHangUp, ::testing::ValuesIn(kHangUps),
                            return param.param.name;
                          });
 
+// The board ends the door, or the line hangs up, while the caller's client
+// takes nothing: the door goes at once all the same.
+TEST(DoorHangUpUnread, ASignalEndsTheDoorWithinASecondWhateverTheCallerReads) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket,
+              "DOOR32.SYS", {}, 4096);
+    // Long enough for the first screens to fill what the socket holds.
+    EXPECT_EQ(door.session->WaitForExit(milliseconds(1'500), false), std::nullopt);
+    kill(door.session->pid(), signal);
+    EXPECT_EQ(door.session->WaitForExit(kHangUpLimit, false), 3) << signal;
+  }
+}
+
 // A caller whose client takes nothing more: the door neither waits on it
 // nor keeps it past its time.
 TEST(DoorTime, ACallerWhoNeverReadsIsLetGoWhenTheTimeIsUp) {

@@ -264,8 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoorHangUp, ::testing::ValuesIn(kHangUps),
 // takes nothing: the door goes at once all the same.
 TEST(DoorHangUpUnread, ASignalEndsTheDoorWithinASecondWhateverTheCallerReads) {
   for (const int signal : {SIGTERM, SIGHUP}) {
-    Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket,
-              "DOOR32.SYS", {}, 4096);
+    Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+              {}, 4096);
     // Long enough for the first screens to fill what the socket holds.
     EXPECT_EQ(door.session->WaitForExit(milliseconds(1'500), false), std::nullopt);
     kill(door.session->pid(), signal);

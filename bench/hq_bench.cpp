@@ -137,7 +137,8 @@ int main() {
 
   {
     hq::testing::ScratchFolder data;
-    hq::testing::HqServer server(data.path(), {"--rate", "0"});
+    // The fifty clients all come from the loopback's one address.
+    hq::testing::HqServer server(data.path(), {"--rate", "0", "--connections-per-address", "64"});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long idle = MemoryKiB(server.pid(), "VmRSS");
     const double rate = Flood(server.url());

@@ -32,32 +32,30 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// The NAME=VALUE pairs between separators, each part made by `take`; a
+// pair without "=" is let be, and a name given twice keeps its first value.
+template <typename Take>
+std::map<std::string, std::string> ParsePairs(std::string_view text, char separator, Take take) {
+  std::map<std::string, std::string> pairs;
+  while (!text.empty()) {
+    const auto end = text.find(separator);
+    const std::string_view pair = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const auto equals = pair.find('=');
+    if (equals != std::string_view::npos)
+      pairs.emplace(take(pair.substr(0, equals)), take(pair.substr(equals + 1)));
+  }
+  return pairs;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ParseFormFields(std::string_view body) {
-  std::map<std::string, std::string> fields;
-  while (!body.empty()) {
-    const auto end = body.find('&');
-    const std::string_view pair = body.substr(0, end);
-    body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
-    const auto equals = pair.find('=');
-    if (equals == std::string_view::npos) continue;
-    fields.emplace(Decode(pair.substr(0, equals)), Decode(pair.substr(equals + 1)));
-  }
-  return fields;
+  return ParsePairs(body, '&', Decode);
 }
 
 std::map<std::string, std::string> ParseCookies(std::string_view header) {
-  std::map<std::string, std::string> cookies;
-  while (!header.empty()) {
-    const auto end = header.find(';');
-    const std::string_view pair = header.substr(0, end);
-    header.remove_prefix(end == std::string_view::npos ? header.size() : end + 1);
-    const auto equals = pair.find('=');
-    if (equals == std::string_view::npos) continue;
-    cookies.emplace(Trim(pair.substr(0, equals)), Trim(pair.substr(equals + 1)));
-  }
-  return cookies;
+  return ParsePairs(header, ';', [](std::string_view text) { return std::string(Trim(text)); });
 }
 
 }  // namespace hq

@@ -105,11 +105,10 @@ int main(int argc, char** argv) {
   bool csv = false;
   auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
   dataOption(exportCommand);
-  auto* asCsv = exportCommand->add_flag("--csv", csv, "as CSV: a row each, its fields");
-  auto* asJson =
-      exportCommand->add_flag("--json", json, "as JSON: an object a line, its report and its log");
-  asCsv->excludes(asJson);
-  exportCommand->require_option(1);
+  auto* format = exportCommand->add_option_group("format", "one of");
+  format->add_flag("--csv", csv, "as CSV: a row each, its fields");
+  format->add_flag("--json", json, "as JSON: an object a line, its report, works and log");
+  format->require_option(1);
 
   std::vector<std::string> files;
   auto* read =
@@ -126,7 +125,13 @@ int main(int argc, char** argv) {
   send->add_option("--token-file", tokenFile, "a file holding the node token");
   send->add_option("FILE", files, "a report")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end well; a command line that is wrong, as any
+    // other refusal, with status 2.
+    return app.exit(error) == 0 ? 0 : 2;
+  }
   try {
     if (*serve) return hq::RunServe(data, settings, spools, onNew);
     if (*councilAdd) return hq::RunCouncilAdd(data, name);

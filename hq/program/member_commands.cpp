@@ -47,6 +47,16 @@ bool PlainName(const std::string& name) {
   return true;
 }
 
+// Says what a removal did; its status.
+int Removed(bool removed, const char* what, const std::string& name) {
+  if (!removed) {
+    std::cerr << "kestrion-hq: no " << what << " " << name << "\n";
+    return 2;
+  }
+  std::cout << "removed " << name << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
@@ -68,12 +78,7 @@ int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
 
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name) {
   Store store(data);
-  if (!store.RemoveMember(name)) {
-    std::cerr << "kestrion-hq: no member " << name << "\n";
-    return 2;
-  }
-  std::cout << "removed " << name << "\n";
-  return 0;
+  return Removed(store.RemoveMember(name), "member", name);
 }
 
 int RunNodeAdd(const std::filesystem::path& data, const std::string& name) {
@@ -94,12 +99,7 @@ int RunNodeAdd(const std::filesystem::path& data, const std::string& name) {
 
 int RunNodeRemove(const std::filesystem::path& data, const std::string& name) {
   Store store(data);
-  if (!store.RemoveNode(name)) {
-    std::cerr << "kestrion-hq: no node " << name << "\n";
-    return 2;
-  }
-  std::cout << "removed " << name << "\n";
-  return 0;
+  return Removed(store.RemoveNode(name), "node", name);
 }
 
 }  // namespace hq

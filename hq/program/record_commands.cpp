@@ -118,8 +118,9 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   std::cout << "\n\n";
   if (application) {
     for (const Answer& answer : application->answers) {
-      std::cout << (answer.formLabel.empty() ? answer.reportLabel : answer.formLabel) << ": "
-                << answer.text << "\n";
+      // A continuation line of the form has no label of its own.
+      const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
+      std::cout << (label.empty() ? "  " : label + " ") << answer.text << "\n";
     }
   }
   std::cout << "\n";

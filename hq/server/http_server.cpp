@@ -18,6 +18,10 @@ using Clock = std::chrono::steady_clock;
 struct Exchange {
   std::string body;
   std::size_t limit = 0;
+  // A body without a length that grew over the limit: the rest is read and
+  // dropped, and the refusal sent at its end, as libmicrohttpd answers only
+  // then (the request timeout bounds how long that takes).
+  bool tooLarge = false;
   Clock::time_point started = Clock::now();
 };
 
@@ -55,6 +59,10 @@ std::string ForwardedAddress(const std::string& header) {
   const auto first = address.find_first_not_of(' ');
   const auto last = address.find_last_not_of(' ');
   return first == std::string::npos ? "" : address.substr(first, last - first + 1);
+}
+
+Response TooLarge(std::size_t limit) {
+  return JsonError(413, "the request is larger than " + std::to_string(limit) + " bytes");
 }
 
 MHD_Result Send(MHD_Connection* connection, const Response& response) {
@@ -100,22 +108,24 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Send(connection, JsonError(413, "the request is larger than " +
-                                                 std::to_string(exchange->limit) + " bytes"));
+      return Send(connection, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
     if (Clock::now() - exchange->started > std::chrono::seconds(settings.requestTimeout))
       return MHD_NO;
-    if (exchange->body.size() + *uploadSize > exchange->limit) {
+    if (exchange->tooLarge || exchange->body.size() + *uploadSize > exchange->limit) {
+      exchange->tooLarge = true;
+      exchange->body.clear();
+      exchange->body.shrink_to_fit();
       *uploadSize = 0;
-      return Send(connection, JsonError(413, "the request is larger than " +
-                                                 std::to_string(exchange->limit) + " bytes"));
+      return MHD_YES;
     }
     exchange->body.append(upload, *uploadSize);
     *uploadSize = 0;
     return MHD_YES;
   }
+  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
   Response response;
   try {
     response =

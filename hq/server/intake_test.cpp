@@ -140,6 +140,10 @@ TEST_F(IntakeTest, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
   const auto broken = Http("POST", intake, {kReportType}, heading);
   EXPECT_EQ(broken.status, 422);
   EXPECT_NE(ErrorOf(broken).find("line 3: expected \""), std::string::npos) << broken.body;
+  // Without a length, a body over the limit is refused when it ends.
+  const auto chunked = Http("POST", intake, {kReportType, "Transfer-Encoding: chunked"},
+                            std::string(100 * 1024, 'x'));
+  EXPECT_EQ(chunked.status, 413) << chunked.body;
   EXPECT_EQ(Http("GET", intake).status, 405);
   EXPECT_EQ(Http("POST", intake, {kReportType, "Authorization: Bearer 1234"}, report).status, 401);
   EXPECT_TRUE(Store(data.path()).List({}).empty());

@@ -21,8 +21,8 @@
 #include "platform/door/testing/telnet_service.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "platform/terminal/testing/vterm_mirror.h"
 #include "shell/program.h"
 
@@ -74,7 +74,7 @@ std::string InUtf8(const std::string& cp437) {
     if (code < 0x80) {
       utf8 += c;
     } else {
-      pc::AppendUtf8(pc::Cp437ToUnicode(code), utf8);
+      text::AppendUtf8(text::Cp437ToUnicode(code), utf8);
     }
   }
   return utf8;

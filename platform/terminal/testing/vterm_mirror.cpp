@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace terminal {
 
@@ -117,7 +117,7 @@ std::string VtermMirror::RowText(int row) const {
   for (int column = 0; column < columns_; ++column) {
     VTermScreenCell held{};
     vterm_screen_get_cell(screen_, VTermPos{row, column}, &held);
-    pc::AppendUtf8(held.chars[0] == 0 ? U' ' : held.chars[0], text);
+    text::AppendUtf8(held.chars[0] == 0 ? U' ' : held.chars[0], text);
   }
   while (text.ends_with(' ')) text.pop_back();
   return text;
@@ -170,7 +170,7 @@ std::vector<std::string> VtermMirror::Differences(const TerminalScreen& screen, 
         continue;
       }
       const TerminalCell& cell = screen.cells[static_cast<std::size_t>(r * pc::kColumns + c)];
-      const char32_t meant = cell.code == 0x20 ? U' ' : pc::Cp437ToUnicode(cell.code);
+      const char32_t meant = cell.code == 0x20 ? U' ' : text::Cp437ToUnicode(cell.code);
       if (glyph != meant || held.chars[1] != 0) {
         differ(where() + "glyph U+" + std::to_string(glyph) + ", not code " +
                std::to_string(cell.code));

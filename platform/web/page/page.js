@@ -180,6 +180,9 @@
     });
     link.addEventListener('click', refocus);
     item.append(link, size, remove);
+    headquarters.then((limits) => {
+      if (limits && shown.get(report.name) === item) item.append(sending(report, limits));
+    });
     if (!old) {
       // Kept reports come first, in the order they were written.
       list.insertBefore(item, kept ? firstWritten : null);
@@ -187,6 +190,71 @@
       shown.set(report.name, item);
     }
     noReports.hidden = true;
+  }
+  // Served by the group's headquarters (kestrion-hq), the page offers to
+  // send each report there, with the applicant's works for the divisions
+  // that send a packet, and shows the receipt or the refusal. Served
+  // anywhere else, /api/hq is not there and nothing is offered.
+  const headquarters = fetch('/api/hq', { cache: 'no-store' })
+    .then((answer) => (answer.ok ? answer.json() : null))
+    .then((status) => (status && status.accepting === true ? status : null))
+    .catch(() => null);
+  const kPacketDivisions = /-(ART|CODE|MUSIC|LIT)\.APP$/;
+  function sending(report, limits) {
+    const part = document.createElement('div');
+    part.className = 'send';
+    const send = document.createElement('button');
+    send.textContent = 'Send to the group';
+    const outcome = document.createElement('span');
+    outcome.className = 'outcome';
+    outcome.setAttribute('role', 'status');
+    let works = null;
+    if (kPacketDivisions.test(report.name)) {
+      const label = document.createElement('label');
+      label.className = 'works';
+      label.textContent = 'Add your works';
+      works = document.createElement('input');
+      works.type = 'file';
+      works.multiple = true;
+      works.addEventListener('change', () => {
+        const count = works.files.length;
+        outcome.textContent = count ? `${count} work${count === 1 ? '' : 's'} added` : '';
+        refocus();
+      });
+      label.append(works);
+      part.append(label);
+    }
+    send.addEventListener('click', async () => {
+      const chosen = works ? [...works.files] : [];
+      if (chosen.length > limits.works.files) {
+        outcome.textContent = `Not sent: at most ${limits.works.files} works.`;
+        refocus();
+        return;
+      }
+      send.disabled = true;
+      outcome.textContent = 'Sending...';
+      const form = new FormData();
+      form.append('report', new Blob([report.bytes], { type: 'text/plain; charset=IBM437' }), report.name);
+      for (const file of chosen) form.append('works', file, file.name);
+      try {
+        const answer = await fetch('/api/applications', { method: 'POST', body: form });
+        const body = await answer.json().catch(() => ({}));
+        if (answer.status === 201) {
+          outcome.textContent = `Received: application No. ${body.id}.`;
+          send.textContent = 'Sent';
+          if (works) works.disabled = true;
+        } else {
+          outcome.textContent = `Not sent: ${body.error || `the headquarters answered ${answer.status}`}.`;
+          send.disabled = false;
+        }
+      } catch {
+        outcome.textContent = 'Not sent: the headquarters could not be reached.';
+        send.disabled = false;
+      }
+      refocus();
+    });
+    part.append(send, outcome);
+    return part;
   }
   function forget(name) {
     const item = shown.get(name);

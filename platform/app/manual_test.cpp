@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/app/command_line.h"
 
 namespace {
 

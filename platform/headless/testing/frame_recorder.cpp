@@ -1,8 +1,8 @@
-#include "bench/frame_recorder.h"
+#include "platform/headless/testing/frame_recorder.h"
 
 #include "platform/pc/machine.h"
 
-namespace bench {
+namespace headless::testing {
 
 void FrameRecorder::Sync(pc::Machine& machine) {
   Record(machine);
@@ -31,4 +31,4 @@ void FrameRecorder::Record(const pc::Machine& machine) {
   }
 }
 
-}  // namespace bench
+}  // namespace headless::testing

@@ -1,4 +1,4 @@
-#include "platform/reports_folder.h"
+#include "platform/app/reports_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

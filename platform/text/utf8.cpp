@@ -1,6 +1,6 @@
-#include "platform/pc/utf8.h"
+#include "platform/text/utf8.h"
 
-namespace pc {
+namespace text {
 
 Utf8Decoder::Step Utf8Decoder::Take(std::uint8_t byte) {
   if (!InCharacter()) {
@@ -69,4 +69,4 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-}  // namespace pc
+}  // namespace text

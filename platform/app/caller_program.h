@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/command_line.h"
+#include "platform/app/command_line.h"
 
 // The program for one caller of a bulletin board: the drop file read, the
 // caller's line and folder found, and the program run on that line. Bad

@@ -8,22 +8,22 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/app/command_line.h"
+#include "platform/app/reports_folder.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/face.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
-#include "platform/reports_folder.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
 #ifdef KESTRION_HAVE_DOOR
-#include "platform/caller_program.h"
+#include "platform/app/caller_program.h"
 #endif
 #ifdef KESTRION_HAVE_SDL2
-#include "platform/silenced_stderr.h"
-#include "platform/window_loader.h"
+#include "platform/app/silenced_stderr.h"
+#include "platform/app/window_loader.h"
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/pc/frame.h"
 
-namespace bench {
+namespace headless::testing {
 
 // Frames first to last (inclusive) of a recorded run.
 struct Scene {
@@ -26,4 +26,4 @@ struct Recording {
 // fade in of the form), and typing one 72-character field of that form.
 Recording RecordSession();
 
-}  // namespace bench
+}  // namespace headless::testing

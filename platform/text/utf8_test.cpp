@@ -1,11 +1,11 @@
-#include "platform/pc/utf8.h"
+#include "platform/text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace text {
 namespace {
 
 using Step = Utf8Decoder::Step;
@@ -133,4 +133,4 @@ TEST(Utf8Decoder, StartsAfreshOnceReset) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace text

@@ -7,7 +7,7 @@
 
 // UTF-8, the way text of the host reaches code page 437. Overlong forms,
 // surrogates and code points past U+10FFFF are no characters.
-namespace pc {
+namespace text {
 
 // Decodes UTF-8 a byte at a time, as the bytes arrive.
 class Utf8Decoder {
@@ -47,4 +47,4 @@ std::optional<char32_t> TakeUtf8(std::string_view& text);
 // Appends the UTF-8 of `c`, a character (no surrogate, at most U+10FFFF).
 void AppendUtf8(char32_t c, std::string& out);
 
-}  // namespace pc
+}  // namespace text

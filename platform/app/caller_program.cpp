@@ -1,4 +1,4 @@
-#include "platform/caller_program.h"
+#include "platform/app/caller_program.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,17 +1,17 @@
-#include "bench/session.h"
+#include "platform/headless/testing/session.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
-#include "bench/frame_recorder.h"
 #include "platform/headless/headless_face.h"
 #include "platform/headless/run.h"
+#include "platform/headless/testing/frame_recorder.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/timing.h"
 #include "shell/program.h"
 
-namespace bench {
+namespace headless::testing {
 
 namespace {
 
@@ -103,4 +103,4 @@ Recording RecordSession() {
   return recording;
 }
 
-}  // namespace bench
+}  // namespace headless::testing

@@ -5,7 +5,7 @@
 #include "platform/pc/face.h"
 #include "platform/pc/frame.h"
 
-namespace bench {
+namespace headless::testing {
 
 // A face that keeps every emulated frame of a run as it is scanned out when
 // it begins: what a face presenting once a frame would show. Keys and the
@@ -29,4 +29,4 @@ class FrameRecorder final : public pc::Face {
   std::vector<pc::Frame> frames_;
 };
 
-}  // namespace bench
+}  // namespace headless::testing

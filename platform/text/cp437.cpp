@@ -1,11 +1,11 @@
-#include "platform/pc/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
 
-namespace pc {
+namespace text {
 namespace {
 
 // One row of sixteen codes per line; codes 01h-1Fh and 7Fh are the pictures the
@@ -60,4 +60,4 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   return it->code;
 }
 
-}  // namespace pc
+}  // namespace text

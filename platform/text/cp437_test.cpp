@@ -1,10 +1,10 @@
-#include "platform/pc/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace pc {
+namespace text {
 namespace {
 
 struct Pair {
@@ -42,4 +42,4 @@ TEST(Cp437, HasNoCodeForCharactersOutsideIt) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "platform/silenced_stderr.h"
+#include "platform/app/silenced_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

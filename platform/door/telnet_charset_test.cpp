@@ -21,9 +21,9 @@
 #include "platform/door/testing/telnet_service.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
+#include "platform/terminal/testing/vterm_mirror.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
-#include "platform/terminal/testing/vterm_mirror.h"
 #include "shell/program.h"
 
 namespace door::testing {

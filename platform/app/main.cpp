@@ -69,9 +69,9 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   const std::string_view term = Environment("TERM");
   // A terminal that cannot move the cursor still shows lines.
   if (!terminal::CanAddressCursor(term, terminal::TerminfoDirectories())) return RunPlain(line);
-  const terminal::ColourChoice colours = terminal::ChooseColours(
-      line.colours, Environment("COLORTERM"), term, !Environment("NO_COLOR").empty(),
-      !Environment("TMUX").empty());
+  const terminal::ColourChoice colours =
+      terminal::ChooseColours(line.colours, Environment("COLORTERM"), term,
+                              !Environment("NO_COLOR").empty(), !Environment("TMUX").empty());
   // Without colours the highlight is told by reverse video.
   ReverseHighlight = colours.depth == terminal::ColourMode::Monochrome;
   pc::Machine machine(line.adapter, line.reports);

@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_screen.h"
 
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 
 namespace terminal {
 
@@ -41,7 +41,7 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
   }
   for (int row = 0; row < pc::kRows; ++row) {
     for (int column = 0; column < pc::kColumns; ++column) {
-      const pc::CellLook look = pc::LookOfCell(frame, column, row);
+      const drawing::CellLook look = drawing::LookOfCell(frame, column, row);
       TerminalCell& cell = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
       if (mode == ColourMode::Monochrome) {
         SetMonochromeCell(look.code, colours[look.foreground], colours[look.background], cell);

@@ -36,8 +36,12 @@ class CallerLine final : public terminal::Line {
 
   // Sends `bytes` whole (with telnet, IAC doubled).
   void Send(std::string_view bytes) override;
+  void SendBy(std::string_view bytes, pc::timing::Nanoseconds deadline) override;
 
  private:
+  // `bytes` as they go on the wire.
+  std::string_view Wire(std::string_view bytes);
+
   terminal::DescriptorLine descriptors_;
   std::optional<Telnet> telnet_;
   std::string wire_;  // bytes on their way, reused

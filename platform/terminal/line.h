@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/pc/timing.h"
 
 namespace terminal {
 
@@ -21,6 +25,10 @@ class Line {
   virtual void Read(std::string& data, std::size_t most) = 0;
   // Sends `bytes` whole.
   virtual void Send(std::string_view bytes) = 0;
+  // Sends what of `bytes` the other end takes by `deadline` (on the steady
+  // clock), and leaves the rest unsent: for the way out, which must not
+  // wait on an other end that has stopped reading.
+  virtual void SendBy(std::string_view bytes, pc::timing::Nanoseconds deadline) = 0;
 };
 
 // What ends a write the other end no longer takes: a descriptor readable
@@ -30,6 +38,17 @@ struct WriteInterrupt {
   int (*descriptor)() = nullptr;
   bool (*happened)() = nullptr;
 };
+
+// How a write to a descriptor ended.
+enum class WriteEnd : std::uint8_t { Done, Failed, Interrupted, Late };
+
+// Writes `bytes` to `out` until they are out, `out` fails, `interrupt`
+// has happened or the steady clock has passed `deadline` (none: no limit);
+// what was not written is left in `bytes`. A non-blocking `out` is waited
+// on for room, so only such a one keeps a deadline. Async-signal-safe (the
+// steady clock is CLOCK_MONOTONIC): a signal's way out writes by it too.
+WriteEnd WriteOut(int out, std::string_view& bytes, WriteInterrupt interrupt,
+                  std::optional<pc::timing::Nanoseconds> deadline);
 
 // A line on two descriptors (which may be one socket), read and written as
 // they are. A descriptor handed over non-blocking is waited on for room.
@@ -42,10 +61,9 @@ class DescriptorLine final : public Line {
   bool gone() const override { return gone_; }
   void Read(std::string& data, std::size_t most) override;
   void Send(std::string_view bytes) override;
+  void SendBy(std::string_view bytes, pc::timing::Nanoseconds deadline) override;
 
  private:
-  bool Interrupted() const { return interrupt_.happened != nullptr && interrupt_.happened(); }
-
   int in_, out_;
   WriteInterrupt interrupt_;
   bool gone_ = false;

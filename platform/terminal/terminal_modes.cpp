@@ -1,11 +1,17 @@
 #include "platform/terminal/terminal_modes.h"
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include "platform/realtime/pacer.h"
+#include "platform/terminal/line.h"
 
 namespace terminal {
 
@@ -37,14 +43,12 @@ volatile std::sig_atomic_t givenBack = 0;
 char extra[1024];
 volatile std::sig_atomic_t extraLength = 0;
 
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(outFd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; nothing more to give back
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
+// What is not written by `deadline` (none: waits for room) stays unwritten;
+// a terminal that is gone takes nothing more.
+void WriteAll(const char* bytes, std::size_t length,
+              std::optional<pc::timing::Nanoseconds> deadline = std::nullopt) {
+  std::string_view rest(bytes, length);
+  WriteOut(outFd, rest, {}, deadline);
 }
 
 termios Raw(termios t) {
@@ -70,12 +74,26 @@ bool Take() {
 
 }  // namespace
 
+int OpenOwnOutput(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  // Opening the terminal again gives a description of its own.
+  const int own = isatty(fd) != 0 ? open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return own >= 0 ? own : fd;
+}
+
+std::uint8_t SuspendKey(int in) {
+  termios modes{};
+  if (tcgetattr(in, &modes) != 0 || modes.c_cc[VSUSP] == _POSIX_VDISABLE) return 0;
+  return modes.c_cc[VSUSP];
+}
+
 bool TakeTerminal(int in, int out) {
   if (inFd < 0) {
     if (tcgetattr(in, &found) != 0) return false;
     inFd = in;
-    outFd = out;
   }
+  outFd = out;
   return Take();
 }
 
@@ -91,12 +109,16 @@ void SetGiveBackExtra(std::string_view bytes) {
 }
 
 void GiveBackTerminal() {
+  GiveBackTerminalBy(realtime::SteadyNow() + kMostWayOut);
+}
+
+void GiveBackTerminalBy(pc::timing::Nanoseconds deadline) {
   if (taken == 0) return;
   taken = 0;
   givenBack = 1;
   const int savedErrno = errno;
-  WriteAll(extra, static_cast<std::size_t>(extraLength));
-  WriteAll(kGiveBack, sizeof kGiveBack - 1);
+  WriteAll(extra, static_cast<std::size_t>(extraLength), deadline);
+  WriteAll(kGiveBack, sizeof kGiveBack - 1, deadline);
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);
   tcsetattr(inFd, TCSANOW, &found);

@@ -1,6 +1,7 @@
 #include "divisions/divisions.h"
 
-#include <array>
+#include <stdexcept>
+#include <string>
 
 #include "resources/screens.h"
 
@@ -164,7 +165,10 @@ const DivisionDescription* FindDivision(int number) {
 }
 
 const DivisionDescription& DescriptionOf(Division division) {
-  return *FindDivision(division);
+  const DivisionDescription* found = FindDivision(division);
+  if (found == nullptr)
+    throw std::invalid_argument("no division " + std::to_string(static_cast<int>(division)));
+  return *found;
 }
 
 std::vector<Question> QuestionsOf(Division division) {

@@ -55,6 +55,7 @@ struct DivisionDescription {
 
 // The six divisions in menu order.
 std::span<const DivisionDescription> Divisions();
+// Throws std::invalid_argument for a number no division has.
 const DivisionDescription& DescriptionOf(Division division);
 // The division numbered `number`, or null when there is none.
 const DivisionDescription* FindDivision(int number);

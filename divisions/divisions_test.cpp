@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "resources/screens.h"
@@ -106,6 +107,8 @@ TEST(Divisions, AreTheMenusFirstSixEntriesInOrder) {
   EXPECT_EQ(FindDivision(0), nullptr);
   EXPECT_EQ(FindDivision(7), nullptr) << "the menu's Exit";
   EXPECT_EQ(FindDivision(-1), nullptr);
+  EXPECT_THROW(DescriptionOf(static_cast<Division>(7)), std::invalid_argument);
+  EXPECT_THROW(QuestionsOf(static_cast<Division>(0)), std::invalid_argument);
 }
 
 // A name and a packet fit a plain DOS name with a two-character

@@ -9,9 +9,10 @@
 #include "entry/bounded_text.h"
 #include "entry/division.h"
 
-// The one record a division form fills and the report writer and the
-// closing screens read. It lives for the whole run and is never cleared:
-// each form overwrites only the slots it asks for.
+// The application record a division form fills and the report writer and
+// the closing screens read. The program's one record, Application, lives
+// for the whole run and is never cleared: each form overwrites only the
+// slots it asks for.
 struct ApplicationRecord {
   ::Division Division = Artist;
   BoundedText<72> RealName;

@@ -11,8 +11,8 @@
 
 void RunDivision(Division division) {
   RunDivisionForm(division, Application);
-  // The packet screen hides the cursor itself as well; the order of the
-  // hiding and the writing is each screen's own.
+  // A packet's report is written with the cursor already hidden, a plain
+  // one before the cursor is hidden: each closing screen's own order.
   if (!DescriptionOf(division).packetSuffix.empty()) {
     HideCursor();
     WriteApplicationFile(Application);

@@ -22,8 +22,6 @@ using Files = std::map<std::string, std::string>;
 
 struct FormCase {
   Division division;
-  const ScreenImage* image;
-  int fields;
   std::string reportName;
   std::string packetName;  // empty for the plain closing screen
   const ScreenImage* finishImage;
@@ -34,12 +32,12 @@ void PrintTo(const FormCase& c, std::ostream* out) {
 }
 
 const std::vector<FormCase> kForms = {
-    {Artist, &ArtData, 17, "JQ-ART.APP", "JQ-ART.ZIP", &FNSHDATA},
-    {Coders, &CodeData, 17, "JQ-CODE.APP", "JQ-CODE.ZIP", &FNSHDATA},
-    {Music, &MusiData, 18, "JQ-MUSIC.APP", "JQ-MUSIC.ZIP", &FNSHDATA},
-    {Lit, &LitData, 17, "JQ-LIT.APP", "JQ-LIT.ZIP", &FNSHDATA},
-    {Distribution, &DistData, 20, "JQ-DISTR.APP", "", &commfnsh},
-    {Courier, &CourData, 19, "JQ-COUR.APP", "", &commfnsh},
+    {Artist, "JQ-ART.APP", "JQ-ART.ZIP", &FNSHDATA},
+    {Coders, "JQ-CODE.APP", "JQ-CODE.ZIP", &FNSHDATA},
+    {Music, "JQ-MUSIC.APP", "JQ-MUSIC.ZIP", &FNSHDATA},
+    {Lit, "JQ-LIT.APP", "JQ-LIT.ZIP", &FNSHDATA},
+    {Distribution, "JQ-DISTR.APP", "", &commfnsh},
+    {Courier, "JQ-COUR.APP", "", &commfnsh},
 };
 
 const FormCase& FormOf(Division division) {

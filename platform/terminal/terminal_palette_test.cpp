@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/session.h"
 #include "platform/headless/scratch_directory.h"
+#include "platform/headless/testing/session.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PaletteDetectorTest, testing::ValuesIn(kDete
 // brackets frames, so each is seen whole): every frame the program sends
 // shows what the 24-bit mode shows for one of the fade's frames, in order.
 TEST(PaletteStartUpTest, EveryFrameLooksAsInTheTrueColourMode) {
-  const bench::Recording recording = bench::RecordSession();
-  const bench::Scene& startUp = recording.scenes.front();
+  const headless::testing::Recording recording = headless::testing::RecordSession();
+  const headless::testing::Scene& startUp = recording.scenes.front();
   ASSERT_EQ(startUp.name, "start-up");
   std::vector<std::vector<std::string>> looks;
   ScreenWriter writer(ColourMode::TrueColour);

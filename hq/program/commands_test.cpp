@@ -111,3 +111,19 @@ TEST_F(Records, ExportGivesEveryApplicationAsCsvRowsOrWholeAsJson) {
 
 }  // namespace
 }  // namespace hq
+
+namespace hq {
+namespace {
+
+TEST(Serve, RefusesAnAddressItCannotListenOnWithStatus2) {
+  testing::ScratchFolder data;
+  for (const char* listen : {"127.0.0.1:80800", "127.0.0.1:", "nonsense", "localhost:8080",
+                             "127.0.0.1:-1", "256.0.0.1:8080"}) {
+    EXPECT_EQ(testing::RunHq({"serve", "--listen", listen, "--data", data.path().string()}).status,
+              2)
+        << listen;
+  }
+}
+
+}  // namespace
+}  // namespace hq

@@ -167,6 +167,9 @@ sockaddr_storage ListenAddress(const std::string& listen) {
   if (colon == std::string::npos) throw std::runtime_error(listen + ": not HOST:PORT");
   std::string host = listen.substr(0, colon);
   const std::string port = listen.substr(colon + 1);
+  if (port.empty() || port.size() > 5 ||
+      port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) > 65535)
+    throw std::runtime_error(listen + ": the port is not 0 to 65535");
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);
   addrinfo hints{};

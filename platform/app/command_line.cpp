@@ -54,6 +54,17 @@ constexpr std::array kOptions = {
     Option{"--door", true,
            [](CommandLine& line, std::string_view value) { line.doorFile = std::string(value); }},
     Option{"--telnet", false, [](CommandLine& line, std::string_view) { line.telnet = true; }},
+    Option{"--idle", true,
+           [](CommandLine& line, std::string_view value) {
+             // Digits only, few enough that no clock overflows.
+             constexpr std::size_t kMostDigits = 9;
+             if (value.empty() || value.size() > kMostDigits ||
+                 value.find_first_not_of("0123456789") != std::string_view::npos) {
+               line.error = "--idle takes a number of seconds, not '" + std::string(value) + "'";
+               return;
+             }
+             line.idleSeconds = std::stoull(std::string(value));
+           }},
     Option{"--reports", true,
            [](CommandLine& line, std::string_view value) {
              line.reports = value;
@@ -102,7 +113,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
          "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]]\n"
-         "                [--door FILE | --telnet] [--reports DIR]\n"
+         "                [--door FILE | --telnet] [--idle SECONDS] [--reports DIR]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
          "its form, and find the application report in the reports folder.\n"
@@ -117,6 +128,7 @@ std::string_view Usage() {
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
          "  --door FILE     run as a BBS door; FILE is the board's DOOR32.SYS or DOOR.SYS\n"
          "  --telnet        serve the telnet connection on standard input, as inetd does\n"
+         "  --idle SECONDS  a caller idle this long is let go (default 300, 0 never)\n"
          "  --reports DIR   where reports go (default .); a caller's in a folder of its own\n"
          "  --help          show this text\n"
          "  --version       show the version\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@ struct CommandLine {
   std::optional<terminal::Charset> charset;  // none: as the environment says
   std::optional<std::string> doorFile;       // run as a BBS door with this drop file
   bool telnet = false;                       // serve the telnet connection on standard input
+  std::uint64_t idleSeconds = 300;           // a caller's most time with no key; 0 for none
   std::filesystem::path reports = ".";       // where reports are written
   bool reportsChosen = false;                // by --reports, rather than the current directory
   bool help = false;

@@ -87,6 +87,9 @@ TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   EXPECT_EQ(Parse({"--charset=latin1"}).error, "unknown charset 'latin1' (utf8 or cp437)");
   EXPECT_EQ(Parse({"--door"}).error, "--door needs a value");
   EXPECT_EQ(Parse({"--telnet", "--reports"}).error, "--reports needs a value");
+  for (const std::string_view idle : {"--idle=five", "--idle=-1", "--idle=", "--idle=9999999999"})
+    EXPECT_NE(Parse({idle}).error, "") << idle;
+  EXPECT_EQ(Parse({"--idle"}).error, "--idle needs a value");
   EXPECT_EQ(Parse({"--adapter"}).error, "--adapter needs a value");
   for (const auto& arguments :
        {std::vector<std::string_view>{"--colors=true"}, std::vector<std::string_view>{"--door"}}) {
@@ -113,6 +116,9 @@ TEST(CommandLineTest, TakesTheCallerOptions) {
     EXPECT_EQ(line.error, "");
   }
   EXPECT_EQ(Parse({"--door", "--telnet"}).doorFile, "--telnet") << "the next argument is the file";
+  EXPECT_EQ(Parse({}).idleSeconds, 300u) << "five minutes";
+  EXPECT_EQ(Parse({"--idle", "90"}).idleSeconds, 90u);
+  EXPECT_EQ(Parse({"--idle=0"}).idleSeconds, 0u);
 }
 
 }  // namespace

@@ -32,18 +32,13 @@ void CallerLine::Read(std::string& data, std::size_t most) {
 }
 
 void CallerLine::Send(std::string_view bytes) {
-  descriptors_.Send(Wire(bytes));
-}
-
-void CallerLine::SendBy(std::string_view bytes, pc::timing::Nanoseconds deadline) {
-  descriptors_.SendBy(Wire(bytes), deadline);
-}
-
-std::string_view CallerLine::Wire(std::string_view bytes) {
-  if (!telnet_) return bytes;
+  if (!telnet_) {
+    descriptors_.Send(bytes);
+    return;
+  }
   wire_.clear();
   telnet_->Send(bytes, wire_);
-  return wire_;
+  descriptors_.Send(wire_);
 }
 
 }  // namespace door

@@ -25,6 +25,7 @@ class CallerLine final : public terminal::Line {
   CallerLine(int in, int out, Protocol protocol);
 
   int in() const override { return descriptors_.in(); }
+  int out() const override { return descriptors_.out(); }
   bool gone() const override { return descriptors_.gone(); }
   // The telnet side, with what the caller's client told of itself; nothing
   // on a raw line.
@@ -34,14 +35,17 @@ class CallerLine final : public terminal::Line {
   // own bytes to `data`.
   void Read(std::string& data, std::size_t most) override;
 
-  // Sends `bytes` whole (with telnet, IAC doubled).
+  // Sends `bytes` (with telnet, IAC doubled) after what waits, as far as
+  // the caller takes them now.
   void Send(std::string_view bytes) override;
-  void SendBy(std::string_view bytes, pc::timing::Nanoseconds deadline) override;
+  void Flush() override { descriptors_.Flush(); }
+  bool Drain(std::optional<Nanoseconds> until) override { return descriptors_.Drain(until); }
+  std::size_t pending() const override { return descriptors_.pending(); }
+  std::optional<Nanoseconds> undrainedSince() const override {
+    return descriptors_.undrainedSince();
+  }
 
  private:
-  // `bytes` as they go on the wire.
-  std::string_view Wire(std::string_view bytes);
-
   terminal::DescriptorLine descriptors_;
   std::optional<Telnet> telnet_;
   std::string wire_;  // bytes on their way, reused

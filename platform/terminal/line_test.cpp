@@ -1,10 +1,13 @@
 #include "platform/terminal/line.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <string>
 
 #include "platform/realtime/pacer.h"
@@ -12,68 +15,90 @@
 namespace terminal {
 namespace {
 
-using pc::timing::kMillisecond;
+constexpr pc::timing::Nanoseconds kMillisecond = 1'000'000;
 
-// One end of a socket pair, non-blocking and full: the other end reads nothing.
-class FullLineTest : public testing::Test {
- protected:
-  FullLineTest() {
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends_), 0);
-    fcntl(ends_[0], F_SETFL, fcntl(ends_[0], F_GETFL) | O_NONBLOCK);
-    const std::string block(4096, 'x');
-    for (std::size_t size = block.size(); size > 0; size /= 2) {
-      while (write(ends_[0], block.data(), size) > 0) {
-      }
-    }
+// Everything the other end can read now.
+std::string ReadAll(int fd) {
+  std::string got;
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n <= 0) return got;
+    got.append(buffer.data(), static_cast<std::size_t>(n));
   }
-  ~FullLineTest() override {
+}
+
+// Both kinds a caller's line is made of: a socket, and a pair of pipes (the
+// board's standard streams), each with an other end that stops reading.
+class LineTest : public testing::TestWithParam<bool> {
+ protected:
+  LineTest() {
+    if (GetParam()) {
+      EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends_), 0);
+      const int small = 4096;
+      setsockopt(ends_[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+      setsockopt(ends_[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+      write_ = ends_[0];
+      read_ = ends_[1];
+    } else {
+      EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0);
+      read_ = ends_[0];
+      write_ = ends_[1];
+    }
+    fcntl(read_, F_SETFL, O_NONBLOCK);
+  }
+  ~LineTest() override {
     close(ends_[0]);
     close(ends_[1]);
   }
 
   int ends_[2] = {-1, -1};
+  int read_ = -1, write_ = -1;
 };
 
-// What the other end does not take by the deadline is left unsent, and the
-// write returns then, not later.
-TEST_F(FullLineTest, AWriteByADeadlineEndsAtIt) {
-  const std::string bytes = "given back";
-  std::string_view rest = bytes;
-  const pc::timing::Nanoseconds start = realtime::SteadyNow();
-  EXPECT_EQ(WriteOut(ends_[0], rest, {}, start + 100 * kMillisecond), WriteEnd::Late);
-  const pc::timing::Nanoseconds took = realtime::SteadyNow() - start;
-  EXPECT_GE(took, 100 * kMillisecond);
-  EXPECT_LT(took, 600 * kMillisecond);
-  EXPECT_EQ(rest, bytes);
-
-  // A deadline already past: at once.
-  EXPECT_EQ(WriteOut(ends_[0], rest, {}, start), WriteEnd::Late);
-}
-
-TEST_F(FullLineTest, ALineSendsByItsDeadlineAndStaysForWhatFollows) {
-  DescriptorLine line(ends_[1], ends_[0]);
-  const pc::timing::Nanoseconds start = realtime::SteadyNow();
-  line.SendBy("given back", start + 50 * kMillisecond);
-  EXPECT_LT(realtime::SteadyNow() - start, 500 * kMillisecond);
-  EXPECT_FALSE(line.gone());  // slow, not gone
-
-  // Once the other end reads, what is sent by a deadline goes whole.
-  std::string drained(1 << 20, '\0');
-  while (read(ends_[1], drained.data(), drained.size()) == static_cast<ssize_t>(drained.size())) {
-  }
-  line.SendBy("given back", realtime::SteadyNow() + 50 * kMillisecond);
+TEST_P(LineTest, SendsWhatTheOtherEndTakesAndKeepsTheRestInOrder) {
+  DescriptorLine line(write_, write_);
+  // Far more than the other end holds; the descriptor stays blocking, as a
+  // board or a terminal hands it over.
+  std::string sent;
+  for (int i = 0; sent.size() < 1024 * 1024; ++i) sent += std::to_string(i) + ",";
+  const auto before = realtime::SteadyNow();
+  line.Send(sent);
+  EXPECT_LT(realtime::SteadyNow() - before, 1000 * kMillisecond) << "never waits";
+  EXPECT_GT(line.pending(), 0u);
+  ASSERT_TRUE(line.undrainedSince());
+  EXPECT_GE(*line.undrainedSince(), before);
   EXPECT_FALSE(line.gone());
+
+  // A drain with a bound ends at it while the other end reads nothing.
+  EXPECT_FALSE(line.Drain(realtime::SteadyNow() + 50 * kMillisecond));
+  EXPECT_GT(line.pending(), 0u);
+
+  std::string got;
+  while (line.pending() > 0) {
+    got += ReadAll(read_);
+    line.Flush();
+  }
+  got += ReadAll(read_);
+  EXPECT_EQ(got, sent) << "every byte, in order";
+  EXPECT_EQ(line.undrainedSince(), std::nullopt) << "drained";
 }
 
-TEST(LineTest, AWriteToAnEndThatClosedFails) {
-  int ends[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
-  close(ends[1]);
+TEST_P(LineTest, IsGoneOnceTheOtherEndHasClosed) {
+  // As the door has it: a write to a closed pipe fails instead.
   signal(SIGPIPE, SIG_IGN);
-  std::string_view bytes = "x";
-  EXPECT_EQ(WriteOut(ends[0], bytes, {}, realtime::SteadyNow() + kMillisecond), WriteEnd::Failed);
-  close(ends[0]);
+  DescriptorLine line(write_, write_);
+  close(read_);
+  ends_[GetParam() ? 1 : 0] = -1;
+  line.Send("bytes");
+  line.Flush();
+  EXPECT_TRUE(line.gone());
 }
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, LineTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Socket" : "Pipe";
+                         });
 
 }  // namespace
 }  // namespace terminal

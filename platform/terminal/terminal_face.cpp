@@ -58,7 +58,8 @@ void TerminalFace::Leave(const pc::RunEnd& end, const std::optional<std::string>
   std::string text = PartingText(pc::ScreenLeft(end), colours_.depth, end.brokenIn, charset_);
   if (lastWords) text += *lastWords + "\r\n";
   const StopHeldBack whole;
-  line_.SendBy(text, deadline);
+  line_.Send(text);
+  line_.Drain(deadline);
 }
 
 void TerminalFace::Present(const pc::Frame& frame) {
@@ -139,11 +140,14 @@ void TerminalFace::PlaceScreen() {
 void TerminalFace::Send(const std::string& bytes) {
   const StopHeldBack whole;
   line_.Send(bytes);
+  line_.Drain(std::nullopt);
 }
 
 void TerminalFace::SendFrame(const std::string& bytes) {
   const StopHeldBack whole;
-  if (!TerminalGivenBack()) line_.Send(bytes);
+  if (TerminalGivenBack()) return;
+  line_.Send(bytes);
+  line_.Drain(std::nullopt);
 }
 
 }  // namespace terminal

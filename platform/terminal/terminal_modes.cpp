@@ -1,17 +1,18 @@
 #include "platform/terminal/terminal_modes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 
 #include "platform/realtime/pacer.h"
-#include "platform/terminal/line.h"
 
 namespace terminal {
 
@@ -31,24 +32,49 @@ constexpr char kTake[] =
 constexpr char kGiveBack[] =
     "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?1049l\x1b"
     "8\r\x1b[J";
+// On the terminal's own screen (a local caller of a board): only the
+// modes are taken; attributes, autowrap and the cursor are given back,
+// and what was drawn stays.
+constexpr char kGiveBackModes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 // Shared with the signal handlers.
 int inFd = -1;
 int outFd = -1;
 termios found{};
 volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t modesOnly = 0;
 volatile std::sig_atomic_t givenBack = 0;
 // Not to be read by a handler while it is being written: the length is 0
 // meanwhile.
 char extra[1024];
 volatile std::sig_atomic_t extraLength = 0;
 
-// What is not written by `deadline` (none: waits for room) stays unwritten;
-// a terminal that is gone takes nothing more.
+// Writes what the terminal takes of `bytes` by `deadline` (none: waits for
+// room as long as it takes); the rest stays unwritten, and a terminal that
+// is gone takes nothing more. Only a non-blocking descriptor (OpenOwnOutput)
+// keeps the deadline. Async-signal-safe: the steady clock is
+// CLOCK_MONOTONIC.
 void WriteAll(const char* bytes, std::size_t length,
               std::optional<pc::timing::Nanoseconds> deadline = std::nullopt) {
-  std::string_view rest(bytes, length);
-  WriteOut(outFd, rest, {}, deadline);
+  while (length > 0) {
+    const ssize_t n = write(outFd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
+    int timeout = -1;
+    if (deadline) {
+      const pc::timing::Nanoseconds now = realtime::SteadyNow();
+      if (now >= *deadline) return;
+      timeout = static_cast<int>(std::min<pc::timing::Nanoseconds>(
+          (*deadline - now) / pc::timing::kMillisecond + 1, INT_MAX));
+    }
+    pollfd room{outFd, POLLOUT, 0};
+    poll(&room, 1, timeout);
+  }
 }
 
 termios Raw(termios t) {
@@ -68,7 +94,7 @@ bool Take() {
   if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
   taken = 1;
   givenBack = 0;
-  WriteAll(kTake, sizeof kTake - 1);
+  if (modesOnly == 0) WriteAll(kTake, sizeof kTake - 1);
   return true;
 }
 
@@ -88,8 +114,9 @@ std::uint8_t SuspendKey(int in) {
   return modes.c_cc[VSUSP];
 }
 
-bool TakeTerminal(int in, int out) {
+bool TakeTerminal(int in, int out, Screen screen) {
   if (inFd < 0) {
+    modesOnly = screen == Screen::Own ? 1 : 0;
     if (tcgetattr(in, &found) != 0) return false;
     inFd = in;
   }
@@ -118,7 +145,11 @@ void GiveBackTerminalBy(pc::timing::Nanoseconds deadline) {
   givenBack = 1;
   const int savedErrno = errno;
   WriteAll(extra, static_cast<std::size_t>(extraLength), deadline);
-  WriteAll(kGiveBack, sizeof kGiveBack - 1, deadline);
+  if (modesOnly != 0) {
+    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1, deadline);
+  } else {
+    WriteAll(kGiveBack, sizeof kGiveBack - 1, deadline);
+  }
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);
   tcsetattr(inFd, TCSANOW, &found);

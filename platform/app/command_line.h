@@ -18,6 +18,8 @@ struct CommandLine {
   pc::Adapter adapter = pc::Adapter::Vga;
   std::optional<terminal::ColourMode> colours;  // none: as the environment says
   bool window = false;
+  bool plain = false;  // lines of text, for screen readers and scripts
+  bool still = false;  // no fades, no shimmer
   window::Scaling scaling = window::Scaling::Integer;
   std::optional<terminal::Charset> charset;  // none: as the environment says
   std::optional<std::string> doorFile;       // run as a BBS door with this drop file

@@ -42,6 +42,10 @@ TEST(CommandLineTest, TakesTheOptions) {
   }
   EXPECT_FALSE(Parse({}).window);
   EXPECT_TRUE(Parse({"--window"}).window);
+  EXPECT_TRUE(Parse({"--plain"}).plain);
+  EXPECT_FALSE(Parse({}).plain);
+  EXPECT_TRUE(Parse({"--still"}).still);
+  EXPECT_FALSE(Parse({}).still);
   EXPECT_EQ(Parse({}).scaling, window::Scaling::Integer);
   EXPECT_EQ(Parse({"--scale=4:3"}).scaling, window::Scaling::Aspect4x3);
   EXPECT_EQ(Parse({"--scale=4:3", "--scale=integer"}).scaling, window::Scaling::Integer);

@@ -1,5 +1,5 @@
 // The web page face in Chromium, headless, on the loopback: idle CPU on the
-// menu, the start-up fade and a screen change as the canvas showed them,
+// menu (animated, and still with reduced motion), the start-up fade and a screen change as the canvas showed them,
 // key to canvas, load to first frame and the page's size. Prints the rows
 // of bench/run's table (figure, value, budget, peer, ratio, result), tab
 // separated; exits 1 when a budget is broken.
@@ -121,20 +121,31 @@ function oneDotAFrame() {
 const { server, url } = await servePage(folder);
 const { browser } = await launchBrowser();
 try {
-  // Idle on the menu once it has faded in, beside the least any animated page costs.
-  const idlePage = await browser.newPage();
-  await idlePage.setViewport({ width: 1280, height: 800 });
-  await idlePage.goto(url);
-  await sleep(3000);
-  const idle = await busyShare(idlePage, 10);
-  await idlePage.close();
+  // Idle on the menu once it has faded in, beside the least any animated page
+  // costs; and with reduced motion, where the menu stands still.
+  const idleOnMenu = async (media) => {
+    const menuPage = await browser.newPage();
+    await menuPage.setViewport({ width: 1280, height: 800 });
+    if (media) await menuPage.emulateMediaFeatures(media);
+    await menuPage.goto(url);
+    await sleep(3000);
+    const share = await busyShare(menuPage, 10);
+    await menuPage.close();
+    return share;
+  };
+  const idle = await idleOnMenu();
+  const still = await idleOnMenu([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   const floorPage = await browser.newPage();
   await floorPage.evaluate(oneDotAFrame);
   const floor = await busyShare(floorPage, 10);
   await floorPage.close();
-  row('idle CPU, web page, menu 10 s', `${(idle.task * 100).toFixed(2)} % (script ${(idle.script * 100).toFixed(2)} %)`,
-      '<= 2 % of a core', `one dot a frame ${(floor.task * 100).toFixed(2)} %`,
-      (idle.task / floor.task).toFixed(3), idle.task <= 0.02);
+  const percent = (share) => `${(share.task * 100).toFixed(2)} % (script ${(share.script * 100).toFixed(2)} %)`;
+  row('idle CPU, web page, menu 10 s', percent(idle), '<= 1.3x one dot a frame',
+      `one dot a frame ${(floor.task * 100).toFixed(2)} %`, (idle.task / floor.task).toFixed(3),
+      idle.task <= 1.3 * floor.task);
+  row('idle CPU, still web page (reduced motion), menu 10 s', percent(still), '<= 1 % of a core',
+      `animated ${(idle.task * 100).toFixed(2)} %`, (still.task / idle.task).toFixed(3),
+      still.task <= 0.01);
 
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/video.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/typed_text.h"
@@ -16,6 +17,10 @@
 #include "platform/web/paste.h"
 #include "platform/web/web_face.h"
 #include "shell/program.h"
+
+// Whether the browser is asked for as little motion as it can.
+EM_JS(int, web_reduced_motion, (),
+      { return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; });
 
 // The page learns that the program has ended, and with what status.
 EM_JS(void, web_ended, (int status, int ctrlBreak), { Module.page.ended(status, ctrlBreak); });
@@ -95,6 +100,8 @@ int main() {
   // report would be written unreadable, for the page too.
   umask(022);
   mkdir(kReports, 0777);
+  // No fades and no shimmer for whoever has asked the browser for no motion.
+  StillScreens = web_reduced_motion() != 0;
   pc::Machine machine(pc::Adapter::Vga, kReports);
   web::WebFace webFace;
   face = &webFace;

@@ -19,8 +19,9 @@ function required(name) {
 }
 
 // The page in a browser of its own (launchBrowser's `options`), with
-// `prepare` run in each document before the page's own script.
-export async function openPage({ prepare, ...options } = {}) {
+// `prepare` run in each document before the page's own script, and the
+// media features `media` emulated (prefers-reduced-motion).
+export async function openPage({ prepare, media, ...options } = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
   const { browser } = await launchBrowser(options);
   const page = await browser.newPage();
@@ -28,6 +29,7 @@ export async function openPage({ prepare, ...options } = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   if (prepare) await page.evaluateOnNewDocument(prepare);
+  if (media) await page.emulateMediaFeatures(media);
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(url);
   await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);

@@ -5,13 +5,21 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "display/video.h"
+#include "divisions/divisions.h"
+#include "entry/application.h"
+#include "entry/field.h"
+#include "output/report_writer.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/typed_text.h"
+#include "platform/plain/answer.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "platform/web/frame_record.h"
 #include "platform/web/keyboard_event.h"
 #include "platform/web/paste.h"
@@ -21,6 +29,10 @@
 // Whether the browser is asked for as little motion as it can.
 EM_JS(int, web_reduced_motion, (),
       { return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; });
+
+// Whether the page is the plain form (index.html?plain): no screen, and
+// the program not run.
+EM_JS(int, web_plain_form, (), { return new URLSearchParams(location.search).has('plain') ? 1 : 0; });
 
 // The page learns that the program has ended, and with what status.
 EM_JS(void, web_ended, (int status, int ctrlBreak), { Module.page.ended(status, ctrlBreak); });
@@ -33,6 +45,19 @@ constexpr const char* kReports = "/reports";
 web::WebFace* face = nullptr;
 web::Paste paste;
 std::vector<std::uint8_t> record;
+std::string answerText;  // what a call below hands back, until the next
+
+const DivisionDescription* DivisionAt(int index) {
+  const auto divisions = Divisions();
+  return index >= 0 && static_cast<std::size_t>(index) < divisions.size()
+             ? &divisions[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+std::vector<Question> QuestionsAt(int index) {
+  const DivisionDescription* division = DivisionAt(index);
+  return division != nullptr ? QuestionsOf(division->number) : std::vector<Question>{};
+}
 
 }  // namespace
 
@@ -77,6 +102,78 @@ EMSCRIPTEN_KEEPALIVE int web_paste_left() {
   return static_cast<int>(paste.Left());
 }
 
+// The plain form, made from the one description of the divisions: each
+// division (0-5, in menu order) and its questions in form order, each with
+// the form's label (UTF-8; empty on a line that goes on with the one
+// before) and its room.
+EMSCRIPTEN_KEEPALIVE int web_division_count() {
+  return static_cast<int>(Divisions().size());
+}
+EMSCRIPTEN_KEEPALIVE const char* web_division_name(int index) {
+  const DivisionDescription* division = DivisionAt(index);
+  answerText = division != nullptr ? std::string(division->name) : "";
+  return answerText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_question_count(int index) {
+  return static_cast<int>(QuestionsAt(index).size());
+}
+EMSCRIPTEN_KEEPALIVE const char* web_question_label(int index, int question) {
+  const std::vector<Question> questions = QuestionsAt(index);
+  answerText.clear();
+  if (question >= 0 && static_cast<std::size_t>(question) < questions.size()) {
+    for (const char c : questions[static_cast<std::size_t>(question)].formLabel) {
+      text::AppendUtf8(text::Cp437ToUnicode(static_cast<std::uint8_t>(c)), answerText);
+    }
+  }
+  return answerText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_question_room(int index, int question) {
+  const std::vector<Question> questions = QuestionsAt(index);
+  return question >= 0 && static_cast<std::size_t>(question) < questions.size()
+             ? questions[static_cast<std::size_t>(question)].width
+             : 0;
+}
+// Whether the line editor takes the character `c` (a code point).
+EMSCRIPTEN_KEEPALIVE int web_field_takes(int c) {
+  const auto code = text::UnicodeToCp437(static_cast<char32_t>(c));
+  return code && DefaultFieldCharset()[*code] ? 1 : 0;
+}
+// Files the plain form's answers (UTF-8, one a question in form order,
+// each ended by a line feed) as the division's report, written by the
+// program's own writer into the reports folder, where the page offers it
+// as it offers the program's: 0, or the status the writer ended with.
+EMSCRIPTEN_KEEPALIVE int web_file_plain(int index, const char* answers) {
+  const DivisionDescription* division = DivisionAt(index);
+  if (division == nullptr) return 2;
+  ApplicationRecord filed;
+  filed.Division = division->number;
+  std::string_view rest(answers);
+  for (const Question& question : QuestionsOf(division->number)) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view typed = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    StoreInSlot(filed, question.slot, plain::TakeAnswer(typed, question.width).text);
+  }
+  pc::Machine machine(pc::Adapter::Vga, kReports);
+  pc::Machine* const before = pc::InstallMachine(&machine);
+  int status = 0;
+  try {
+    WriteApplicationFile(filed);
+  } catch (const pc::ProcessEnded& ended) {
+    status = ended.status;
+  }
+  pc::InstallMachine(before);
+  answerText.clear();
+  for (const char c : filed.FileName.Text()) {
+    text::AppendUtf8(text::Cp437ToUnicode(static_cast<std::uint8_t>(c)), answerText);
+  }
+  return status;
+}
+// The name of the report web_file_plain wrote last.
+EMSCRIPTEN_KEEPALIVE const char* web_filed_name() {
+  return answerText.c_str();
+}
+
 // Whether keys typed wait to be read by the program.
 EMSCRIPTEN_KEEPALIVE int web_keys_pending() {
   return face != nullptr && face->KeysPending() ? 1 : 0;
@@ -100,6 +197,8 @@ int main() {
   // report would be written unreadable, for the page too.
   umask(022);
   mkdir(kReports, 0777);
+  // The plain form files its reports itself, through the exports above.
+  if (web_plain_form() != 0) return 0;
   // No fades and no shimmer for whoever has asked the browser for no motion.
   StillScreens = web_reduced_motion() != 0;
   pc::Machine machine(pc::Adapter::Vga, kReports);

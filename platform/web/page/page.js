@@ -333,7 +333,7 @@
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
 
-  Module.page = { drawRows, wait, ended };
+  Module.page = { drawRows, wait, ended, withTexts };
   Module.preRun = [() => {
     // The write path's last step: the finished report is renamed into place.
     const rename = FS.rename;

@@ -18,10 +18,11 @@ function required(name) {
   return value;
 }
 
-// The page in a browser of its own (launchBrowser's `options`), with
+// The page in a browser of its own (launchBrowser's `options`), at `search`
+// ("?plain": the plain form, where no program runs), with
 // `prepare` run in each document before the page's own script, and the
 // media features `media` emulated (prefers-reduced-motion).
-export async function openPage({ prepare, media, ...options } = {}) {
+export async function openPage({ prepare, media, search = '', ...options } = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
   const { browser } = await launchBrowser(options);
   const page = await browser.newPage();
@@ -31,8 +32,12 @@ export async function openPage({ prepare, media, ...options } = {}) {
   if (prepare) await page.evaluateOnNewDocument(prepare);
   if (media) await page.emulateMediaFeatures(media);
   await page.setViewport({ width: 1280, height: 800 });
-  await page.goto(url);
-  await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+  await page.goto(url + search);
+  if (search === '') {
+    await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+  } else {
+    await page.waitForSelector('#plain-form[data-ready="yes"]');
+  }
   const downloads = await mkdtemp(join(tmpdir(), 'kestrion-downloads-'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });

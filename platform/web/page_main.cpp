@@ -32,7 +32,8 @@ EM_JS(int, web_reduced_motion, (),
 
 // Whether the page is the plain form (index.html?plain): no screen, and
 // the program not run.
-EM_JS(int, web_plain_form, (), { return new URLSearchParams(location.search).has('plain') ? 1 : 0; });
+EM_JS(int, web_plain_form, (),
+      { return new URLSearchParams(location.search).has('plain') ? 1 : 0; });
 
 // The page learns that the program has ended, and with what status.
 EM_JS(void, web_ended, (int status, int ctrlBreak), { Module.page.ended(status, ctrlBreak); });

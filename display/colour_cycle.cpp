@@ -19,6 +19,10 @@ void DrawStep(int column, int row, char character) {
 // Still screens: the brightest colour of both cycles, which no other text
 // of the menu or the closing screens has, so the highlight stays distinct.
 constexpr std::uint8_t kSteadyColour = 12;
+// How long a still text waits between looks for a key: long enough that a
+// still screen costs next to nothing while it waits, short enough not to
+// be felt (a key typed meanwhile is answered at once, as the face wakes).
+constexpr unsigned kStillCheckMs = 50;
 
 constexpr std::uint8_t kReverseVideo = 0x70;
 
@@ -41,7 +45,7 @@ void DrawSteady(int column, int row, std::string_view text, bool greyRules) {
   if (ReverseHighlight) TextAttr = before;
   while (!KeyWaiting()) {
     CheckBreak();
-    PauseMs(kStepPauseMs);
+    PauseMs(kStillCheckMs);
   }
 }
 

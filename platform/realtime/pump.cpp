@@ -52,7 +52,10 @@ void Pump::Sync(pc::Machine& machine) {
   for (Nanoseconds next = FrameStart(FrameAt(real) + 1);
        Showing() && now >= next && machine.KeyBufferRoom() == room;
        next = FrameStart(FrameAt(real) + 1)) {
-    Look(next - real);
+    // With nothing to show before the pause ends (no change, nothing that
+    // blinks), one wait takes it all.
+    const bool nothingToShow = !screenLost_ && !presentedBlinks_ && !ChangedSincePresented();
+    Look((nothingToShow ? now : next) - real);
     real = RealTime(Lag::Forgiven);
     TakeFrameAt(std::min(real, now), real);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST_F(PumpTest, AFrameIsPresentedOnlyWhenSomethingChanged) {
   EXPECT_EQ(face_.presented[1].frame.text[2], 'X');
   machine_.Delay(500);
   EXPECT_EQ(face_.presented.size(), 2u);
+}
+
+// Through a long pause with nothing to show the face waits once, for all of
+// it; with something that blinks, a frame at a time, so that it blinks on.
+TEST_F(PumpTest, APauseWithNothingToShowIsOneWait) {
+  machine_.Delay(500);
+  const auto longWaits = [this] {
+    return std::count_if(face_.waits.begin(), face_.waits.end(),
+                         [](const auto& wait) { return wait && *wait > FrameStart(1); });
+  };
+  EXPECT_EQ(longWaits(), 1);
+  EXPECT_GE(face_.Elapsed(), 500 * kMs - FrameStart(1));
+  Poke(0, 'B', 0x87);
+  face_.waits.clear();
+  machine_.Delay(500);
+  EXPECT_EQ(longWaits(), 0);
+  EXPECT_GE(face_.waits.size(), 30u);
+}
+
+// A key typed in such a wait ends it: the program goes on at once.
+TEST_F(PumpTest, AKeyEndsTheWaitOfAPauseWithNothingToShow) {
+  machine_.Delay(20);
+  KeysAt(100 * kMs, 1);
+  machine_.Delay(1000);
+  EXPECT_EQ(machine_.KeyBufferRoom(), pc::Machine::kKeyBufferSize - 1);
+  EXPECT_LE(face_.Elapsed(), 100 * kMs + FrameStart(1));
 }
 
 TEST_F(PumpTest, ALostScreenIsPresentedAgainUnchanged) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/testing/program_copy.h"
+
 namespace {
 
 struct Ran {
@@ -117,9 +119,10 @@ TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
 // Runs kestrion with `arguments` in a terminal of its own (script's), as a
 // person starts it, by way of `runner` if any; what it left there. A
 // program that took the terminal is ended after a few seconds.
-Ran RunInTerminal(const std::string& arguments, const std::string& runner = "") {
-  return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" +
-                    KESTRION_BINARY + "' " + arguments + "\" /dev/null </dev/null");
+Ran RunInTerminal(const std::string& arguments, const std::string& runner = "",
+                  const std::string& program = KESTRION_BINARY) {
+  return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" + program +
+                    "' " + arguments + "\" /dev/null </dev/null");
 }
 
 constexpr char kHint[] = "Try 'kestrion --help' for the options it takes.\r\n";
@@ -160,6 +163,7 @@ TEST(KestrionCommandLineTest, AReportsFolderThatCannotBeUsedIsRefusedAtStart) {
   // Whoever runs the tests, the program runs as a user the folder refuses.
   const std::string asUser =
       geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const tests::ProgramCopy program(KESTRION_BINARY);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"missing", "no such file or directory"},
       {"file", "not a directory"},
@@ -167,7 +171,7 @@ TEST(KestrionCommandLineTest, AReportsFolderThatCannotBeUsedIsRefusedAtStart) {
   };
   for (const auto& [name, reason] : cases) {
     const std::string folder = (root / name).string();
-    const Ran ran = RunInTerminal("--reports " + folder, asUser);
+    const Ran ran = RunInTerminal("--reports " + folder, asUser, program.path().string());
     EXPECT_EQ(ran.status, 2) << name;
     EXPECT_EQ(ran.output, "kestrion: cannot write reports to " + folder + ": " + reason + "\r\n")
         << name;

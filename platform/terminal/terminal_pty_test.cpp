@@ -25,6 +25,7 @@
 #include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "shell/program.h"
+#include "tests/testing/program_copy.h"
 
 namespace terminal {
 namespace {
@@ -316,6 +317,8 @@ TEST_F(TerminalPtyTest, AReportThatCannotBeCreatedIsToldWithItsCause) {
 
   PtySession::Options options = Options();
   options.user = "nobody";
+  const tests::ProgramCopy program(options.program);
+  options.program = program.path();
   PtySession session(options);
   TypeAll(session, strokes);
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);

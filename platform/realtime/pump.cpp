@@ -59,6 +59,7 @@ void Pump::Sync(pc::Machine& machine) {
        next = FrameStart(FrameAt(real) + 1)) {
     Look(next - real);
     real = RealTime(Lag::Forgiven);
+    lastLook_ = real;
     TakeFrameAt(std::min(real, now), real);
   }
   Deliver();

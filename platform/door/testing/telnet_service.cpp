@@ -31,11 +31,13 @@ std::uint16_t FreePort() {
 
 TelnetService::TelnetService(const std::filesystem::path& program,
                              const std::filesystem::path& reports)
-    : port_(FreePort()) {
-  const std::string listen = "127.0.0.1:" + std::to_string(port_);
-  const tests::PreparedLaunch launch(
-      {.argv = {"systemd-socket-activate", "--inetd", "-a", "-l", listen, program.string(),
-                "--telnet", "--reports", reports.string()}});
+    : TelnetService({program.string(), "--telnet", "--reports", reports.string()}) {}
+
+TelnetService::TelnetService(const std::vector<std::string>& command) : port_(FreePort()) {
+  std::vector<std::string> argv = {"systemd-socket-activate", "--inetd", "-a", "-l",
+                                   "127.0.0.1:" + std::to_string(port_)};
+  argv.insert(argv.end(), command.begin(), command.end());
+  const tests::PreparedLaunch launch({.argv = argv});
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace door::testing {
 
@@ -14,6 +15,9 @@ namespace door::testing {
 class TelnetService {
  public:
   TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports);
+  // The same for any `command` that takes its connection on standard input
+  // and output.
+  explicit TelnetService(const std::vector<std::string>& command);
   ~TelnetService();
   TelnetService(const TelnetService&) = delete;
   TelnetService& operator=(const TelnetService&) = delete;

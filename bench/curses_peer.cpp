@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/pc/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace bench {
 
@@ -68,7 +68,7 @@ std::size_t CursesPeer::Encode(const terminal::TerminalScreen& next) {
           next.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
       if (cell.foreground != terminal::kAnyColour) foreground = cell.foreground;
       int pair = PairOf(foreground, cell.background);
-      const wchar_t text[2] = {static_cast<wchar_t>(pc::Cp437ToUnicode(cell.code)), L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(text::Cp437ToUnicode(cell.code)), L'\0'};
       cchar_t character;
       setcchar(&character, text, A_NORMAL, 0, &pair);
       // The bottom right cell is stored although the cursor cannot move on.

@@ -4,8 +4,8 @@
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/palette_sequences.h"
 
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace bench {
 
@@ -92,7 +92,7 @@ void RunEncoder::Draw(const TerminalCell& cell, std::string& out) {
   }
   if (foreground) foreground_ = cell.foreground;
   background_ = cell.background;
-  pc::AppendUtf8(pc::Cp437ToUnicode(cell.code), out);
+  text::AppendUtf8(text::Cp437ToUnicode(cell.code), out);
 }
 
 }  // namespace bench

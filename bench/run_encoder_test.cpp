@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/cp437.h"
 #include "platform/terminal/testing/terminal_model.h"
+#include "platform/text/cp437.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST_P(ModelShows, EveryScreen) {
         if (cell.foreground != terminal::kAnyColour) {
           ASSERT_EQ(shown.foreground, Sgr(false, cell.foreground)) << column << "," << row;
         }
-        ASSERT_EQ(pc::UnicodeToCp437(Decode(shown.glyph)), cell.code) << column << "," << row;
+        ASSERT_EQ(text::UnicodeToCp437(Decode(shown.glyph)), cell.code) << column << "," << row;
       }
     }
   }

@@ -8,8 +8,8 @@
 
 #include "bench/curses_peer.h"
 #include "bench/run_encoder.h"
-#include "bench/session.h"
 #include "bench/table.h"
+#include "platform/headless/testing/session.h"
 #include "platform/terminal/screen_writer.h"
 
 namespace {
@@ -44,7 +44,7 @@ constexpr terminal::WriterDialect kBbsClient{terminal::Charset::Cp437, true};
 
 // ncurses is measured for the terminal face's own dialect only: it sends a
 // BBS client's neither.
-std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode,
+std::vector<Counts> Measure(const headless::testing::Recording& recording, ColourMode mode,
                             terminal::WriterDialect dialect = {}) {
   terminal::ScreenWriter writer(mode, dialect);
   writer.Reset(0, 0);
@@ -68,7 +68,7 @@ std::vector<Counts> Measure(const bench::Recording& recording, ColourMode mode,
     frameCounts.full = bytes.size();
     if (withCurses) frameCounts.curses = curses.Encode(screen);
     for (std::size_t s = 0; s < recording.scenes.size(); ++s) {
-      const bench::Scene& scene = recording.scenes[s];
+      const headless::testing::Scene& scene = recording.scenes[s];
       if (frame.number < scene.first || frame.number > scene.last) continue;
       counts[s].writer += frameCounts.writer;
       counts[s].floor += frameCounts.floor;
@@ -109,7 +109,7 @@ void PrintFullRedraw(const std::string& figure, const Counts& c) {
 int main() {
   // ncurses sends UTF-8 only in a UTF-8 locale.
   std::setlocale(LC_CTYPE, "C.UTF-8");
-  const bench::Recording recording = bench::RecordSession();
+  const headless::testing::Recording recording = headless::testing::RecordSession();
   bool pass = true;
   std::vector<std::vector<Counts>> byMode;
   for (const Mode& mode : kModes) {

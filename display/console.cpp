@@ -1,11 +1,9 @@
 #include "display/console.h"
 
 #include <array>
-#include <optional>
 
+#include "display/display_state.h"
 #include "platform/pc/dos.h"
-
-std::uint8_t TextAttr = 0x07;
 
 namespace {
 
@@ -13,7 +11,6 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
 // The scan code of an extended key whose 0 prefix ReadKeyCode has returned.
-std::optional<std::uint8_t> pendingScanCode;
 
 struct Position {
   int column;  // 1-based
@@ -141,25 +138,21 @@ void PutScreen(const ScreenImage& image) {
 }
 
 bool KeyWaiting() {
-  return pendingScanCode.has_value() || pc::BiosKeyAvailable();
+  return Display.pendingScanCode.has_value() || pc::BiosKeyAvailable();
 }
 
 std::uint8_t ReadKeyCode() {
   CheckBreak();
-  if (pendingScanCode) {
-    const std::uint8_t scanCode = *pendingScanCode;
-    pendingScanCode.reset();
+  if (Display.pendingScanCode) {
+    const std::uint8_t scanCode = *Display.pendingScanCode;
+    Display.pendingScanCode.reset();
     return scanCode;
   }
   const std::uint16_t key = pc::BiosReadKey();
   CheckBreak();
   const auto character = static_cast<std::uint8_t>(key & 0xFF);
-  if (character == 0) pendingScanCode = static_cast<std::uint8_t>(key >> 8);
+  if (character == 0) Display.pendingScanCode = static_cast<std::uint8_t>(key >> 8);
   return character;
-}
-
-void ForgetPendingScanCode() {
-  pendingScanCode.reset();
 }
 
 void PauseMs(unsigned milliseconds) {

@@ -10,7 +10,7 @@
 
 // The attribute WriteText and ClearScreen use: bits 0-3 foreground, 4-6
 // background, 7 blink.
-extern std::uint8_t TextAttr;
+extern std::uint8_t& TextAttr;
 
 void ClearScreen();
 void MoveCursor(int column, int row);  // ignored outside 1-80 x 1-25
@@ -26,8 +26,5 @@ bool KeyWaiting();
 // One key code: a character's code, or 0 and then, at the next call, the
 // key's scan code.
 std::uint8_t ReadKeyCode();
-// Forgets an extended key whose 0 ReadKeyCode has returned, as a new
-// process has none.
-void ForgetPendingScanCode();
 
 void PauseMs(unsigned milliseconds);

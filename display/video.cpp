@@ -1,12 +1,10 @@
 #include "display/video.h"
 
 #include "display/console.h"
+#include "display/display_state.h"
 #include "platform/pc/dos.h"
 #include "resources/font.h"
 #include "resources/palette.h"
-
-std::array<std::uint8_t, 768> FadeBuffer{};
-std::uint16_t PaletteLevel = 0;
 
 namespace {
 
@@ -16,8 +14,6 @@ constexpr std::uint16_t kInputStatusPort = 0x3DA;
 constexpr std::uint8_t kVerticalRetraceBit = 0x08;
 constexpr std::uint16_t kHiddenCursorShape = 0xFFFF;
 constexpr unsigned kFullLevel = 63;
-
-std::uint16_t savedCursorShape = 0;
 
 void SetCursorShape(std::uint16_t shape) {
   pc::VideoRegisters regs;
@@ -53,16 +49,12 @@ void HideCursor() {
   regs.ax = 0x0300;
   regs.bx = 0x0000;  // page 0
   pc::CallVideoBios(regs);
-  savedCursorShape = regs.cx;
+  Display.savedCursorShape = regs.cx;
   SetCursorShape(kHiddenCursorShape);
 }
 
 void ShowCursor() {
-  SetCursorShape(savedCursorShape);
-}
-
-void ForgetSavedCursorShape() {
-  savedCursorShape = 0;
+  SetCursorShape(Display.savedCursorShape);
 }
 
 void LoadScreenFont() {
@@ -82,7 +74,7 @@ void ResetTextMode() {
 }
 
 void BlackOutPalette() {
-  constexpr decltype(FadeBuffer) kBlack{};
+  constexpr std::array<std::uint8_t, 768> kBlack{};
   pc::WritePort(kDacWriteIndexPort, 0);
   pc::WritePortBytes(kDacDataPort, kBlack);
 }
@@ -104,7 +96,7 @@ void WaitVerticalRetrace() {
 }
 
 void SetPaletteLevel(unsigned level) {
-  decltype(FadeBuffer) levelled;
+  std::array<std::uint8_t, 768> levelled;
   // Plain pointers: the fuzz build leaves this loop unchecked, and the
   // checked accessors of std::array would be called, not inlined, from it.
   const std::uint8_t* from = FadeBuffer.data();

@@ -7,9 +7,9 @@
 // system's font, the text mode, and palette fades in step with the retrace.
 
 // The palette being faded: 256 entries of red, green, blue (0-63) in DAC order.
-extern std::array<std::uint8_t, 768> FadeBuffer;
+extern std::array<std::uint8_t, 768>& FadeBuffer;
 // The level the last fade step reached, 0 (black) to 63 (full palette).
-extern std::uint16_t PaletteLevel;
+extern std::uint16_t& PaletteLevel;
 
 // Asks the BIOS afresh each time; CGA and MDA do not answer the query.
 bool HasEgaOrVga();
@@ -18,8 +18,6 @@ bool HasEgaOrVga();
 // hidden one; ShowCursor puts the saved shape back.
 void HideCursor();
 void ShowCursor();
-// Forgets the shape HideCursor saved, as a new process has none.
-void ForgetSavedCursorShape();
 
 void LoadScreenFont();
 // Mode 3: clears the screen and restores the adapter's font, palette and a

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "entry/bounded_text.h"
 #include "entry/division.h"
-#include "resources/screen_image.h"
 
-// The one record a division form fills and the report writer and the
-// closing screens read. It lives for the whole run and is never cleared:
-// each form overwrites only the slots it asks for.
+// The application record a division form fills and the report writer and
+// the closing screens read. The program's one record, Application, lives
+// for the whole run and is never cleared: each form overwrites only the
+// slots it asks for.
 struct ApplicationRecord {
   ::Division Division = Artist;
   BoundedText<72> RealName;
@@ -39,27 +41,27 @@ struct ApplicationRecord {
   BoundedText<255> FileName;
 };
 
-extern ApplicationRecord Application;
+extern ApplicationRecord& Application;
 
 // One text slot of the record, whatever its capacity.
 using RecordSlot =
     std::variant<BoundedText<2> ApplicationRecord::*, BoundedText<72> ApplicationRecord::*,
                  BoundedText<80> ApplicationRecord::*>;
 
-std::string_view SlotText(RecordSlot slot);
+inline std::string_view SlotText(const ApplicationRecord& record, RecordSlot slot) {
+  return std::visit([&record](auto member) { return (record.*member).Text(); }, slot);
+}
+
 // Keeps the first characters of `text` that the slot has room for.
-void StoreInSlot(RecordSlot slot, std::string_view text);
+inline void StoreInSlot(ApplicationRecord& record, RecordSlot slot, std::string_view text) {
+  std::visit([&record, text](auto member) { (record.*member).Assign(text); }, slot);
+}
 
-// Everything that differs between the divisions.
-struct DivisionInfo {
-  const ScreenImage* formImage;
-  std::string_view formIdentifier;
-  std::string_view fileSuffix;
-  std::string_view reportTitle;
-  std::string_view packetSuffix;  // empty: the report is sent alone, not in a packet
-  const ScreenImage* finishImage;
-  std::string_view finishIdentifier;
-};
-
-// Indexed by Division; entry 0 is unused.
-extern const std::array<DivisionInfo, 7> DivisionTable;
+// How many characters the slot keeps.
+inline std::size_t SlotCapacity(RecordSlot slot) {
+  return std::visit(
+      [](auto member) {
+        return std::remove_cvref_t<decltype(std::declval<ApplicationRecord>().*member)>::kCapacity;
+      },
+      slot);
+}

@@ -26,6 +26,7 @@ class BoundedText {
   constexpr std::string_view Text() const { return {cells_.data(), length_}; }
   constexpr std::size_t Length() const { return length_; }
   constexpr bool Empty() const { return length_ == 0; }
+  static constexpr std::size_t kCapacity = Capacity;
 
   // The buffer cell at 1-based `position`, whether or not it is within the text.
   constexpr char Cell(std::size_t position) const { return cells_[position - 1]; }

@@ -2,24 +2,18 @@
 
 #include <variant>
 
+#include "entry/entry_state.h"
 #include "entry/field.h"
 
-namespace {
-
-std::string CallerRealName;
-std::string CallerHandle;
-
-}  // namespace
-
 void OfferCallerDefaults(std::string_view realName, std::string_view handle) {
-  CallerRealName = realName;
-  CallerHandle = handle;
+  Entry.callerRealName = realName;
+  Entry.callerHandle = handle;
 }
 
-std::string FieldDefault(const FormField& field) {
+std::string FieldDefault(const Question& question) {
   const std::string* offered = nullptr;
-  if (field.slot == RecordSlot(&ApplicationRecord::RealName)) offered = &CallerRealName;
-  if (field.slot == RecordSlot(&ApplicationRecord::Handle)) offered = &CallerHandle;
+  if (question.slot == RecordSlot(&ApplicationRecord::RealName)) offered = &Entry.callerRealName;
+  if (question.slot == RecordSlot(&ApplicationRecord::Handle)) offered = &Entry.callerHandle;
   if (offered == nullptr) return {};
   // A board's text may hold codes the field would never take from the
   // keyboard; those are left out, so that what is shown is what is kept.
@@ -28,5 +22,5 @@ std::string FieldDefault(const FormField& field) {
   for (const char c : *offered) {
     if (accepted.test(static_cast<unsigned char>(c))) text += c;
   }
-  return TrimRight(text.substr(0, static_cast<std::size_t>(field.width)));
+  return TrimRight(text.substr(0, static_cast<std::size_t>(question.width)));
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/form_fields.h"
+#include "divisions/divisions.h"
 
 // What a bulletin board already knows of its caller: the real name and the
 // handle it hands a door. They are what the Real Name and Handle fields of
@@ -11,6 +11,6 @@
 // by typing. Until they are offered every field starts empty.
 void OfferCallerDefaults(std::string_view realName, std::string_view handle);
 
-// The text `field` starts with: the caller's name or handle as far as the
-// field shows it and takes its characters, else empty.
-std::string FieldDefault(const FormField& field);
+// The text the field of `question` starts with: the caller's name or handle
+// as far as the field shows it and takes its characters, else empty.
+std::string FieldDefault(const Question& question);

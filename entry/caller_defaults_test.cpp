@@ -4,20 +4,14 @@
 
 #include <string>
 
+#include "divisions/divisions.h"
 #include "entry/application.h"
-#include "entry/division_form.h"
-#include "entry/testing/form_field_order.h"
 #include "platform/headless/run.h"
+#include "shell/division_run.h"
 
 namespace {
 
 using headless::Timeline;
-
-// Each test offers its own caller; none is left for the next.
-class CallerDefaults : public testing::Test {
- protected:
-  void TearDown() override { OfferCallerDefaults("", ""); }
-};
 
 // The line of `report` that begins with `label`, without the label.
 std::string ReportLine(const std::string& report, const std::string& label) {
@@ -27,50 +21,52 @@ std::string ReportLine(const std::string& report, const std::string& label) {
   return report.substr(from, report.find("\r\n", from) - from);
 }
 
-headless::Result LitForm(const Timeline& keys) {
-  return headless::Run(keys, [] { RunDivisionForm(Lit); });
+// The Lit form in a run that is first offered the caller's name and handle.
+headless::Result LitForm(const Timeline& keys, const std::string& realName,
+                         const std::string& handle) {
+  return headless::Run(keys, [&] {
+    OfferCallerDefaults(realName, handle);
+    RunDivision(Lit);
+  });
 }
 
 Timeline EnterOnEveryField() {
   Timeline keys;
-  for (std::size_t i = 0; i < FieldsOf(Lit).size(); ++i) keys.Enter();
+  for (std::size_t i = 0; i < QuestionsOf(Lit).size(); ++i) keys.Enter();
   return keys;
 }
 
-TEST_F(CallerDefaults, EnterKeepsTheOfferedNameAndHandle) {
-  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
-  const auto run = LitForm(EnterOnEveryField());
+TEST(CallerDefaults, EnterKeepsTheOfferedNameAndHandle) {
+  const auto run = LitForm(EnterOnEveryField(), "Jane Q. Public", "Pixel Witch");
   const std::string& report = run.files.at("-LIT.APP");
   EXPECT_EQ(ReportLine(report, "Real Name: "), "Jane Q. Public");
   EXPECT_EQ(ReportLine(report, "Handle: "), "Pixel Witch");
   EXPECT_EQ(ReportLine(report, "Street Address: "), "") << "other fields start empty";
 }
 
-TEST_F(CallerDefaults, TheFieldsShowTheOfferedTextWhenMet) {
-  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
+TEST(CallerDefaults, TheFieldsShowTheOfferedTextWhenMet) {
   Timeline keys;
   keys.Enter();  // Real Name kept; the run ends waiting in the abbreviation
-  const auto run = LitForm(keys);
+  const auto run = LitForm(keys, "Jane Q. Public", "Pixel Witch");
   EXPECT_EQ(headless::RowText(run.screen, 3).substr(15, 40),
             "Jane Q. Public                          ");
   EXPECT_EQ(headless::RowText(run.screen, 4).find("Pixel"), std::string::npos)
       << "the handle is drawn only when its field is met";
 }
 
-TEST_F(CallerDefaults, TypingReplacesAndEditingKeepsTheRest) {
-  OfferCallerDefaults("Jane Q. Public", "Pixel Witch");
+TEST(CallerDefaults, TypingReplacesAndEditingKeepsTheRest) {
   Timeline keys;
   keys.Text("Joan Doe").Enter();           // typed: the name is replaced
   keys.Enter();                            // abbreviation
   keys.Right().Right().Text("X").Enter();  // cursor-right keeps the handle for editing
-  for (std::size_t i = 3; i < FieldsOf(Lit).size(); ++i) keys.Enter();
-  const auto run = LitForm(keys);
+  for (std::size_t i = 3; i < QuestionsOf(Lit).size(); ++i) keys.Enter();
+  const auto run = LitForm(keys, "Jane Q. Public", "Pixel Witch");
   const std::string& report = run.files.at("-LIT.APP");
   EXPECT_EQ(ReportLine(report, "Real Name: "), "Joan Doe");
   EXPECT_EQ(ReportLine(report, "Handle: "), "PiXel Witch");
 }
 
-TEST_F(CallerDefaults, OfferedTextIsCutToTheFieldAndToCharactersItTakes) {
+TEST(CallerDefaults, OfferedTextIsCutToTheFieldAndToCharactersItTakes) {
   struct Case {
     std::string offered;
     std::string kept;
@@ -82,8 +78,7 @@ TEST_F(CallerDefaults, OfferedTextIsCutToTheFieldAndToCharactersItTakes) {
       {"~~~", ""},  // nothing it takes: the field starts empty
   };
   for (const Case& c : cases) {
-    OfferCallerDefaults(c.offered, "");
-    const auto run = LitForm(EnterOnEveryField());
+    const auto run = LitForm(EnterOnEveryField(), c.offered, "");
     EXPECT_EQ(ReportLine(run.files.at("-LIT.APP"), "Real Name: "), c.kept) << c.offered;
   }
 }

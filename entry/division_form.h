@@ -1,7 +1,8 @@
 #pragma once
 
+#include "entry/application.h"
 #include "entry/division.h"
 
-// Shows the division's form, takes every field, writes the report, shows
-// the closing screen and, on EGA/VGA, brings the main menu back.
-void RunDivisionForm(Division division);
+// Shows the division's form and takes every field of it into `record`,
+// which then holds the division and its answers.
+void RunDivisionForm(Division division, ApplicationRecord& record);

@@ -6,10 +6,6 @@
 #include "display/console.h"
 #include "entry/bounded_text.h"
 
-bool FieldColours = true;
-bool FieldUpperCase = false;
-std::bitset<256> FieldCharset = DefaultFieldCharset();
-
 std::bitset<256> DefaultFieldCharset() {
   std::bitset<256> codes;
   for (int code = 32; code <= 125; ++code) codes.set(code);

@@ -9,12 +9,12 @@
 
 // On: the field is drawn light grey on black, and the colours are left at
 // white on black after each redraw.
-extern bool FieldColours;
+extern bool& FieldColours;
 // On: every key code read (not the scan code after a 0) is folded a-z to A-Z.
-extern bool FieldUpperCase;
+extern bool& FieldUpperCase;
 // The codes typed into the field; space also decides whether cursor-right
 // may extend the text. Put back to the default after every GetField.
-extern std::bitset<256> FieldCharset;
+extern std::bitset<256>& FieldCharset;
 
 // Codes 32-125, the set FieldCharset holds between calls.
 std::bitset<256> DefaultFieldCharset();

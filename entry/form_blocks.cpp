@@ -4,18 +4,10 @@
 #include "entry/caller_defaults.h"
 #include "entry/field.h"
 
-void EnterFields(std::span<const FormField> fields) {
-  for (const FormField& field : fields) {
-    MoveCursor(field.column, field.row);
+void EnterBlock(ApplicationRecord& record, const Block& block) {
+  for (const Question& question : block.questions) {
+    MoveCursor(question.column, question.row);
     bool escaped = false;
-    StoreInSlot(field.slot, GetField(FieldDefault(field), field.width, escaped));
+    StoreInSlot(record, question.slot, GetField(FieldDefault(question), question.width, escaped));
   }
-}
-
-void EnterGeneralBlock() {
-  EnterFields(GeneralBlockFields);
-}
-
-void EnterReferencesBlock() {
-  EnterFields(ReferencesBlockFields);
 }

@@ -9,8 +9,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/pc_scan_codes.h"
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "platform/web/keyboard_event.h"
 
 namespace {
@@ -19,7 +19,7 @@ using web::KeyAction;
 
 // The one character `text` is, when it is exactly one.
 std::optional<char32_t> OneCharacter(std::string_view text) {
-  const std::optional<char32_t> c = pc::TakeUtf8(text);
+  const std::optional<char32_t> c = text::TakeUtf8(text);
   if (!c || !text.empty()) return std::nullopt;
   return c;
 }
@@ -48,7 +48,7 @@ void Check(const web::KeyboardEvent& event) {
       if (const std::optional<char32_t> c = OneCharacter(event.key)) {
         // Code page 437 has characters among the control codes too (such as
         // the pilcrow and the section sign at 14h and 15h).
-        Require(pc::UnicodeToCp437(*c) == action.key.character,
+        Require(text::UnicodeToCp437(*c) == action.key.character,
                 "the code page 437 code of the one character typed");
         Require(!ctrl && (!event.alt || event.altGraph), "no character with Ctrl or Alt");
       } else {

@@ -5,9 +5,6 @@
 #include "resources/screens.h"
 #include "resources/tables.h"
 
-int Selection = 1;
-int MenuRow = 15;
-
 namespace {
 
 constexpr int kEntries = 7;

@@ -2,9 +2,9 @@
 
 // The highlighted menu entry, 1-7, kept from one menu run to the next so the
 // menu reopens on the entry chosen last.
-extern int Selection;
+extern int& Selection;
 // The screen row of the highlighted entry: always Selection + 14.
-extern int MenuRow;
+extern int& MenuRow;
 
 // Sets MenuRow to the row of the entry Selection names.
 void SetMenuRow();

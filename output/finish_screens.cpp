@@ -6,34 +6,34 @@
 #include "display/console.h"
 #include "display/presenter.h"
 #include "display/video.h"
-#include "entry/application.h"
+#include "divisions/divisions.h"
 #include "output/file_name.h"
 
 namespace {
 
 // The finish image of the record's division, with the report's name after
 // its row-3 sentence, left in white.
-void ShowFinishWithFileName() {
-  const DivisionInfo& info = DivisionTable[Application.Division];
-  ShowScreen(*info.finishImage, info.finishIdentifier);
+void ShowFinishWithFileName(const ApplicationRecord& record) {
+  const DivisionDescription& description = DescriptionOf(record.Division);
+  ShowScreen(*description.finishImage, description.finishIdentifier);
   MoveCursor(58, 3);
   SetForeground(15);
-  WriteText(Application.FileName.Text());
+  WriteText(record.FileName.Text());
 }
 
 }  // namespace
 
-void ShowPacketFinish() {
+void ShowPacketFinish(ApplicationRecord& record) {
   HideCursor();
-  ShowFinishWithFileName();
+  ShowFinishWithFileName(record);
   MoveCursor(66, 6);
-  Application.FileName = AbbreviationForFileName(Application.Abbreviation.Text()) +
-                         std::string(DivisionTable[Application.Division].packetSuffix);
-  WriteText(Application.FileName.Text());
+  record.FileName = AbbreviationForFileName(record.Abbreviation.Text()) +
+                    std::string(DescriptionOf(record.Division).packetSuffix);
+  WriteText(record.FileName.Text());
   CycleContinuePrompt();
 }
 
-void ShowPlainFinish() {
-  ShowFinishWithFileName();
+void ShowPlainFinish(const ApplicationRecord& record) {
+  ShowFinishWithFileName(record);
   CycleContinuePrompt();
 }

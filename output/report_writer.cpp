@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "display/console.h"
-#include "entry/application.h"
+#include "divisions/divisions.h"
 #include "output/file_name.h"
+#include "output/report_bytes.h"
 #include "output/report_file.h"
-#include "output/report_layout.h"
 #include "platform/pc/dos.h"
 
 namespace {
@@ -28,19 +28,19 @@ constexpr std::string_view kContactHint =
 
 }  // namespace
 
-void WriteApplicationFile() {
-  const DivisionInfo& info = DivisionTable[Application.Division];
-  Application.FileSuffix = info.fileSuffix;
-  Application.FileName =
-      AbbreviationForFileName(Application.Abbreviation.Text()) + std::string(info.fileSuffix);
+void WriteApplicationFile(ApplicationRecord& record) {
+  const std::string_view suffix = DescriptionOf(record.Division).fileSuffix;
+  record.FileSuffix = suffix;
+  record.FileName = AbbreviationForFileName(record.Abbreviation.Text()) + std::string(suffix);
 
   ReportFile file;
-  if (CreateReportFile(file, std::string(Application.FileName.Text())) != 0) {
-    EndWithFileError({Application.Abbreviation.Text(), Application.FileSuffix.Text(),
+  if (CreateReportFile(file, std::string(record.FileName.Text())) != 0) {
+    EndWithFileError({record.Abbreviation.Text(), record.FileSuffix.Text(),
                       "Internal Processing Error!  Error Opening Application File!", kDiskSpaceHint,
                       kContactHint});
   }
-  WriteReportLines(file);
+  for (const std::string& line : ReportLines(record, HeadquartersAddress()))
+    WriteReportLine(file, line);
   if (FinishReportFile(file) != 0) {
     EndWithFileError({"Internal Processing Error!  Error Closing Application File!", kDiskSpaceHint,
                       kContactHint});

@@ -47,7 +47,7 @@ class ReportWriter : public testing::Test {
           if (first) first();
           SetBackground(0);
           SetForeground(15);
-          WriteApplicationFile();
+          WriteApplicationFile(Application);
         },
         options);
   }

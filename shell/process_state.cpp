@@ -6,16 +6,22 @@
 #include "entry/field.h"
 #include "menu/main_menu.h"
 
+ProcessState Process;
+
+DisplayState& Display = Process.display;
+std::uint8_t& TextAttr = Process.display.textAttr;
+std::array<std::uint8_t, 768>& FadeBuffer = Process.display.fadeBuffer;
+std::uint16_t& PaletteLevel = Process.display.paletteLevel;
+
+int& Selection = Process.menu.selection;
+int& MenuRow = Process.menu.menuRow;
+
+EntryState& Entry = Process.entry;
+ApplicationRecord& Application = Process.entry.application;
+bool& FieldColours = Process.entry.fieldColours;
+bool& FieldUpperCase = Process.entry.fieldUpperCase;
+std::bitset<256>& FieldCharset = Process.entry.fieldCharset;
+
 void ResetProcessState() {
-  Application = ApplicationRecord{};
-  TextAttr = 0x07;
-  ForgetPendingScanCode();
-  FadeBuffer = {};
-  PaletteLevel = 0;
-  ForgetSavedCursorShape();
-  Selection = 1;
-  SetMenuRow();
-  FieldColours = true;
-  FieldUpperCase = false;
-  FieldCharset = DefaultFieldCharset();
+  Process = ProcessState{};
 }

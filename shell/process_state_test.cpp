@@ -6,10 +6,13 @@
 
 #include "display/console.h"
 #include "display/video.h"
+#include "divisions/divisions.h"
 #include "entry/application.h"
+#include "entry/caller_defaults.h"
 #include "entry/field.h"
 #include "menu/main_menu.h"
 #include "platform/headless/run.h"
+#include "shell/division_run.h"
 
 namespace {
 
@@ -68,6 +71,17 @@ TEST(ResetProcessState, TheSavedCursorShapeDoesNotReachTheNextRun) {
       shape = static_cast<std::uint16_t>(event.value);
   }
   EXPECT_EQ(shape, 0u);
+}
+
+// A board's caller offered in one run is not offered in the next.
+TEST(ResetProcessState, TheCallersNameAndHandleDoNotReachTheNextRun) {
+  headless::Run(Timeline(), [] { OfferCallerDefaults("Jane Q. Public", "Pixel Witch"); });
+  Timeline keys;
+  for (std::size_t i = 0; i < QuestionsOf(Lit).size(); ++i) keys.Enter();
+  const auto run = headless::Run(keys, [] { RunDivision(Lit); });
+  const std::string& report = run.files.at("-LIT.APP");
+  EXPECT_NE(report.find("\r\nReal Name: \r\n"), std::string::npos);
+  EXPECT_NE(report.find("\r\nHandle: \r\n"), std::string::npos);
 }
 
 }  // namespace

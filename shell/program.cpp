@@ -2,10 +2,10 @@
 
 #include "display/console.h"
 #include "display/video.h"
-#include "entry/division_form.h"
 #include "menu/main_menu.h"
 #include "platform/pc/dos.h"
 #include "resources/screens.h"
+#include "shell/division_run.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void RunProgram() {
     if (Selection == kExitEntry) {
       ExitWithCredit();
     }
-    RunDivisionForm(static_cast<Division>(Selection));
+    RunDivision(static_cast<Division>(Selection));
   }
 }
 

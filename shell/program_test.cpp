@@ -9,8 +9,8 @@
 #include "display/console.h"
 #include "display/testing/trace_words.h"
 #include "display/testing/video_checks.h"
+#include "divisions/divisions.h"
 #include "entry/application.h"
-#include "entry/form_fields.h"
 #include "menu/main_menu.h"
 #include "output/testing/last_screens.h"
 #include "platform/headless/run.h"
@@ -166,8 +166,7 @@ TEST(RunProgram, ChoosingExitFirstThingEndsWithTheCreditAndStatus1) {
 TEST(RunProgram, EachEntryRunsItsDivisionFormAndTheMenuReopensOnIt) {
   for (int selection = 1; selection <= 6; ++selection) {
     const auto division = static_cast<Division>(selection);
-    std::size_t fields = GeneralBlockFields.size() + DivisionQuestionFields(division).size();
-    if (division != Distribution) fields += ReferencesBlockFields.size();
+    const std::size_t fields = QuestionsOf(division).size();
     Timeline keys;
     for (int down = 1; down < selection; ++down) keys.Down();
     keys.Enter();
@@ -176,7 +175,7 @@ TEST(RunProgram, EachEntryRunsItsDivisionFormAndTheMenuReopensOnIt) {
 
     const auto result = headless::Run(keys, [] { RunProgram(); }, {.adapter = pc::Adapter::Vga});
     EXPECT_EQ(result.outcome, Outcome::OutOfKeys) << selection;
-    EXPECT_EQ(result.files.count("XY" + std::string(DivisionTable[division].fileSuffix)), 1u)
+    EXPECT_EQ(result.files.count("XY" + std::string(DescriptionOf(division).fileSuffix)), 1u)
         << selection;
     // The highlight shimmers on the entry chosen before the form.
     EXPECT_EQ(Selection, selection);

@@ -12,7 +12,7 @@
 // character, "|" closing each line where the report has CR LF, line breaks
 // of the source ignored, and {HeadquartersBoard} and {HeadquartersNumber}
 // standing for those settings.
-inline std::string ReportBytes(std::string_view source) {
+inline std::string HandWrittenBytes(std::string_view source) {
   constexpr std::string_view kRule = "\u2500";
   constexpr std::string_view kBoard = "{HeadquartersBoard}";
   constexpr std::string_view kNumber = "{HeadquartersNumber}";
@@ -39,9 +39,9 @@ inline std::string ReportBytes(std::string_view source) {
   return bytes;
 }
 
-// A report written by hand in output/testdata/, as ReportBytes reads it.
+// A report written by hand in output/testdata/, as HandWrittenBytes reads it.
 inline std::string ReportFixture(const std::string& name) {
   std::ifstream in(std::string(KESTRION_REPORT_TESTDATA) + "/" + name, std::ios::binary);
   if (!in) throw std::runtime_error("no report fixture " + name);
-  return ReportBytes(std::string(std::istreambuf_iterator<char>(in), {}));
+  return HandWrittenBytes(std::string(std::istreambuf_iterator<char>(in), {}));
 }

@@ -86,14 +86,12 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
 
 // The program on the headless machine, offered the caller's name and handle.
 headless::Result Headless(const headless::Timeline& keys, std::uint64_t idleLimitMs = 5'000) {
-  const auto run = headless::Run(keys,
-                                 [] {
-                                   OfferCallerDefaults(kRealName, kHandle);
-                                   RunProgram();
-                                 },
-                                 {.idleLimitMs = idleLimitMs});
-  OfferCallerDefaults("", "");
-  return run;
+  return headless::Run(keys,
+                       [] {
+                         OfferCallerDefaults(kRealName, kHandle);
+                         RunProgram();
+                       },
+                       {.idleLimitMs = idleLimitMs});
 }
 
 // The rows of `frame` as a BBS client shows them.

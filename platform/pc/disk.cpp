@@ -94,6 +94,7 @@ mode_t CurrentUmask() {
 
 Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {
   directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directoryFd_ < 0) directoryError_ = errno;
 }
 
 Disk::~Disk() {
@@ -119,17 +120,28 @@ int Disk::FreeHandle() const {
   return handle;
 }
 
-int Disk::Refusal(const std::string& name) const {
+int Disk::Refusal(const std::string& name, int& hostError) const {
   struct stat found {};
-  if (::fstatat(directoryFd_, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? 0 : DosError(errno);
+  if (::fstatat(directoryFd_, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return 0;
+    hostError = errno;
+    return DosError(hostError);
+  }
   if (S_ISLNK(found.st_mode)) return 0;
   if (S_ISDIR(found.st_mode)) return kAccessDenied;
   // No write permission for anyone is the read-only attribute, even to a
   // user whom the host would let write it.
   if ((found.st_mode & 0222) == 0) return kAccessDenied;
-  if (::faccessat(directoryFd_, name.c_str(), W_OK, AT_EACCESS) != 0) return DosError(errno);
+  if (::faccessat(directoryFd_, name.c_str(), W_OK, AT_EACCESS) != 0) {
+    hostError = errno;
+    return DosError(hostError);
+  }
   return 0;
+}
+
+int Disk::CreateFailed(const std::string& name, int dosError, int hostError) {
+  lastFailure_ = FileFailure{name, dosError, hostError, DiskOperation::Create};
+  return dosError;
 }
 
 int Disk::CreateTemporary(std::string& name, int& fd) {
@@ -193,9 +205,11 @@ void Disk::ReleaseSignalsUnlessWriting() {
 }
 
 int Disk::Create(const std::string& name, int& handle) {
-  if (int error = 0; Injected(DiskOperation::Create, error)) return error;
-  if (!PlainName(name) || directoryFd_ < 0) return kPathNotFound;
-  if (const int error = Refusal(name); error != 0) return error;
+  if (int error = 0; Injected(DiskOperation::Create, error)) return CreateFailed(name, error, 0);
+  if (!PlainName(name)) return CreateFailed(name, kPathNotFound, 0);
+  if (directoryFd_ < 0) return CreateFailed(name, kPathNotFound, directoryError_);
+  if (int hostError = 0, error = Refusal(name, hostError); error != 0)
+    return CreateFailed(name, error, hostError);
   RemoveStaleTemporaryFiles();
   // From before the temporary file exists, so that no signal can leave it.
   HoldSignalsWhileWriting();
@@ -203,7 +217,7 @@ int Disk::Create(const std::string& name, int& handle) {
   file.name = name;
   if (const int error = CreateTemporary(file.temporaryName, file.fd); error != 0) {
     ReleaseSignalsUnlessWriting();
-    return DosError(error);
+    return CreateFailed(name, DosError(error), error);
   }
   handle = FreeHandle();
   open_[handle] = std::move(file);
@@ -241,7 +255,7 @@ int Disk::Write(int handle, std::span<const std::uint8_t> bytes) {
   }
   if (it == open_.end()) return error;
   it->second.failed = error;
-  lastWriteFailure_ = WriteFailure{it->second.name, error, hostError};
+  lastFailure_ = FileFailure{it->second.name, error, hostError};
   GiveUp(it->second);
   ReleaseSignalsUnlessWriting();
   return error;

@@ -16,12 +16,14 @@ namespace pc {
 // place) are the steps of closing a file besides releasing its handle.
 enum class DiskOperation { Create, Write, Commit, Close, Rename };
 
-// A write that could not be done: the file it was for, the DOS error code,
-// and the host's errno behind it (0 when a test made it fail).
-struct WriteFailure {
+// A file that could not be written or created: its name, the DOS error
+// code, the host's errno behind it (0 when a test made it fail or DOS's own
+// rule refused it), and which of the two failed.
+struct FileFailure {
   std::string name;
   int dosError = 0;
   int hostError = 0;
+  DiskOperation operation = DiskOperation::Write;
 };
 
 // The machine's file services over one directory of the host. A file is
@@ -56,8 +58,8 @@ class Disk {
   int Write(int handle, std::span<const std::uint8_t> bytes);
   int Close(int handle);
 
-  // The last write that failed, if any did.
-  const std::optional<WriteFailure>& lastWriteFailure() const { return lastWriteFailure_; }
+  // The last write or creation that failed, if any did.
+  const std::optional<FileFailure>& lastFailure() const { return lastFailure_; }
 
   // How long a temporary file of this machine's, from a run that ended
   // before it could close it, is left before another run removes it. A
@@ -75,8 +77,11 @@ class Disk {
 
   bool Injected(DiskOperation operation, int& dosError);
   int FreeHandle() const;
-  // 0, or why `name` may not be rewritten.
-  int Refusal(const std::string& name) const;
+  // 0, or why `name` may not be rewritten, with the host's errno behind it
+  // in `hostError` (0 when DOS's own rule refuses it).
+  int Refusal(const std::string& name, int& hostError) const;
+  // Keeps why `name` could not be created; `dosError` returned.
+  int CreateFailed(const std::string& name, int dosError, int hostError);
   // 0, or the host's errno.
   int CreateTemporary(std::string& name, int& fd);
   void RemoveStaleTemporaryFiles();
@@ -90,10 +95,11 @@ class Disk {
 
   std::filesystem::path directory_;
   int directoryFd_ = -1;
+  int directoryError_ = 0;  // the errno of opening the directory, if it failed
   std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, OpenFile> open_;  // DOS handle -> the file in writing
   std::optional<EndingSignalsHeld> signalsHeld_;
-  std::optional<WriteFailure> lastWriteFailure_;
+  std::optional<FileFailure> lastFailure_;
 };
 
 }  // namespace pc

@@ -199,6 +199,32 @@ TEST_F(DiskTest, HostErrorsBecomeDosErrors) {
   EXPECT_EQ(nowhere.Create("A", handle), 3);
 }
 
+// A file that could not be created is kept with the host's reason, where
+// the host gave one: DOS's messages alone would not tell it.
+TEST_F(DiskTest, ACreationThatFailedKeepsTheHostsReason) {
+  int handle = 0;
+  Disk nowhere(directory_ / "absent");
+  ASSERT_EQ(nowhere.Create("AB-ART.APP", handle), 3);
+  ASSERT_TRUE(nowhere.lastFailure());
+  EXPECT_EQ(nowhere.lastFailure()->operation, DiskOperation::Create);
+  EXPECT_EQ(nowhere.lastFailure()->name, "AB-ART.APP");
+  EXPECT_EQ(nowhere.lastFailure()->dosError, 3);
+  EXPECT_EQ(nowhere.lastFailure()->hostError, ENOENT);
+
+  // Refused by DOS's own rule: no host reason behind it.
+  fs::create_directory(Path("DIR.APP"));
+  ASSERT_EQ(disk_.Create("DIR.APP", handle), 5);
+  ASSERT_TRUE(disk_.lastFailure());
+  EXPECT_EQ(disk_.lastFailure()->operation, DiskOperation::Create);
+  EXPECT_EQ(disk_.lastFailure()->hostError, 0);
+
+  // A directory that no longer takes files.
+  fs::remove_all(directory_ / "work");
+  ASSERT_EQ(disk_.Create("AB-ART.APP", handle), 2);
+  EXPECT_EQ(disk_.lastFailure()->name, "AB-ART.APP");
+  EXPECT_EQ(disk_.lastFailure()->hostError, ENOENT);
+}
+
 // A file-size limit stops a write short as a full disk does: a write fault,
 // not the end of the process, and the file given up.
 TEST_F(DiskTest, AFileSizeLimitIsAWriteFault) {
@@ -221,10 +247,10 @@ TEST_F(DiskTest, AFileSizeLimitIsAWriteFault) {
   EXPECT_EQ(second, 101);
   EXPECT_EQ(third, 101);
   EXPECT_EQ(closed, 101);
-  ASSERT_TRUE(disk_.lastWriteFailure());
-  EXPECT_EQ(disk_.lastWriteFailure()->name, "AB-ART.APP");
-  EXPECT_EQ(disk_.lastWriteFailure()->dosError, 101);
-  EXPECT_EQ(disk_.lastWriteFailure()->hostError, EFBIG);
+  ASSERT_TRUE(disk_.lastFailure());
+  EXPECT_EQ(disk_.lastFailure()->name, "AB-ART.APP");
+  EXPECT_EQ(disk_.lastFailure()->dosError, 101);
+  EXPECT_EQ(disk_.lastFailure()->hostError, EFBIG);
   EXPECT_EQ(Names(), std::set<std::string>{"AB-ART.APP"});
   EXPECT_EQ(Contents(Path("AB-ART.APP")), "earlier");
 }
@@ -376,9 +402,9 @@ TEST_F(DiskTest, InjectedFaultsNeverReachTheHost) {
       EXPECT_EQ(disk_.Close(handle), *c.closedAfter);
     }
   }
-  ASSERT_TRUE(disk_.lastWriteFailure());
-  EXPECT_EQ(disk_.lastWriteFailure()->name, "X");
-  EXPECT_EQ(disk_.lastWriteFailure()->hostError, 0);
+  ASSERT_TRUE(disk_.lastFailure());
+  EXPECT_EQ(disk_.lastFailure()->name, "X");
+  EXPECT_EQ(disk_.lastFailure()->hostError, 0);
 }
 
 TEST_F(DiskTest, FaultsForOneOperationQueueUp) {

@@ -1,6 +1,6 @@
 #include "platform/pc/unwritten_file_message.h"
 
-#include <cstring>
+#include "platform/pc/host_reason.h"
 
 namespace pc {
 
@@ -26,17 +26,17 @@ std::string DosReason(int dosError) {
   }
 }
 
-std::string HostReason(int error) {
-  std::string reason = std::strerror(error);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
-  return reason;
-}
-
 }  // namespace
 
-std::optional<std::string> UnwrittenFileMessage(const std::optional<WriteFailure>& failure,
+std::optional<std::string> UnwrittenFileMessage(const std::optional<FileFailure>& failure,
                                                 int exitStatus) {
-  if (!failure || failure->dosError != exitStatus) return std::nullopt;
+  constexpr int kOpeningFailed = 1;
+  if (!failure) return std::nullopt;
+  if (failure->operation == DiskOperation::Create) {
+    if (exitStatus != kOpeningFailed || failure->hostError == 0) return std::nullopt;
+    return failure->name + " was not created: " + HostReason(failure->hostError);
+  }
+  if (failure->dosError != exitStatus) return std::nullopt;
   const std::string reason =
       failure->hostError != 0 ? HostReason(failure->hostError) : DosReason(failure->dosError);
   return failure->name + " was not written: " + reason + " (status " + std::to_string(exitStatus) +

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace terminal {
 
@@ -19,9 +19,9 @@ std::array<Glyph, 256> EncodeGlyphs() {
   std::array<Glyph, 256> glyphs{};
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    const char32_t u = c == 0x00 || c == 0xFF ? U' ' : pc::Cp437ToUnicode(c);
+    const char32_t u = c == 0x00 || c == 0xFF ? U' ' : text::Cp437ToUnicode(c);
     std::string utf8;
-    pc::AppendUtf8(u, utf8);
+    text::AppendUtf8(u, utf8);
     Glyph& g = glyphs[c];
     g.length = utf8.copy(g.bytes.data(), g.bytes.size());
   }

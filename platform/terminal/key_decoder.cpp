@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace terminal {
 namespace {
@@ -291,7 +291,7 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
   }
   if (byte >= 0x80) {
     // A byte that starts no character is dropped.
-    if (utf8_.Take(byte) == pc::Utf8Decoder::Step::Incomplete) state_ = State::Utf8;
+    if (utf8_.Take(byte) == text::Utf8Decoder::Step::Incomplete) state_ = State::Utf8;
     return;
   }
   switch (byte) {
@@ -332,11 +332,11 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
 }
 
 void KeyDecoder::TakeUtf8(std::uint8_t byte, std::vector<Input>& out) {
-  const pc::Utf8Decoder::Step step = utf8_.Take(byte);
-  if (step == pc::Utf8Decoder::Step::Incomplete) return;
+  const text::Utf8Decoder::Step step = utf8_.Take(byte);
+  if (step == text::Utf8Decoder::Step::Incomplete) return;
   state_ = State::Ground;
-  if (step == pc::Utf8Decoder::Step::Complete) {
-    if (const auto code = pc::UnicodeToCp437(utf8_.CodePoint())) out.push_back(KeyInput(*code));
+  if (step == text::Utf8Decoder::Step::Complete) {
+    if (const auto code = text::UnicodeToCp437(utf8_.CodePoint())) out.push_back(KeyInput(*code));
     return;
   }
   TakeGround(byte, out);  // a broken character is dropped; the byte starts afresh

@@ -8,8 +8,8 @@
 
 #include "platform/pc/frame.h"
 #include "platform/pc/timing.h"
-#include "platform/pc/utf8.h"
 #include "platform/terminal/charset.h"
+#include "platform/text/utf8.h"
 
 namespace terminal {
 
@@ -108,7 +108,7 @@ class KeyDecoder {
   Nanoseconds lastFed_ = 0;
   State state_ = State::Ground;
   std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3, an OSC's text
-  pc::Utf8Decoder utf8_;
+  text::Utf8Decoder utf8_;
   bool pasting_ = false;
   // A LF right after it ends the same Enter: pasted, or from a BBS client.
   bool afterCarriageReturn_ = false;

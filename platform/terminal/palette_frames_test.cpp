@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/session.h"
+#include "platform/headless/testing/session.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/testing/terminal_model.h"
 
@@ -37,16 +37,18 @@ std::string Describe(const Look& look) {
 
 class PaletteFramesTest : public testing::TestWithParam<std::string> {
  protected:
-  static void SetUpTestSuite() { recording_ = new bench::Recording(bench::RecordSession()); }
+  static void SetUpTestSuite() {
+    recording_ = new headless::testing::Recording(headless::testing::RecordSession());
+  }
   static void TearDownTestSuite() { delete recording_; }
-  static bench::Recording* recording_;
+  static headless::testing::Recording* recording_;
 };
 
-bench::Recording* PaletteFramesTest::recording_ = nullptr;
+headless::testing::Recording* PaletteFramesTest::recording_ = nullptr;
 
 TEST_P(PaletteFramesTest, ShowsTheColoursOfTheTrueColourModeAfterEveryFrame) {
-  const bench::Scene* scene = nullptr;
-  for (const bench::Scene& s : recording_->scenes) {
+  const headless::testing::Scene* scene = nullptr;
+  for (const headless::testing::Scene& s : recording_->scenes) {
     if (s.name == GetParam()) scene = &s;
   }
   ASSERT_NE(scene, nullptr);

@@ -62,13 +62,29 @@ std::string PaletteQuery() {
 std::string PaletteGiveBack(PaletteDialect dialect, const FoundColours& found) {
   if (dialect == PaletteDialect::LinuxConsole) return "\x1b]R";
   std::string bytes;
+  std::string unanswered;  // ";3;7": the entries to reset
+  int answered = 0;
   for (int index = 0; index < 16; ++index) {
-    if (const auto& colour = found.palette[static_cast<std::size_t>(index)])
+    if (const auto& colour = found.palette[static_cast<std::size_t>(index)]) {
       AppendPaletteEntry(dialect, index, *colour, bytes);
+      ++answered;
+    } else {
+      unanswered += ';' + std::to_string(index);
+    }
   }
-  bytes += "\x1b]104\a";
-  if (found.background) AppendDefaultBackground(dialect, *found.background, bytes);
-  return bytes + "\x1b]111\a";
+  // A reset of an entry that was found would lose a colour the user set;
+  // with none found, one reset of them all.
+  if (answered == 0) {
+    bytes += "\x1b]104\a";
+  } else if (!unanswered.empty()) {
+    bytes += "\x1b]104" + unanswered + "\a";
+  }
+  if (found.background) {
+    AppendDefaultBackground(dialect, *found.background, bytes);
+  } else {
+    bytes += "\x1b]111\a";
+  }
+  return bytes;
 }
 
 }  // namespace terminal

@@ -33,7 +33,8 @@ void AppendDefaultBackground(PaletteDialect dialect, pc::Rgb colour, std::string
 std::string PaletteQuery();
 
 // Gives the terminal its colours back: each it was found with set again
-// (for a terminal that knows no reset), then the resets to its own colours.
+// exactly (a theme may have set it at run time, which a reset would lose),
+// and only those that got no answer reset to the terminal's own.
 std::string PaletteGiveBack(PaletteDialect dialect, const FoundColours& found);
 
 }  // namespace terminal

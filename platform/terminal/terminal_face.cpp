@@ -118,7 +118,7 @@ void TerminalFace::PlaceScreen() {
     stream_.writer().Reset(origin.columns, origin.rows);
   } else {
     stream_.writer().Reset(0, 0);
-    Send(SizeNotice(size));
+    Send(SizeNotice(size, stream_.writer().mode(), colours_.dialect));
   }
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/session.h"
 #include "platform/headless/scratch_directory.h"
+#include "platform/headless/testing/session.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PaletteDetectorTest, testing::ValuesIn(kDete
 // brackets frames, so each is seen whole): every frame the program sends
 // shows what the 24-bit mode shows for one of the fade's frames, in order.
 TEST(PaletteStartUpTest, EveryFrameLooksAsInTheTrueColourMode) {
-  const bench::Recording recording = bench::RecordSession();
-  const bench::Scene& startUp = recording.scenes.front();
+  const headless::testing::Recording recording = headless::testing::RecordSession();
+  const headless::testing::Scene& startUp = recording.scenes.front();
   ASSERT_EQ(startUp.name, "start-up");
   std::vector<std::vector<std::string>> looks;
   ScreenWriter writer(ColourMode::TrueColour);
@@ -182,6 +182,34 @@ TEST(PaletteStartUpTest, EveryFrameLooksAsInTheTrueColourMode) {
   ExpectGivenBack(session);
 }
 
+// Too small a terminal in palette mode, which has made the default colours
+// black on black: the notice is seen all the same, light on black.
+TEST(PaletteSizeNoticeTest, TheNoticeIsSeenInPaletteMode) {
+  const headless::ScratchDirectory directory;
+  PtySession::Options options = Options(directory, {"--colors=palette"});
+  options.rows = 24;
+  PtySession session(options, {.palette = Palette::Both});
+  ASSERT_TRUE(session.WaitUntil(
+      [](const TerminalModel& screen) {
+        return screen.alternateScreen() && screen.RowText(0).starts_with("Please enlarge");
+      },
+      kProgramLimit));
+  session.Pump(milliseconds(300));
+  const TerminalModel& screen = session.screen();
+  EXPECT_EQ(screen.defaultBackground(), pc::Rgb{});
+  for (int column = 0; column < static_cast<int>(screen.RowText(0).size()); ++column) {
+    const TerminalModel::Cell& cell = screen.At(column, 0);
+    if (cell.glyph == " ") continue;
+    EXPECT_EQ(screen.Shown(cell, false), (pc::Rgb{170, 170, 170})) << column;
+    EXPECT_EQ(screen.Shown(cell, true), pc::Rgb{}) << column;
+  }
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1b[A\r");
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+  ExpectGivenBack(session);
+}
+
 // Each way out of the program, in a terminal that answered as xterm does.
 struct WayOut {
   const char* name;
@@ -194,15 +222,28 @@ const std::vector<WayOut> kWaysOut = {
     {"Sighup", SIGHUP, ""},  {"Sigtstp", SIGTSTP, ""}, {"Sigsegv", SIGSEGV, ""},
 };
 
+// A user's own colours, set at run time as theme scripts set them: not the
+// terminal's built-in ones, which a reset brings back.
+TerminalAnswers::Theme UsersTheme() {
+  TerminalAnswers::Theme theme{};
+  for (std::size_t index = 0; index < theme.palette.size(); ++index) {
+    const auto step = static_cast<std::uint8_t>(index * 16);
+    theme.palette[index] = {step, static_cast<std::uint8_t>(255 - step), 0x33};
+  }
+  theme.background = {0x20, 0x22, 0x28};
+  return theme;
+}
+
 class PaletteGivenBackTest : public testing::TestWithParam<WayOut> {};
 
-TEST_P(PaletteGivenBackTest, SavedPaletteAndResetSentOnTheWayOut) {
+TEST_P(PaletteGivenBackTest, TheUsersOwnColoursAreSetBackExactlyOnTheWayOut) {
   const WayOut& way = GetParam();
   const headless::ScratchDirectory directory;
-  PtySession session(Options(directory, {}), {.palette = Palette::Both});
+  const TerminalAnswers::Theme theme = UsersTheme();
+  PtySession session(Options(directory, {}), {.palette = Palette::Both, .theme = theme});
   ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
   ASSERT_TRUE(session.WaitUntil(DrawnByPalette, kProgramLimit));
-  ASSERT_NE(session.screen().palette(), TerminalModel::kDefaultPalette);
+  ASSERT_NE(session.screen().palette(), theme.palette);
   const std::size_t before = session.output().size();
 
   if (way.signal == 0) {
@@ -219,32 +260,36 @@ TEST_P(PaletteGivenBackTest, SavedPaletteAndResetSentOnTheWayOut) {
     ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
   }
   ExpectGivenBack(session);
-  EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
-  // Every entry as the terminal answered it, then the reset.
+  EXPECT_EQ(session.screen().palette(), theme.palette);
+  EXPECT_EQ(session.screen().defaultBackground(), theme.background);
+  // Every entry as the terminal answered it, and nothing reset: each was
+  // answered.
   std::string saved;
   for (int index = 0; index < 16; ++index) {
-    const pc::Rgb& colour = TerminalModel::kDefaultPalette[static_cast<std::size_t>(index)];
+    const pc::Rgb& colour = theme.palette[static_cast<std::size_t>(index)];
     char entry[40];
     std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%02x/%02x/%02x\a", index, colour.r, colour.g,
                   colour.b);
     saved += entry;
   }
   const std::string leaving = session.output().substr(before);
-  EXPECT_NE(leaving.find(saved + "\x1b]104\a\x1b]11;rgb:ff/ff/ff\a\x1b]111\a"), std::string::npos);
-  EXPECT_EQ(session.screen().defaultBackground(), TerminalModel::kWhite);
+  EXPECT_NE(leaving.find(saved + "\x1b]11;rgb:20/22/28\a"), std::string::npos);
+  EXPECT_EQ(leaving.find("\x1b]104"), std::string::npos);
+  EXPECT_EQ(leaving.find("\x1b]111"), std::string::npos);
 
   if (way.signal == SIGTSTP) {
     // Taken again, the terminal is in palette mode again; then Exit.
     session.Signal(SIGCONT);
     ASSERT_TRUE(session.WaitUntil(
-        [](const TerminalModel& screen) {
-          return ShowsMenu(screen) && screen.palette() != TerminalModel::kDefaultPalette;
+        [&](const TerminalModel& screen) {
+          return ShowsMenu(screen) && screen.palette() != theme.palette;
         },
         kProgramLimit));
     session.Type("\x1b[A\r");
     ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
     ExpectGivenBack(session);
-    EXPECT_EQ(session.screen().palette(), TerminalModel::kDefaultPalette);
+    EXPECT_EQ(session.screen().palette(), theme.palette);
+    EXPECT_EQ(session.screen().defaultBackground(), theme.background);
   }
 }
 

@@ -276,6 +276,37 @@ TEST_F(TerminalPtyTest, ReportFailureLeavesItsMessages) {
   EXPECT_TRUE(session.screen().At(0, 0).blink);  // blinking brown, as the program wrote them
 }
 
+// A current directory the program may not write to: the program's own
+// messages, which blame the disk's space, and after them the real cause.
+TEST_F(TerminalPtyTest, AReportThatCannotBeCreatedIsToldWithItsCause) {
+  namespace fs = std::filesystem;
+  fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const std::vector<Stroke> strokes = MusicApplication();
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); },
+                    {.faults = {{pc::DiskOperation::Create, 5}}, .trace = false});
+  ASSERT_EQ(expected.status, 1);
+
+  PtySession::Options options = Options();
+  options.user = "nobody";
+  PtySession session(options);
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  fs::permissions(directory_, fs::perms::owner_all);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session);
+  std::string rows;
+  for (int row = 1; row <= expected.screen.cursorRow; ++row)
+    rows += RowUtf8(expected.screen, row) + "\n";
+  EXPECT_EQ(session.screen().NormalScreenText(),
+            rows + "XY-MUSIC.APP was not created: permission denied\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 0);
+}
+
 TEST_F(TerminalPtyTest, SynchronizesFramesOnlyWhereTheTerminalSaysItCan) {
   const auto countOf = [](const std::string& text, const std::string& what) {
     std::size_t n = 0;

@@ -22,10 +22,22 @@ TerminalSize ScreenOrigin(TerminalSize size) {
   return {(size.columns - pc::kColumns) / 2, (size.rows - pc::kRows) / 2};
 }
 
-std::string SizeNotice(TerminalSize size) {
+std::string SizeNotice(TerminalSize size, ColourMode mode, PaletteDialect dialect) {
   const std::string text = "Please enlarge this terminal to at least 80x25; it is " +
                            std::to_string(size.columns) + "x" + std::to_string(size.rows) + " now.";
-  std::string out = "\x1b[0m\x1b[2J\x1b[H";
+  constexpr int kLightGrey = 7;
+  constexpr pc::Rgb kGrey{170, 170, 170}, kBlack{};
+  std::string out;
+  if (mode == ColourMode::Palette) {
+    AppendPaletteEntry(dialect, AnsiColour(kLightGrey), kGrey, out);
+    AppendPaletteEntry(dialect, AnsiColour(0), kBlack, out);
+    AppendDefaultBackground(dialect, kBlack, out);
+  }
+  out += "\x1b[0;";
+  AppendColourParameters(mode, false, TerminalColour(mode, kLightGrey, kGrey), out);
+  out += ';';
+  AppendColourParameters(mode, true, TerminalColour(mode, 0, kBlack), out);
+  out += "m\x1b[2J\x1b[H";
   std::string_view rest = text;
   for (int row = 0; row < size.rows && !rest.empty(); ++row) {
     std::size_t length = rest.size();

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/palette_sequences.h"
+
 namespace terminal {
 
 struct TerminalSize {
@@ -21,7 +24,10 @@ bool FitsScreen(TerminalSize size);
 TerminalSize ScreenOrigin(TerminalSize size);
 
 // The bytes that clear a terminal too small for the screen and ask for a
-// larger one, each line within its width.
-std::string SizeNotice(TerminalSize size);
+// larger one, each line within its width. Drawn in light grey on black,
+// told in `mode` as explicitly as it can be: never in the terminal's
+// default colours, which palette mode has made black on black, and in
+// palette mode with the two entries it uses set first.
+std::string SizeNotice(TerminalSize size, ColourMode mode, PaletteDialect dialect);
 
 }  // namespace terminal

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/frame_recorder.h"
 #include "platform/headless/headless_face.h"
 #include "platform/headless/run.h"
+#include "platform/headless/testing/frame_recorder.h"
 #include "platform/pc/machine.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/testing/vterm_mirror.h"
@@ -29,7 +29,7 @@ constexpr std::size_t kFramesBetweenResizes = 100;
 std::vector<pc::Frame> WholeApplicationFrames() {
   const ApplicantKeys applicant = WholeApplication();
   headless::HeadlessFace clock(applicant.keys(), 15'000);
-  bench::FrameRecorder recorder(clock);
+  headless::testing::FrameRecorder recorder(clock);
   const auto run = headless::Run(headless::Timeline(),
                                  [&recorder] {
                                    pc::InstalledMachine().AttachFace(&recorder);

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/pc/cp437.h"
 #include "platform/pc/scan_codes.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace web {
 
@@ -56,7 +56,7 @@ scan::Modifier ModifierOf(const KeyboardEvent& event) {
 
 // The one character `key` is, when it is exactly one.
 std::optional<char32_t> OneCharacter(std::string_view key) {
-  const std::optional<char32_t> c = pc::TakeUtf8(key);
+  const std::optional<char32_t> c = text::TakeUtf8(key);
   if (!c || !key.empty()) return std::nullopt;
   return c;
 }
@@ -87,7 +87,7 @@ KeyAction TranslateKeyboardEvent(const KeyboardEvent& event) {
   const std::optional<char32_t> c = OneCharacter(event.key);
   // Ctrl and Alt with a character are the browser's shortcuts.
   if (!c || held.ctrl || held.alt) return {};
-  if (const auto code = pc::UnicodeToCp437(*c)) return Typed(*code);
+  if (const auto code = text::UnicodeToCp437(*c)) return Typed(*code);
   return {KeyAction::Kind::Swallowed, {}};
 }
 

@@ -13,6 +13,7 @@
 #include "platform/pc/typed_text.h"
 #include "platform/web/frame_record.h"
 #include "platform/web/keyboard_event.h"
+#include "platform/web/paste.h"
 #include "platform/web/web_face.h"
 #include "shell/program.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kReports = "/reports";
 
 web::WebFace* face = nullptr;
+web::Paste paste;
 std::vector<std::uint8_t> record;
 
 }  // namespace
@@ -40,7 +42,10 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifier
       web::TranslateKeyboardEvent({key, code, (modifiers & kShift) != 0, (modifiers & kCtrl) != 0,
                                    (modifiers & kAlt) != 0, (modifiers & kAltGraph) != 0});
   if (face != nullptr && action.kind == web::KeyAction::Kind::Key) face->Queue(action.key);
-  if (face != nullptr && action.kind == web::KeyAction::Kind::CtrlBreak) face->QueueCtrlBreak();
+  if (face != nullptr && action.kind == web::KeyAction::Kind::CtrlBreak) {
+    paste.End();
+    face->QueueCtrlBreak();
+  }
   return action.TakenFromBrowser() ? 1 : 0;
 }
 
@@ -48,6 +53,23 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifier
 EMSCRIPTEN_KEEPALIVE void web_composed(const char* text) {
   if (face == nullptr) return;
   for (const pc::Key key : pc::TypedText(text)) face->Queue(key);
+}
+
+// Text pasted on the screen, typed a key at a time by web_paste_next.
+EMSCRIPTEN_KEEPALIVE void web_paste(const char* text) {
+  paste.Add(text);
+}
+// At each of the program's waits: the paste's next key, once the program
+// has read the one before; whether one was typed.
+EMSCRIPTEN_KEEPALIVE int web_paste_next() {
+  if (face == nullptr) return 0;
+  const auto key = paste.Next(face->KeysPending());
+  if (key) face->Queue(*key);
+  return key ? 1 : 0;
+}
+// How many keys of the paste are still to be typed.
+EMSCRIPTEN_KEEPALIVE int web_paste_left() {
+  return static_cast<int>(paste.Left());
 }
 
 // Whether keys typed wait to be read by the program.

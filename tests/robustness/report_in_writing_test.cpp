@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/testing/form_field_order.h"
+#include "divisions/divisions.h"
 #include "output/testing/file_bytes.h"
 #include "output/testing/last_screens.h"
 #include "platform/headless/scratch_directory.h"
@@ -53,7 +53,7 @@ const std::string kLastAnswer = "7 VGAs a month";
 // up to `longest` characters, the last one easy to find on the screen.
 std::vector<std::string> Answers(std::size_t longest) {
   std::vector<std::string> answers;
-  const std::vector<FormField> fields = FieldsOf(Artist);
+  const std::vector<Question> fields = QuestionsOf(Artist);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string answer = "Answer " + std::to_string(i + 1) + " ";
     while (answer.size() < longest) answer += static_cast<char>('a' + answer.size() % 26);

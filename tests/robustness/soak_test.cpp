@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/testing/form_field_order.h"
+#include "divisions/divisions.h"
 #include "platform/headless/run.h"
 #include "shell/program.h"
 #include "tests/robustness/testing/applicant_keys.h"
@@ -22,7 +22,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-constexpr Division kDivisions[] = {Artist, Coders, Music, Lit, Distribution, Courier};
 // Letters, and characters that no file name takes, so that some names are
 // used again by other applicants.
 constexpr std::string_view kAbbreviationCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ:*?<|";
@@ -43,13 +42,14 @@ std::string RandomAnswer(std::mt19937& random, int width) {
 
 Soak Applications(int count) {
   std::mt19937 random(1994);
-  std::uniform_int_distribution<std::size_t> division(0, std::size(kDivisions) - 1);
+  std::uniform_int_distribution<std::size_t> division(0, Divisions().size() - 1);
   std::uniform_int_distribution<std::size_t> character(0, kAbbreviationCharacters.size() - 1);
   Soak soak;
   for (int i = 0; i < count; ++i) {
-    const Division d = kDivisions[division(random)];
+    const Division d = Divisions()[division(random)].number;
     std::vector<std::string> answers;
-    for (const FormField& field : FieldsOf(d)) answers.push_back(RandomAnswer(random, field.width));
+    for (const Question& field : QuestionsOf(d))
+      answers.push_back(RandomAnswer(random, field.width));
     answers[1] = {kAbbreviationCharacters[character(random)],
                   kAbbreviationCharacters[character(random)]};
     soak.applicant.Apply(d, answers);
@@ -91,7 +91,7 @@ headless::Result RunMeasured(const headless::Timeline& keys, Memory& memory) {
 
 TEST(Soak, AThousandApplicationsInOneRun) {
   const Soak soak = Applications(1000);
-  ASSERT_EQ(soak.divisions.size(), std::size(kDivisions));
+  ASSERT_EQ(soak.divisions.size(), Divisions().size());
   Memory memory{};
   const auto run = RunMeasured(soak.applicant.keys(), memory);
   ASSERT_EQ(run.outcome, headless::Outcome::Exited);

@@ -28,16 +28,26 @@ void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t>
 
 }  // namespace
 
-void ExportArt(const std::filesystem::path& directory, std::string_view date) {
+std::size_t ExportArt(const std::filesystem::path& directory, std::string_view date) {
   std::filesystem::create_directories(directory);
+  std::size_t written = 0;
+  const auto bytes = [&](const std::string& name, std::span<const std::uint8_t> content) {
+    WriteBytes(directory / name, content);
+    ++written;
+  };
+  const auto picture = [&](const std::string& name, const pc::Picture& content) {
+    WritePng(directory / name, content);
+    ++written;
+  };
   for (const BuiltInScreen& screen : kBuiltInScreens) {
     const std::string name(screen.identifier);
     const pc::Frame frame = ScreenFrame(*screen.image);
-    WriteBytes(directory / (name + ".bin"), *screen.image);
-    WriteBytes(directory / (name + ".xb"), XBinFile(frame));
-    WriteBytes(directory / (name + ".ans"), AnsiFile(*screen.image, name, date));
-    WritePng(directory / (name + ".png"), pc::Rasterise(frame, pc::CellWidth::Nine));
+    bytes(name + ".bin", *screen.image);
+    bytes(name + ".xb", XBinFile(frame));
+    bytes(name + ".ans", AnsiFile(*screen.image, name, date));
+    picture(name + ".png", pc::Rasterise(frame, pc::CellWidth::Nine));
   }
-  WritePng(directory / "ScreenFont.png", FontSheet(ScreenFont));
-  WritePng(directory / "RomFont.png", FontSheet(pc::RomFont()));
+  picture("ScreenFont.png", FontSheet(ScreenFont));
+  picture("RomFont.png", FontSheet(pc::RomFont()));
+  return written;
 }

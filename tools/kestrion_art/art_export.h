@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -8,5 +9,5 @@
 // colours), .ans (ANSi with SAUCE dated `date`, CCYYMMDD) and .png (the
 // screen as the VGA shows it, 720x400); and ScreenFont.png and RomFont.png,
 // the glyph sheets of the two fonts. Throws std::runtime_error naming the
-// file that could not be written.
-void ExportArt(const std::filesystem::path& directory, std::string_view date);
+// file that could not be written. Returns how many files it wrote.
+std::size_t ExportArt(const std::filesystem::path& directory, std::string_view date);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pc/cp437.h"
-#include "platform/pc/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 #include "tools/resource_compiler/source_error.h"
 #include "tools/resource_compiler/source_lines.h"
 
@@ -43,7 +43,7 @@ std::uint8_t CodeOf(char32_t c, int line) {
     throw SourceError(line, "U+00A0 looks like a space; write \u2423 for code FFh");
   }
   if (c == U'\0') throw SourceError(line, "U+0000 cannot be seen; write \u2400 for code 00h");
-  const auto code = pc::UnicodeToCp437(c);
+  const auto code = text::UnicodeToCp437(c);
   if (!code) throw SourceError(line, CodePoint(c) + " has no code page 437 code");
   return *code;
 }
@@ -56,7 +56,7 @@ void ParseCharacterRow(const SourceLine& line, int row, ScreenBytes& image) {
   text = text.substr(1, text.size() - 2);
   int column = 0;
   while (!text.empty()) {
-    const auto c = pc::TakeUtf8(text);
+    const auto c = text::TakeUtf8(text);
     if (!c) throw SourceError(line.number, "invalid UTF-8");
     if (column < kColumns) image[(row * kColumns + column) * 2] = CodeOf(*c, line.number);
     ++column;

@@ -1,8 +1,10 @@
 #include "platform/terminal/testing/pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,8 +48,15 @@ pid_t supervised = -1;
 // In the child that becomes the program: where the start puts it in the
 // terminal's session, the terminal as its standard streams, its file-size
 // limit, no core files.
+// The user the program runs as: looked up before the fork, where it is safe to.
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+
 [[noreturn]] void BecomeProgram(int slave, const PtySession::Options& options,
-                                const tests::PreparedLaunch& program) {
+                                const tests::PreparedLaunch& program,
+                                const std::optional<User>& user) {
   switch (options.start) {
     case PtySession::Start::Job:
       setpgid(0, 0);
@@ -72,19 +81,24 @@ pid_t supervised = -1;
     fileSize.rlim_cur = static_cast<rlim_t>(*options.fileSizeLimit);
     setrlimit(RLIMIT_FSIZE, &fileSize);
   }
+  if (user) {
+    setgroups(0, nullptr);
+    if (setgid(user->gid) != 0 || setuid(user->uid) != 0) _exit(126);
+  }
   program.Exec();
 }
 
 // The program in the process group of a session's leader that waits for it,
 // as `setsid sh -c 'program; ...'` runs it; the leader supervises it.
 [[noreturn]] void BecomeLeaderOfProgram(int slave, const PtySession::Options& options, int reports,
-                                        const tests::PreparedLaunch& program) {
+                                        const tests::PreparedLaunch& program,
+                                        const std::optional<User>& user) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t child = fork();
   if (child == 0) {
     close(reports);
-    BecomeProgram(slave, options, program);
+    BecomeProgram(slave, options, program, user);
   }
   Supervise(child, reports);
 }
@@ -100,6 +114,12 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
     throw std::runtime_error("openpty failed");
   }
   modesAtStart_ = Modes();
+  std::optional<User> user;
+  if (options.user && geteuid() == 0) {
+    const passwd* found = getpwnam(options.user->c_str());
+    if (found == nullptr) throw std::runtime_error("no user " + *options.user);
+    user = User{found->pw_uid, found->pw_gid};
+  }
   int reports[2];
   if (pipe(reports) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> arguments = {options.program.string()};
@@ -117,14 +137,14 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
     if (options.start == Start::Job) ioctl(slave_, TIOCSCTTY, 0);
     if (options.start == Start::InOrphanedGroup) {
       const pid_t leader = fork();
-      if (leader == 0) BecomeLeaderOfProgram(slave_, options, reports[1], launch);
+      if (leader == 0) BecomeLeaderOfProgram(slave_, options, reports[1], launch, user);
       waitpid(leader, nullptr, 0);
       _exit(0);
     }
     const pid_t program = fork();
     if (program == 0) {
       close(reports[1]);
-      BecomeProgram(slave_, options, launch);
+      BecomeProgram(slave_, options, launch, user);
     }
     if (options.start == Start::Job) setpgid(program, program);
     Supervise(program, reports[1]);

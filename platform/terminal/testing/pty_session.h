@@ -48,6 +48,9 @@ class PtySession {
     Start start = Start::Job;
     // The largest file the program may write (RLIMIT_FSIZE), if any limit.
     std::optional<std::uint64_t> fileSizeLimit{};
+    // The user the program runs as, when the test runs as root: so that
+    // file permissions hold for it.
+    std::optional<std::string> user{};
   };
 
   // `answers`: what the terminal answers to the program's queries.

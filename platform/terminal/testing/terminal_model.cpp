@@ -68,6 +68,10 @@ const std::array<pc::Rgb, 16> TerminalModel::kDefaultPalette = {{
 
 TerminalModel::TerminalModel(int columns, int rows, Answers answers, Kind kind)
     : columns_(columns), rows_(rows), kind_(kind), answers_(answers) {
+  if (answers_.theme) {
+    palette_ = answers_.theme->palette;
+    defaultBackground_ = answers_.theme->background;
+  }
   Clear(normalScreen_);
   Clear(alternateScreen_);
 }
@@ -262,6 +266,22 @@ std::string TerminalModel::TakeAnswers() {
 void TerminalModel::OperatingSystemCommand(std::string_view text) {
   if (text == "104") {
     palette_ = kDefaultPalette;
+    return;
+  }
+  if (text.starts_with("104;")) {
+    // The entries named, each back to its built-in colour.
+    for (std::string_view rest = text.substr(4); !rest.empty();) {
+      const std::size_t semicolon = std::min(rest.find(';'), rest.size());
+      int index = -1;
+      std::from_chars(rest.data(), rest.data() + semicolon, index);
+      if (index < 0 || index > 15) {
+        faults_.push_back("OSC 104 entry " + std::string(rest.substr(0, semicolon)));
+      } else {
+        palette_[static_cast<std::size_t>(index)] =
+            kDefaultPalette[static_cast<std::size_t>(index)];
+      }
+      rest.remove_prefix(std::min(semicolon + 1, rest.size()));
+    }
     return;
   }
   if (text == "111") {

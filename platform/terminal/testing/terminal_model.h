@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ struct TerminalAnswers {
     WrongOrder,  // both, the palette's late
   } palette = Palette::Nothing;
   bool synchronizedOutput = false;  // answers that it knows synchronized output
+  // Colours set at run time (OSC 4, OSC 11), as a theme script sets them,
+  // over the built-in ones that the resets (OSC 104, OSC 111) bring back.
+  struct Theme {
+    std::array<pc::Rgb, 16> palette;
+    pc::Rgb background;
+  };
+  std::optional<Theme> theme{};
 };
 
 // A small terminal emulator for tests: it understands the sequences the
@@ -60,7 +68,8 @@ class TerminalModel {
   const std::array<pc::Rgb, 16>& palette() const { return palette_; }
   pc::Rgb defaultBackground() const { return defaultBackground_; }
   static constexpr pc::Rgb kWhite{255, 255, 255};
-  // xterm's palette, which the model starts with and OSC 104 restores.
+  // xterm's palette, which the model starts with (unless a theme set
+  // another) and OSC 104 restores.
   static const std::array<pc::Rgb, 16> kDefaultPalette;
 
   const Cell& At(int column, int row) const;  // 0-based, on the screen in use

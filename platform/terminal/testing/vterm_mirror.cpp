@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/pc/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace terminal {
 
@@ -143,7 +143,7 @@ std::vector<std::string> VtermMirror::Differences(const TerminalScreen& screen, 
         continue;
       }
       const TerminalCell& cell = screen.cells[static_cast<std::size_t>(r * pc::kColumns + c)];
-      const char32_t meant = cell.code == 0x20 ? U' ' : pc::Cp437ToUnicode(cell.code);
+      const char32_t meant = cell.code == 0x20 ? U' ' : text::Cp437ToUnicode(cell.code);
       if (glyph != meant || held.chars[1] != 0) {
         differ(where() + "glyph U+" + std::to_string(glyph) + ", not code " +
                std::to_string(cell.code));

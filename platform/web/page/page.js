@@ -49,7 +49,8 @@
   function wait(milliseconds) {
     return new Promise((resolve) => {
       wake = resolve;
-      if (milliseconds === 0) soon.port2.postMessage(0);
+      // A paste types its next key as soon as the program has read the last.
+      if (milliseconds === 0 || Module._web_paste_next()) soon.port2.postMessage(0);
       else if (milliseconds > 0) setTimeout(wakeUp, milliseconds);
     });
   }
@@ -76,12 +77,26 @@
   keys.addEventListener('input', (event) => {
     if (!event.isComposing) keys.value = '';
   });
+  // Pasted text is typed as keys (its printable code page 437 characters),
+  // as fast as the program reads them; Ctrl-Break ends a long paste.
+  keys.addEventListener('paste', (event) => {
+    event.preventDefault();
+    Module.ccall('web_paste', null, ['string'], [event.clipboardData.getData('text/plain')]);
+    wakeUp();
+  });
   monitor.addEventListener('mousedown', (event) => {
     event.preventDefault();
     keys.focus();
   });
+  // Once the program has ended there is nothing to type.
+  let over = false;
   function showFocus() {
-    notice.hidden = document.activeElement === keys;
+    notice.hidden = over || document.activeElement === keys;
+  }
+  // Back to the screen after a click elsewhere on the page that is done
+  // with at once (a download, a removal), so that typing goes on.
+  function refocus() {
+    if (!over) keys.focus();
   }
   keys.addEventListener('focus', showFocus);
   keys.addEventListener('blur', showFocus);
@@ -111,21 +126,42 @@
     canvas.style.height = shownHeight / ratio + 'px';
     monitor.style.padding = border / ratio + 'px';
   }
-  scaling.value = localStorage.getItem('kestrion-scaling') === '4:3' ? '4:3' : 'integer';
+  // The choice is remembered where the browser lets the page keep it; with
+  // site data blocked, reading localStorage itself throws.
+  function setting(name) {
+    try {
+      return localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  }
+  function remember(name, value) {
+    try {
+      localStorage.setItem(name, value);
+    } catch {
+      // Not kept: the choice holds until the page is left.
+    }
+  }
+  scaling.value = setting('kestrion-scaling') === '4:3' ? '4:3' : 'integer';
   scaling.addEventListener('change', () => {
-    localStorage.setItem('kestrion-scaling', scaling.value);
+    remember('kestrion-scaling', scaling.value);
     layout();
   });
   window.addEventListener('resize', layout);
   layout();
 
   // Reports: each file the program puts in place in its folder is offered
-  // for download and kept in the page's IndexedDB until removed.
+  // for download at once, and kept in the page's IndexedDB until removed
+  // where the browser lets the page keep it.
   const list = document.getElementById('reports');
   const noReports = document.getElementById('no-reports');
+  const notKept = document.getElementById('not-kept');
   const shown = new Map();  // name -> list item
-  function show(report) {
+  let firstWritten = null;  // the first item of a report written in this visit
+  function show(report, kept) {
     const old = shown.get(report.name);
+    // A report kept from before does not replace one written since.
+    if (old && kept) return;
     if (old) URL.revokeObjectURL(old.querySelector('a').href);
     const item = old || document.createElement('li');
     item.replaceChildren();
@@ -138,21 +174,104 @@
     size.textContent = report.bytes.length + ' bytes';
     const remove = document.createElement('button');
     remove.textContent = 'Remove';
-    remove.addEventListener('click', () => forget(report.name));
+    remove.addEventListener('click', () => {
+      forget(report.name);
+      refocus();
+    });
+    link.addEventListener('click', refocus);
     item.append(link, size, remove);
+    headquarters.then((limits) => {
+      if (limits && shown.get(report.name) === item) item.append(sending(report, limits));
+    });
     if (!old) {
-      list.append(item);
+      // Kept reports come first, in the order they were written.
+      list.insertBefore(item, kept ? firstWritten : null);
+      if (!kept && !firstWritten) firstWritten = item;
       shown.set(report.name, item);
     }
     noReports.hidden = true;
   }
+  // Served by the group's headquarters (kestrion-hq), the page offers to
+  // send each report there, with the applicant's works for the divisions
+  // that send a packet, and shows the receipt or the refusal. Served
+  // anywhere else, /api/hq is not there and nothing is offered.
+  const headquarters = fetch('/api/hq', { cache: 'no-store' })
+    .then((answer) => (answer.ok ? answer.json() : null))
+    .then((status) => (status && status.accepting === true ? status : null))
+    .catch(() => null);
+  const kPacketDivisions = /-(ART|CODE|MUSIC|LIT)\.APP$/;
+  function sending(report, limits) {
+    const part = document.createElement('div');
+    part.className = 'send';
+    const send = document.createElement('button');
+    send.textContent = 'Send to the group';
+    const outcome = document.createElement('span');
+    outcome.className = 'outcome';
+    outcome.setAttribute('role', 'status');
+    let works = null;
+    if (kPacketDivisions.test(report.name)) {
+      const label = document.createElement('label');
+      label.className = 'works';
+      label.textContent = 'Add your works';
+      works = document.createElement('input');
+      works.type = 'file';
+      works.multiple = true;
+      works.addEventListener('change', () => {
+        const count = works.files.length;
+        outcome.textContent = count ? `${count} work${count === 1 ? '' : 's'} added` : '';
+        refocus();
+      });
+      label.append(works);
+      part.append(label);
+    }
+    send.addEventListener('click', async () => {
+      const chosen = works ? [...works.files] : [];
+      if (chosen.length > limits.works.files) {
+        outcome.textContent = `Not sent: at most ${limits.works.files} works.`;
+        refocus();
+        return;
+      }
+      send.disabled = true;
+      outcome.textContent = 'Sending...';
+      const form = new FormData();
+      form.append('report', new Blob([report.bytes], { type: 'text/plain; charset=IBM437' }), report.name);
+      for (const file of chosen) form.append('works', file, file.name);
+      try {
+        const answer = await fetch('/api/applications', { method: 'POST', body: form });
+        const body = await answer.json().catch(() => ({}));
+        if (answer.status === 201) {
+          outcome.textContent = `Received: application No. ${body.id}.`;
+          send.textContent = 'Sent';
+          if (works) works.disabled = true;
+        } else {
+          outcome.textContent = `Not sent: ${body.error || `the headquarters answered ${answer.status}`}.`;
+          send.disabled = false;
+        }
+      } catch {
+        outcome.textContent = 'Not sent: the headquarters could not be reached.';
+        send.disabled = false;
+      }
+      refocus();
+    });
+    part.append(send, outcome);
+    return part;
+  }
   function forget(name) {
     const item = shown.get(name);
     URL.revokeObjectURL(item.querySelector('a').href);
+    if (item === firstWritten) firstWritten = item.nextElementSibling;
     item.remove();
     shown.delete(name);
     noReports.hidden = shown.size > 0;
     keep((reports) => reports.delete(name));
+  }
+  // Without IndexedDB (blocked storage, some private modes, sandboxed
+  // frames) opening fails, by an exception or an error event, and nothing
+  // is kept: the page says that its reports will not survive a reload.
+  function notKeeping(error) {
+    if (!notKept.hidden) return;
+    notKept.hidden = false;
+    console.warn(`reports are not kept: ${error}`);
   }
   const database = new Promise((resolve, reject) => {
     const opening = indexedDB.open('kestrion', 1);
@@ -168,28 +287,26 @@
       transaction.onerror = () => reject(transaction.error);
     }));
   }
+  const kept = store('readonly', (reports) => reports.getAll()).then((all) => {
+    all.sort((a, b) => a.written - b.written).forEach((report) => show(report, true));
+  }).catch(notKeeping);
   // Changes to the kept reports, made one after the other in the order asked,
   // so a report removed just after it was offered stays removed.
-  let stored = Promise.resolve();
+  let stored = kept;
   function keep(act) {
-    stored = stored.then(() => store('readwrite', act))
-      .catch((error) => console.error(`a report could not be kept: ${error}`));
+    stored = stored.then(() => store('readwrite', act)).catch(notKeeping);
     return stored;
   }
-  const kept = store('readonly', (reports) => reports.getAll()).then((all) => {
-    all.sort((a, b) => a.written - b.written).forEach(show);
-  });
   function written(path) {
     const name = path.slice('/reports/'.length);
     const report = { name, bytes: FS.readFile(path), written: Date.now() };
-    kept.then(() => {
-      show(report);
-      keep((reports) => reports.put(report));
-    });
+    show(report, false);
+    keep((reports) => reports.put(report));
   }
 
   // The end: what the DOS prompt would show stays on the screen.
   function ended(status) {
+    over = true;
     flush();
     document.getElementById('status').textContent = status;
     document.getElementById('ended').hidden = false;
@@ -222,6 +339,7 @@
       return Array.from(HEAPU8.subarray(at, at + Module._web_presented_length()));
     },
     keysPending: () => Module._web_keys_pending() !== 0,
+    pasteLeft: () => Module._web_paste_left(),
     reportsKept: () => kept.then(() => true),
     // Every change to the kept reports asked so far is in IndexedDB.
     reportsStored: () => kept.then(() => stored).then(() => true),

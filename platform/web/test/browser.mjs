@@ -1,7 +1,7 @@
 // The page served from the loopback and the system's Chromium driven
 // headless through puppeteer-core, for the page's tests and benchmarks.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, extname, normalize, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -40,9 +40,16 @@ function chromiumPath() {
     .toString().trim();
 }
 
-// A headless Chromium with a profile of its own, removed on close.
-export async function launchBrowser() {
+// A headless Chromium with a profile of its own, removed on close; with
+// `blockSiteData` the profile lets no site keep data (cookies, storage,
+// IndexedDB), as the browser's own setting does.
+export async function launchBrowser({ blockSiteData = false } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'kestrion-chromium-'));
+  if (blockSiteData) {
+    await mkdir(join(profile, 'Default'));
+    await writeFile(join(profile, 'Default', 'Preferences'),
+                    JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+  }
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`];

@@ -1,8 +1,10 @@
-// Keys reach the program only while the screen has focus, and the screen
-// keeps the browser from its own use of the PC's keys.
+// Keys reach the program only while the screen has focus, the screen
+// keeps the browser from its own use of the PC's keys, and the focus comes
+// back to it after a report is downloaded or removed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, rowsOf, settled, shownWhen, typeScript } from './page_session.mjs';
+import { readFile } from 'node:fs/promises';
+import { download, openPage, rowsOf, settled, shownWhen, typeScript } from './page_session.mjs';
 
 const nameRow = (record) => rowsOf(record)[2];
 
@@ -67,6 +69,47 @@ test('text an input method composes types its code page 437 characters', async (
     const shown = await shownWhen(page, (record) => /\[ax/.test(nameRow(record)), 'the composed text');
     assert.match(nameRow(shown.record), /\[axy[: ]/);
     assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
+});
+
+test('after a report is downloaded or removed, keys go to the screen again', async () => {
+  const keys = await readFile(new URL('courier.keys', import.meta.url), 'utf8');
+  const session = await openPage();
+  const { page } = session;
+  const onScreen = () => page.evaluate(() => document.activeElement.id === 'keys');
+  try {
+    await typeScript(page, keys);
+    await page.waitForSelector('#reports a[download="SC-COUR.APP"]');
+    await download(session, 'SC-COUR.APP');
+    assert.equal(await onScreen(), true, 'the screen has the focus after the download');
+    assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
+    // Back on the menu, Courier still chosen: Enter opens its form.
+    await typeScript(page, 'key Enter\n');
+    await shownWhen(page, (record) => rowsOf(record)[0].includes('Courier'), 'the Courier form');
+
+    await page.click('#reports li button');
+    await page.waitForSelector('#reports li', { hidden: true });
+    assert.equal(await onScreen(), true, 'the screen has the focus after the removal');
+    await typeScript(page, 'text Kim\n');
+    await shownWhen(page, (record) => /\[Kim[: ]/.test(nameRow(record)), 'the name typed');
+  } finally {
+    await session.close();
+  }
+});
+
+test('once the program has ended the page no longer asks for a click to type', async () => {
+  const session = await openPage();
+  const { page } = session;
+  try {
+    await typeScript(page, 'key ArrowUp\nkey Enter\n');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
+    await page.click('header h1');
+    await page.click('#monitor');
+    await page.click('header h1');
+    assert.equal(await page.$eval('#notice', (notice) => notice.hidden), true);
   } finally {
     await session.close();
   }

@@ -18,13 +18,16 @@ function required(name) {
   return value;
 }
 
-export async function openPage() {
+// The page in a browser of its own (launchBrowser's `options`), with
+// `prepare` run in each document before the page's own script.
+export async function openPage({ prepare, ...options } = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
-  const { browser } = await launchBrowser();
+  const { browser } = await launchBrowser(options);
   const page = await browser.newPage();
   page.setDefaultTimeout(kPatience);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   await page.setViewport({ width: 1280, height: 800 });
   await page.goto(url);
   await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);

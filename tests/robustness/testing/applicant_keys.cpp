@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "entry/testing/form_field_order.h"
+#include "divisions/divisions.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void ApplicantKeys::MoveTo(int selection) {
 }
 
 ApplicantKeys& ApplicantKeys::Apply(Division division, const std::vector<std::string>& answers) {
-  const std::vector<FormField> fields = FieldsOf(division);
+  const std::vector<Question> fields = QuestionsOf(division);
   if (answers.size() != fields.size()) throw std::invalid_argument("one answer for each field");
   MoveTo(division);
   record_.Division = division;

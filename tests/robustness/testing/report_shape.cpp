@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "entry/testing/form_field_order.h"
+#include "divisions/divisions.h"
 #include "output/testing/report_fixtures.h"
 #include "output/testing/report_text.h"
 
@@ -20,22 +20,7 @@ struct Line {
   std::optional<RecordSlot> answer{};
 };
 
-struct DivisionShape {
-  Division division;
-  std::string_view suffix;
-};
-
-constexpr DivisionShape kDivisions[] = {
-    {Artist, "-ART.APP"}, {Coders, "-CODE.APP"},        {Music, "-MUSIC.APP"},
-    {Lit, "-LIT.APP"},    {Distribution, "-DISTR.APP"}, {Courier, "-COUR.APP"},
-};
-
 constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
-
-const DivisionShape& ShapeOf(Division division) {
-  return *std::find_if(std::begin(kDivisions), std::end(kDivisions),
-                       [&](const DivisionShape& shape) { return shape.division == division; });
-}
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   while (text.ends_with(' ')) text.remove_suffix(1);
@@ -47,7 +32,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 // and answer, any other line is fixed text.
 std::vector<Line> ReadLayout(Division division) {
   const std::string report = ReportFixture(ReportFixtureFile(division));
-  const std::vector<FormField> fields = FieldsOf(division);
+  const std::vector<Question> fields = QuestionsOf(division);
   const std::vector<std::string> answers = ReportFixtureAnswers(division);
   std::vector<Line> lines;
   std::size_t next = 0;
@@ -133,22 +118,25 @@ std::string ExpectedReport(const ApplicationRecord& record) {
 }
 
 std::string ExpectedReportName(const ApplicationRecord& record) {
-  return NameForFile(record.Abbreviation.Text()) + std::string(ShapeOf(record.Division).suffix);
+  return NameForFile(record.Abbreviation.Text()) +
+         std::string(DescriptionOf(record.Division).fileSuffix);
 }
 
 std::vector<std::string> ReportProblems(std::string_view name, std::string_view bytes) {
-  const auto shape = std::find_if(std::begin(kDivisions), std::end(kDivisions),
-                                  [&](const DivisionShape& s) { return name.ends_with(s.suffix); });
-  if (shape == std::end(kDivisions)) return {"not a report's name: " + std::string(name)};
+  const auto divisions = Divisions();
+  const auto shape =
+      std::find_if(divisions.begin(), divisions.end(),
+                   [&](const DivisionDescription& d) { return name.ends_with(d.fileSuffix); });
+  if (shape == divisions.end()) return {"not a report's name: " + std::string(name)};
   std::vector<std::string> problems;
-  const std::string_view nameAbbreviation = name.substr(0, name.size() - shape->suffix.size());
+  const std::string_view nameAbbreviation = name.substr(0, name.size() - shape->fileSuffix.size());
   if (nameAbbreviation.size() > 2 ||
       nameAbbreviation.find_first_of(kNotInFileNames) != std::string_view::npos ||
       !std::all_of(nameAbbreviation.begin(), nameAbbreviation.end(), Typeable))
     problems.push_back("an unsafe name: " + std::string(name));
 
   const std::vector<std::string_view> lines = SplitLines(bytes, problems);
-  const std::vector<Line>& layout = Layout(shape->division);
+  const std::vector<Line>& layout = Layout(shape->number);
   if (lines.size() != layout.size()) {
     problems.push_back(std::to_string(lines.size()) + " lines, not " +
                        std::to_string(layout.size()));

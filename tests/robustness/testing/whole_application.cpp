@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/testing/form_field_order.h"
+#include "divisions/divisions.h"
 
 ApplicantKeys WholeApplication() {
   std::vector<std::string> answers;
-  for (const FormField& field : FieldsOf(Artist)) {
+  for (const Question& field : QuestionsOf(Artist)) {
     std::string answer = "Answer " + std::to_string(answers.size() + 1);
     answer.resize(std::min(answer.size(), static_cast<std::size_t>(field.width)));
     answers.push_back(answer.erase(answer.find_last_not_of(' ') + 1));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// What the console and the video control keep from one call to the next,
+// as a new process has it. The one instance is part of the process's state
+// (shell/process_state.h).
+struct DisplayState {
+  std::uint8_t textAttr = 0x07;
+  // The scan code of an extended key whose 0 ReadKeyCode has returned.
+  std::optional<std::uint8_t> pendingScanCode;
+  std::array<std::uint8_t, 768> fadeBuffer{};
+  std::uint16_t paletteLevel = 0;
+  // The shape HideCursor saved for ShowCursor to put back.
+  std::uint16_t savedCursorShape = 0;
+};
+
+extern DisplayState& Display;

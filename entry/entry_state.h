@@ -1,0 +1,21 @@
+#pragma once
+
+#include <bitset>
+#include <string>
+
+#include "entry/application.h"
+#include "entry/field.h"
+
+// What the forms keep for the whole run, as a new process has it. The one
+// instance is part of the process's state (shell/process_state.h).
+struct EntryState {
+  ApplicationRecord application;
+  bool fieldColours = true;
+  bool fieldUpperCase = false;
+  std::bitset<256> fieldCharset = DefaultFieldCharset();
+  // What a bulletin board told of its caller (OfferCallerDefaults).
+  std::string callerRealName;
+  std::string callerHandle;
+};
+
+extern EntryState& Entry;

@@ -1,0 +1,69 @@
+#include "hq/council/credentials.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace hq {
+namespace {
+
+void StartSodium() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  std::string hex(size * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), bytes, size);
+  hex.pop_back();
+  return hex;
+}
+
+}  // namespace
+
+std::string HashPassword(std::string_view password) {
+  StartSodium();
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    throw std::runtime_error("out of memory hashing the password");
+  return hash;
+}
+
+bool VerifyPassword(std::string_view hash, std::string_view password) {
+  StartSodium();
+  const std::string terminated(hash);
+  return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string NewToken() {
+  StartSodium();
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  return Hex(bytes, sizeof bytes);
+}
+
+std::string TokenHash(std::string_view token) {
+  StartSodium();
+  unsigned char hash[crypto_generichash_BYTES];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()),
+                     token.size(), nullptr, 0);
+  return std::string(reinterpret_cast<const char*>(hash), sizeof hash);
+}
+
+std::string CsrfToken(std::string_view sessionToken) {
+  StartSodium();
+  constexpr std::string_view kPurpose = "kestrion-hq council form";
+  unsigned char key[crypto_generichash_KEYBYTES];
+  crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(sessionToken.data()),
+                     sessionToken.size(), nullptr, 0);
+  unsigned char token[crypto_generichash_BYTES];
+  crypto_generichash(token, sizeof token, reinterpret_cast<const unsigned char*>(kPurpose.data()),
+                     kPurpose.size(), key, sizeof key);
+  return Hex(token, sizeof token);
+}
+
+bool SameSecret(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace hq

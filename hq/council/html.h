@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hq {
+
+// Text made safe to stand in HTML, in an element or a quoted attribute.
+std::string Html(std::string_view text);
+// Text made safe to stand in a URL's query.
+std::string UrlQuery(std::string_view text);
+
+}  // namespace hq

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hq/report/application.h"
+#include "hq/store/store.h"
+
+namespace hq {
+
+// The council's pages, rendered on the server: plain HTML and one style
+// sheet, no script. Every text from an application is escaped.
+
+std::string LoginPage(std::string_view message);
+
+struct ListView {
+  std::string member;
+  std::string csrf;
+  ListFilter filter;
+  std::map<int, std::int64_t> counts;
+  std::vector<Summary> rows;
+  std::int64_t older = 0;  // the id to list below for the next page, 0 for none
+};
+std::string ListPage(const ListView& view);
+
+struct ApplicationView {
+  std::string member;
+  std::string csrf;
+  Stored stored;
+  Application read;
+  std::string reportText;  // the report in UTF-8
+  std::vector<LogEntry> log;
+};
+std::string ApplicationPage(const ApplicationView& view);
+
+// A short page of its own for a refusal or a missing page.
+std::string MessagePage(std::string_view title, std::string_view message);
+
+extern const std::string_view kCouncilStyleSheet;
+
+}  // namespace hq

@@ -1,0 +1,152 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "hq/program/commands.h"
+#include "hq/store/sqlite.h"
+
+// kestrion-hq: the group's headquarters. Receives the applications, keeps
+// them, and serves the council's pages.
+
+namespace {
+
+std::string DefaultData() {
+  const char* data = std::getenv("KESTRION_HQ_DATA");
+  return data && *data ? data : "/var/lib/kestrion-hq";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "kestrion-hq: the kESTRiON headquarters, where applications are received, kept "
+      "and decided on"};
+  app.set_version_flag("--version", "kestrion-hq " KESTRION_VERSION);
+  app.require_subcommand(1);
+  std::string data = DefaultData();
+  auto dataOption = [&](CLI::App* command) {
+    command->add_option("--data", data,
+                        "the folder of the store (default $KESTRION_HQ_DATA, else "
+                        "/var/lib/kestrion-hq)");
+  };
+
+  hq::ServerSettings settings;
+  std::vector<std::filesystem::path> spools;
+  std::string onNew;
+  auto* serve = app.add_subcommand("serve", "receive applications and serve the council's pages");
+  dataOption(serve);
+  serve->add_option("--listen", settings.listen, "HOST:PORT to listen on (default 127.0.0.1:8080)");
+  serve->add_option("--page", settings.page, "the web page's build folder, served at /");
+  serve->add_option("--spool", spools, "a board's reports folder to watch (repeatable)");
+  serve->add_option("--on-new", onNew, "a shell command run for each new application");
+  serve->add_option("--rate", settings.rate,
+                    "submissions a minute from one address (default 10, 0 for no limit)");
+  serve->add_option("--proxy", settings.proxy,
+                    "the reverse proxy's address; its X-Forwarded-For is the client's");
+  serve->add_option("--max-report", settings.limits.reportBytes,
+                    "bytes of a report (default 16384)");
+  serve->add_option("--max-works", settings.limits.worksBytes,
+                    "bytes of the works in all (default 16777216)");
+  serve->add_option("--max-works-files", settings.limits.worksFiles, "works in one (default 20)");
+  serve->add_option("--connections", settings.connections, "open connections (default 64)");
+  serve->add_option("--connections-per-address", settings.perAddress,
+                    "open connections from one address (default 16)");
+  serve->add_option("--idle-timeout", settings.idleTimeout,
+                    "seconds a connection may send nothing (default 10)");
+  serve->add_option("--request-timeout", settings.requestTimeout,
+                    "seconds a request may take to arrive whole (default 30)");
+
+  std::string name;
+  auto* council = app.add_subcommand("council", "the council's members");
+  council->require_subcommand(1);
+  auto* councilAdd = council->add_subcommand(
+      "add",
+      "add a member, or give one a new password (read from standard input when it is not "
+      "a terminal, else asked twice)");
+  dataOption(councilAdd);
+  councilAdd->add_option("NAME", name, "the member's name")->required();
+  auto* councilRemove = council->add_subcommand("remove", "remove a member");
+  dataOption(councilRemove);
+  councilRemove->add_option("NAME", name, "the member's name")->required();
+
+  auto* node = app.add_subcommand("node", "the boards that send with kestrion-hq send");
+  node->require_subcommand(1);
+  auto* nodeAdd = node->add_subcommand("add", "add a board and print its token, once");
+  dataOption(nodeAdd);
+  nodeAdd->add_option("NAME", name, "the board's name")->required();
+  auto* nodeRemove = node->add_subcommand("remove", "remove a board and its token");
+  dataOption(nodeRemove);
+  nodeRemove->add_option("NAME", name, "the board's name")->required();
+
+  std::vector<std::filesystem::path> folders;
+  auto* import = app.add_subcommand("import",
+                                    "take the reports a door, the telnet service or "
+                                    "the terminal wrote");
+  dataOption(import);
+  import->add_option("DIR", folders, "a reports folder")->required();
+
+  std::optional<int> division;
+  std::string status;
+  bool json = false;
+  auto* list = app.add_subcommand("list", "list the applications, newest first");
+  dataOption(list);
+  list->add_option("--division", division, "only division N (1-6)")->check(CLI::Range(1, 6));
+  list->add_option("--status", status, "only status new, hold, accepted or rejected")
+      ->check(CLI::IsMember({"new", "hold", "accepted", "rejected"}));
+  list->add_flag("--json", json, "one JSON object a line");
+
+  std::int64_t id = 0;
+  auto* show = app.add_subcommand("show", "show one application");
+  dataOption(show);
+  show->add_option("ID", id, "the application's number")->required();
+  show->add_flag("--json", json, "as JSON");
+
+  bool csv = false;
+  auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
+  dataOption(exportCommand);
+  auto* format = exportCommand->add_option_group("format", "one of");
+  format->add_flag("--csv", csv, "as CSV: a row each, its fields");
+  format->add_flag("--json", json, "as JSON: an object a line, its report, works and log");
+  format->require_option(1);
+
+  std::vector<std::string> files;
+  auto* read =
+      app.add_subcommand("read", "read reports back into their fields, one JSON object a line");
+  read->add_option("FILE", files, "a report")->required();
+
+  std::string url;
+  std::string tokenFile;
+  auto* send =
+      app.add_subcommand("send",
+                         "send reports to a headquarters with this board's node token (from "
+                         "$KESTRION_HQ_TOKEN, or --token-file)");
+  send->add_option("--to", url, "the headquarters' URL")->required();
+  send->add_option("--token-file", tokenFile, "a file holding the node token");
+  send->add_option("FILE", files, "a report")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end well; a command line that is wrong, as any
+    // other refusal, with status 2.
+    return app.exit(error) == 0 ? 0 : 2;
+  }
+  try {
+    if (*serve) return hq::RunServe(data, settings, spools, onNew);
+    if (*councilAdd) return hq::RunCouncilAdd(data, name);
+    if (*councilRemove) return hq::RunCouncilRemove(data, name);
+    if (*nodeAdd) return hq::RunNodeAdd(data, name);
+    if (*nodeRemove) return hq::RunNodeRemove(data, name);
+    if (*import) return hq::RunImport(data, folders);
+    if (*list) return hq::RunList(data, division, status, json);
+    if (*show) return hq::RunShow(data, id, json);
+    if (*exportCommand) return hq::RunExport(data, csv);
+    if (*read) return hq::RunRead(files);
+    if (*send) return hq::RunSend(url, tokenFile, files);
+  } catch (const std::exception& error) {
+    std::cerr << "kestrion-hq: " << error.what() << "\n";
+    return 2;
+  }
+  return 2;
+}

@@ -1,0 +1,105 @@
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "hq/council/credentials.h"
+#include "hq/program/commands.h"
+
+namespace hq {
+namespace {
+
+// One line of the terminal, not shown as it is typed; the terminal's
+// settings as they were, after.
+std::string AskHidden(const char* prompt) {
+  std::cerr << prompt << std::flush;
+  termios before{};
+  tcgetattr(STDIN_FILENO, &before);
+  termios hidden = before;
+  hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+  std::string line;
+  std::getline(std::cin, line);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+  std::cerr << "\n";
+  return line;
+}
+
+std::optional<std::string> Password() {
+  if (!isatty(STDIN_FILENO)) {
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  const std::string first = AskHidden("Password: ");
+  if (AskHidden("The same again: ") != first) {
+    std::cerr << "kestrion-hq: the two passwords differ; nothing was changed\n";
+    return std::nullopt;
+  }
+  return first;
+}
+
+bool PlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// Says what a removal did; its status.
+int Removed(bool removed, const char* what, const std::string& name) {
+  if (!removed) {
+    std::cerr << "kestrion-hq: no " << what << " " << name << "\n";
+    return 2;
+  }
+  std::cout << "removed " << name << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
+  if (!PlainName(name)) {
+    std::cerr << "kestrion-hq: a member's name is 1 to 64 characters, no control characters\n";
+    return 2;
+  }
+  Store store(data);
+  const auto password = Password();
+  if (!password) return 2;
+  if (password->empty()) {
+    std::cerr << "kestrion-hq: an empty password is not taken; nothing was changed\n";
+    return 2;
+  }
+  const bool added = store.SetMember(name, HashPassword(*password));
+  std::cout << (added ? "added " : "new password for ") << name << "\n";
+  return 0;
+}
+
+int RunCouncilRemove(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  return Removed(store.RemoveMember(name), "member", name);
+}
+
+int RunNodeAdd(const std::filesystem::path& data, const std::string& name) {
+  if (!PlainName(name)) {
+    std::cerr << "kestrion-hq: a node's name is 1 to 64 characters, no control characters\n";
+    return 2;
+  }
+  Store store(data);
+  const std::string token = NewToken();
+  if (!store.AddNode(name, TokenHash(token))) {
+    std::cerr << "kestrion-hq: a node " << name << " is there already\n";
+    return 2;
+  }
+  // Shown this once: only its hash is kept.
+  std::cout << token << "\n";
+  return 0;
+}
+
+int RunNodeRemove(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  return Removed(store.RemoveNode(name), "node", name);
+}
+
+}  // namespace hq

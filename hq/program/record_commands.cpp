@@ -1,0 +1,194 @@
+#include <sodium.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "hq/boards/report_folder.h"
+#include "hq/program/commands.h"
+#include "hq/store/stored_json.h"
+
+namespace hq {
+namespace {
+
+constexpr const char* kSlots[] = {
+    "RealName",   "Abbreviation", "Handle",       "StreetAddress", "CityStateZipCountry",
+    "VoicePhone", "DataPhone",    "BirthdateAge", "Answer1",       "Answer2",
+    "Answer3",    "Answer4",      "Answer5",      "Answer6",       "Answer7",
+    "Answer8",    "Answer9",      "Answer10",     "Answer11",      "Answer12"};
+
+std::string Csv(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string Base64(const std::string& bytes) {
+  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  text.pop_back();
+  return text;
+}
+
+nlohmann::ordered_json LogJson(const std::vector<LogEntry>& log) {
+  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+  for (const LogEntry& entry : log)
+    entries.push_back(
+        {{"at", entry.at}, {"who", entry.who}, {"action", entry.action}, {"note", entry.note}});
+  return entries;
+}
+
+std::string From(const Origin& origin) {
+  return origin.detail.empty() ? origin.source : origin.source + " " + origin.detail;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+int RunImport(const std::filesystem::path& data,
+              const std::vector<std::filesystem::path>& folders) {
+  Store store(data);
+  int status = 0;
+  for (const auto& folder : folders) {
+    if (!std::filesystem::is_directory(folder)) {
+      std::cerr << "kestrion-hq: " << folder.string() << ": not a folder\n";
+      status = 2;
+      continue;
+    }
+    ReportFolder reports(store, folder);
+    std::cout << folder.string() << ": " << reports.Scan() << " new\n";
+  }
+  return status;
+}
+
+int RunList(const std::filesystem::path& data, std::optional<int> division,
+            const std::string& status, bool json) {
+  Store store(data);
+  ListFilter filter;
+  filter.division = division;
+  filter.status = ParseStatus(status);
+  for (const Summary& summary : store.List(filter)) {
+    if (json) {
+      if (const auto stored = store.Get(summary.id))
+        std::cout << StoredJson(*stored).dump() << "\n";
+    } else {
+      std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
+                << StatusName(summary.status) << "\t" << summary.name << "\t" << summary.handle
+                << "\t" << From(summary.origin) << "\n";
+    }
+  }
+  return 0;
+}
+
+int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
+  Store store(data);
+  const auto stored = store.Get(id);
+  if (!stored) {
+    std::cerr << "kestrion-hq: no application " << id << "\n";
+    return 2;
+  }
+  const auto log = store.Log(id);
+  if (json) {
+    auto object = StoredJson(*stored);
+    object["log"] = LogJson(log);
+    std::cout << object.dump() << "\n";
+    return 0;
+  }
+  const Summary& summary = stored->summary;
+  const auto read = ReadApplication(stored->report);
+  const auto* application = std::get_if<Application>(&read);
+  std::cout << "No. " << id << ", " << (application ? application->divisionName : "?") << ", "
+            << StatusName(summary.status) << "\nreceived " << summary.received << " from "
+            << From(summary.origin) << "\n"
+            << summary.reportName;
+  if (!summary.packetName.empty())
+    std::cout << ", packet " << summary.packetName << " with " << summary.works << " works";
+  std::cout << "\n\n";
+  if (application) {
+    for (const Answer& answer : application->answers) {
+      // A continuation line of the form has no label of its own.
+      const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
+      std::cout << (label.empty() ? "  " : label + " ") << answer.text << "\n";
+    }
+  }
+  std::cout << "\n";
+  for (const LogEntry& entry : log) {
+    std::cout << entry.at << "  " << entry.who << "  " << entry.action;
+    if (!entry.note.empty()) std::cout << "  " << entry.note;
+    std::cout << "\n";
+  }
+  return 0;
+}
+
+int RunExport(const std::filesystem::path& data, bool csv) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  Store store(data);
+  auto summaries = store.List({});
+  std::reverse(summaries.begin(), summaries.end());
+  if (csv) {
+    std::cout << "id,division,status,received,source,source_detail";
+    for (const char* slot : kSlots) std::cout << "," << slot;
+    std::cout << "\r\n";
+  }
+  for (const Summary& summary : summaries) {
+    const auto stored = store.Get(summary.id);
+    if (!stored) continue;
+    if (csv) {
+      std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status) << ","
+                << summary.received << "," << Csv(summary.origin.source) << ","
+                << Csv(summary.origin.detail);
+      for (const char* slot : kSlots) {
+        const auto field = stored->fields.find(slot);
+        std::cout << "," << (field == stored->fields.end() ? "" : Csv(field->get<std::string>()));
+      }
+      std::cout << "\r\n";
+    } else {
+      auto object = StoredJson(*stored);
+      object["report_name"] = summary.reportName;
+      object["report"] = Base64(stored->report);
+      nlohmann::ordered_json works = nlohmann::ordered_json::array();
+      for (const Work& work : store.Works(summary.id))
+        works.push_back({{"name", work.name}, {"bytes", Base64(work.bytes)}});
+      object["works"] = works;
+      object["log"] = LogJson(store.Log(summary.id));
+      std::cout << object.dump() << "\n";
+    }
+  }
+  return 0;
+}
+
+int RunRead(const std::vector<std::string>& files) {
+  int status = 0;
+  for (const std::string& file : files) {
+    const auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+      std::cerr << file << ": cannot be read\n";
+      status = 2;
+      continue;
+    }
+    auto read = ReadApplication(*bytes);
+    if (const auto* notReport = std::get_if<NotAReport>(&read)) {
+      std::cerr << file << ": " << notReport->message << "\n";
+      status = 2;
+      continue;
+    }
+    nlohmann::ordered_json object = {{"file", file}};
+    object.update(ApplicationJson(std::get<Application>(read)));
+    std::cout << object.dump() << "\n";
+  }
+  return status;
+}
+
+}  // namespace hq

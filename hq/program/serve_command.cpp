@@ -1,0 +1,53 @@
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "hq/boards/notifier.h"
+#include "hq/boards/spool_watch.h"
+#include "hq/program/commands.h"
+#include "hq/server/http_server.h"
+
+namespace hq {
+
+int RunServe(const std::filesystem::path& data, ServerSettings settings,
+             const std::vector<std::filesystem::path>& spools, const std::string& onNew) {
+  // The signals that end the server are taken by sigwait below, in every
+  // thread; a client that hangs up is not a signal.
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  Store store(data);
+  std::unique_ptr<Notifier> notifier;
+  if (!onNew.empty()) notifier = std::make_unique<Notifier>(store, onNew);
+  auto tell = [&notifier](std::int64_t id) {
+    if (notifier) notifier->Tell(id);
+  };
+  settings.onNew = tell;
+  Headquarters headquarters(store, settings);
+  HttpServer server(headquarters);
+
+  std::vector<std::unique_ptr<ReportFolder>> folders;
+  for (const auto& spool : spools) {
+    if (!std::filesystem::is_directory(spool))
+      throw std::runtime_error(spool.string() + ": not a folder");
+    folders.push_back(std::make_unique<ReportFolder>(store, spool, tell));
+  }
+  std::unique_ptr<SpoolWatch> watch;
+  if (!folders.empty()) watch = std::make_unique<SpoolWatch>(std::move(folders));
+
+  const auto colon = settings.listen.rfind(':');
+  // On standard output, for whatever started the server on port 0.
+  std::cout << "kestrion-hq: listening on http://" << settings.listen.substr(0, colon) << ":"
+            << server.port() << "/" << std::endl;
+  int signal = 0;
+  sigwait(&ending, &signal);
+  std::cerr << "kestrion-hq: stopped by " << strsignal(signal) << std::endl;
+  return 0;
+}
+
+}  // namespace hq

@@ -1,0 +1,134 @@
+#include <sys/mount.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "hq/store/store.h"
+#include "hq/testing/hq_server.h"
+#include "hq/testing/http_client.h"
+#include "hq/testing/reports.h"
+#include "hq/testing/scratch_folder.h"
+
+namespace hq {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Http;
+using testing::SampleReport;
+
+constexpr const char* kReportType = "Content-Type: text/plain; charset=IBM437";
+
+std::int64_t IdOf(const testing::HttpAnswer& answer) {
+  const auto json = nlohmann::json::parse(answer.body, nullptr, false);
+  return json.is_object() && json.contains("id") ? json["id"].get<std::int64_t>() : 0;
+}
+
+// The report sent by client `client` as its `n`th: each one different.
+std::string FloodReport(int client, int n) {
+  return SampleReport(static_cast<Division>(1 + (client + n) % 6),
+                      "c" + std::to_string(client) + " n" + std::to_string(n));
+}
+
+TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
+  testing::ScratchFolder data;
+  auto server =
+      std::make_unique<testing::HqServer>(data.path(), std::vector<std::string>{"--rate", "0"});
+  const std::string intake = server->url() + "/api/applications";
+  std::mutex mutex;
+  std::map<std::int64_t, std::string> answered;
+  std::atomic<bool> killed = false;
+  std::vector<std::thread> clients;
+  for (int client = 0; client < 16; ++client) {
+    clients.emplace_back([&, client] {
+      for (int n = 0; !killed; ++n) {
+        const std::string report = FloodReport(client, n);
+        const auto answer = Http("POST", intake, {kReportType}, report);
+        if (answer.status != 201) continue;
+        const std::lock_guard lock(mutex);
+        answered[IdOf(answer)] = report;
+      }
+    });
+  }
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::lock_guard lock(mutex);
+    if (answered.size() >= 200) break;
+  }
+  EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
+  killed = true;
+  for (auto& client : clients) client.join();
+  ASSERT_GE(answered.size(), 10u);
+
+  // Started again on the same folder: every answered one, whole.
+  server = std::make_unique<testing::HqServer>(data.path());
+  Store store(data.path());
+  for (const auto& [id, report] : answered) {
+    const auto stored = store.Get(id);
+    ASSERT_TRUE(stored) << id;
+    EXPECT_EQ(stored->report, report) << id;
+  }
+  // And none half: whatever else was kept reads as a whole report.
+  for (const auto& summary : store.List({})) {
+    const auto stored = store.Get(summary.id);
+    EXPECT_TRUE(std::holds_alternative<Application>(ReadApplication(stored->report))) << summary.id;
+    EXPECT_EQ(store.Log(summary.id).size(), 1u);
+  }
+}
+
+// Fills the file system at `folder` to its last byte.
+void FillUp(const fs::path& folder) {
+  std::ofstream filler(folder / "FILLER", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), block.size())) filler.flush();
+  std::ofstream last(folder / "FILLER2", std::ios::binary);
+  while (last.put('f')) last.flush();
+}
+
+TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
+  testing::ScratchFolder root;
+  const fs::path data = root.path() / "data";
+  fs::create_directory(data);
+  ASSERT_EQ(::mount("tmpfs", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m"), 0)
+      << "cannot mount a small file system here: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data};
+  {
+    testing::HqServer server(data, {"--rate", "0", "--max-works", "4000000"});
+    const std::string intake = server.url() + "/api/applications";
+    std::map<std::int64_t, std::string> kept;
+    for (int n = 0; n < 5; ++n) {
+      const std::string report = FloodReport(0, n);
+      const auto answer = Http("POST", intake, {kReportType}, report);
+      ASSERT_EQ(answer.status, 201) << answer.body;
+      kept[IdOf(answer)] = report;
+    }
+    FillUp(data);
+    const auto [body, type] = testing::MultipartBody(
+        {{"report", "", SampleReport(Artist)}, {"works", "big.png", std::string(1 << 20, 'w')}});
+    const auto full = Http("POST", intake, {type}, body);
+    EXPECT_EQ(full.status, 507) << full.body;
+    EXPECT_NE(full.body.find("\"error\""), std::string::npos);
+
+    Store store(data);
+    EXPECT_EQ(store.List({}).size(), kept.size());
+    for (const auto& [id, report] : kept) EXPECT_EQ(store.Get(id)->report, report) << id;
+
+    // Room again: taken again.
+    fs::remove(data / "FILLER");
+    fs::remove(data / "FILLER2");
+    EXPECT_EQ(Http("POST", intake, {type}, body).status, 201);
+    EXPECT_EQ(server.Stop(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace hq

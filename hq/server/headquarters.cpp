@@ -1,0 +1,33 @@
+#include "hq/server/headquarters.h"
+
+namespace hq {
+
+Headquarters::Headquarters(Store& store, ServerSettings settings)
+    : store_(store), settings_(std::move(settings)), rate_(settings_.rate) {
+  if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
+}
+
+std::size_t Headquarters::MaxBody(const std::string& path) const {
+  return path == "/api/applications" ? MaxBodyBytes(settings_.limits) : 64 * 1024;
+}
+
+Response Headquarters::Handle(const Request& request) {
+  Response response;
+  if (request.path == "/api/applications") {
+    response = request.method == "POST" ? Intake(request) : JsonError(405, "send with POST");
+  } else if (request.path == "/api/hq") {
+    response = request.method == "GET" || request.method == "HEAD" ? Status()
+                                                                   : JsonError(405, "ask with GET");
+  } else if (request.path == "/council" || request.path.starts_with("/council/")) {
+    response = Council(request);
+  } else if (auto page = page_.Serve(request.path);
+             page && (request.method == "GET" || request.method == "HEAD")) {
+    response = std::move(*page);
+  } else {
+    response = {404, "text/plain; charset=utf-8", "Not found\n", {}};
+  }
+  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  return response;
+}
+
+}  // namespace hq

@@ -1,0 +1,252 @@
+#include "hq/server/http_server.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace hq {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One request being received.
+struct Exchange {
+  std::string body;
+  std::size_t limit = 0;
+  // A body without a length that grew over the limit: the rest is read and
+  // dropped, and the refusal sent at its end, as libmicrohttpd answers only
+  // then (the request timeout bounds how long that takes).
+  bool tooLarge = false;
+  Clock::time_point started = Clock::now();
+};
+
+MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
+  auto& values = *static_cast<std::map<std::string, std::string>*>(into);
+  std::string name(key);
+  values.emplace(std::move(name), value ? value : "");
+  return MHD_YES;
+}
+
+MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char* value) {
+  auto& values = *static_cast<std::map<std::string, std::string>*>(into);
+  std::string name(key);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  // A header sent twice: the last, as a proxy appends its own.
+  values[name] = value ? value : "";
+  return MHD_YES;
+}
+
+std::string PeerAddress(MHD_Connection* connection) {
+  const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "";
+  char host[NI_MAXHOST] = "";
+  const socklen_t size =
+      info->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+  getnameinfo(info->client_addr, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
+  return host;
+}
+
+// The last address of X-Forwarded-For: the one the proxy itself appended.
+std::string ForwardedAddress(const std::string& header) {
+  const auto comma = header.rfind(',');
+  std::string address = header.substr(comma == std::string::npos ? 0 : comma + 1);
+  const auto first = address.find_first_not_of(' ');
+  const auto last = address.find_last_not_of(' ');
+  return first == std::string::npos ? "" : address.substr(first, last - first + 1);
+}
+
+Response TooLarge(std::size_t limit) {
+  return JsonError(413, "the request is larger than " + std::to_string(limit) + " bytes");
+}
+
+MHD_Result Send(MHD_Connection* connection, const Response& response) {
+  MHD_Response* reply = MHD_create_response_from_buffer(
+      response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!reply) return MHD_NO;
+  if (!response.contentType.empty())
+    MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+  for (const auto& [name, value] : response.headers)
+    MHD_add_response_header(reply, name.c_str(), value.c_str());
+  const MHD_Result queued = MHD_queue_response(connection, response.status, reply);
+  MHD_destroy_response(reply);
+  return queued;
+}
+
+Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* url,
+                    const char* method, Exchange& exchange) {
+  Request request;
+  request.method = method;
+  request.path = url;
+  request.body = std::move(exchange.body);
+  MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, Collect, &request.query);
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectHeader, &request.headers);
+  request.address = PeerAddress(connection);
+  const std::string& proxy = server.headquarters().settings().proxy;
+  if (!proxy.empty() && request.address == proxy) {
+    request.address = ForwardedAddress(request.Header("x-forwarded-for"));
+    request.overTls = request.Header("x-forwarded-proto") == "https";
+  }
+  return request;
+}
+
+MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
+                         const char* method, const char*, const char* upload, size_t* uploadSize,
+                         void** context) {
+  auto& server = *static_cast<HttpServer*>(self);
+  const auto& settings = server.headquarters().settings();
+  auto* exchange = static_cast<Exchange*>(*context);
+  if (!exchange) {
+    exchange = new Exchange;
+    *context = exchange;
+    exchange->limit = server.headquarters().MaxBody(url);
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
+      return Send(connection, TooLarge(exchange->limit));
+    return MHD_YES;
+  }
+  if (*uploadSize) {
+    if (Clock::now() - exchange->started > std::chrono::seconds(settings.requestTimeout))
+      return MHD_NO;
+    if (exchange->tooLarge || exchange->body.size() + *uploadSize > exchange->limit) {
+      exchange->tooLarge = true;
+      exchange->body.clear();
+      exchange->body.shrink_to_fit();
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    exchange->body.append(upload, *uploadSize);
+    *uploadSize = 0;
+    return MHD_YES;
+  }
+  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
+  Response response;
+  try {
+    response =
+        server.headquarters().Handle(ReadRequest(server, connection, url, method, *exchange));
+  } catch (const StoreError& error) {
+    response = error.full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
+                            : JsonError(500, "the store failed");
+  } catch (const std::exception&) {
+    response = JsonError(500, "the request could not be answered");
+  }
+  if (std::strcmp(method, "HEAD") == 0) response.body.clear();
+  return Send(connection, response);
+}
+
+void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+  delete static_cast<Exchange*>(*context);
+  *context = nullptr;
+}
+
+void Notified(void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+  auto& server = *static_cast<HttpServer*>(self);
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    server.Opened(connection, info ? info->connect_fd : -1);
+  } else {
+    server.Closed(connection);
+  }
+}
+
+void CompletedAndNoted(void* self, MHD_Connection* connection, void** context,
+                       MHD_RequestTerminationCode code) {
+  Completed(self, connection, context, code);
+  static_cast<HttpServer*>(self)->RequestDone(connection);
+}
+
+// HOST:PORT or [HOST]:PORT, numeric.
+sockaddr_storage ListenAddress(const std::string& listen) {
+  const auto colon = listen.rfind(':');
+  if (colon == std::string::npos) throw std::runtime_error(listen + ": not HOST:PORT");
+  std::string host = listen.substr(0, colon);
+  const std::string port = listen.substr(colon + 1);
+  if (port.empty() || port.size() > 5 ||
+      port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) > 65535)
+    throw std::runtime_error(listen + ": the port is not 0 to 65535");
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  addrinfo hints{};
+  hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+    throw std::runtime_error(listen + ": not a numeric address and port");
+  sockaddr_storage address{};
+  std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+  freeaddrinfo(found);
+  return address;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
+  const ServerSettings& settings = headquarters.settings();
+  sockaddr_storage address = ListenAddress(settings.listen);
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG;
+  if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
+  // Behind a proxy every request comes from its one address.
+  const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
+  daemon_ = MHD_start_daemon(
+      flags, 0, nullptr, nullptr, AnswerRequest, this, MHD_OPTION_SOCK_ADDR, &address,
+      MHD_OPTION_THREAD_POOL_SIZE, settings.threads, MHD_OPTION_CONNECTION_LIMIT,
+      settings.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress,
+      MHD_OPTION_CONNECTION_TIMEOUT, settings.idleTimeout, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      static_cast<size_t>(64 * 1024), MHD_OPTION_NOTIFY_COMPLETED, CompletedAndNoted, this,
+      MHD_OPTION_NOTIFY_CONNECTION, Notified, this, MHD_OPTION_END);
+  if (!daemon_) throw std::runtime_error(settings.listen + ": cannot listen there");
+  const auto* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  port_ = info ? info->port : 0;
+  watcher_ = std::thread(&HttpServer::WatchSlowClients, this);
+}
+
+HttpServer::~HttpServer() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stop_.notify_all();
+  watcher_.join();
+  MHD_stop_daemon(daemon_);
+}
+
+void HttpServer::Opened(MHD_Connection* connection, int socket) {
+  const std::lock_guard lock(mutex_);
+  open_[connection] = {socket, Clock::now()};
+}
+
+void HttpServer::Closed(MHD_Connection* connection) {
+  const std::lock_guard lock(mutex_);
+  open_.erase(connection);
+}
+
+void HttpServer::RequestDone(MHD_Connection* connection) {
+  // The next request on the connection has its own time.
+  const std::lock_guard lock(mutex_);
+  if (const auto found = open_.find(connection); found != open_.end())
+    found->second.since = Clock::now();
+}
+
+void HttpServer::WatchSlowClients() {
+  const auto limit = std::chrono::seconds(headquarters_.settings().requestTimeout);
+  std::unique_lock lock(mutex_);
+  while (!stop_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
+    const auto now = Clock::now();
+    for (auto& [connection, open] : open_) {
+      // Shut down, not closed: libmicrohttpd sees the end and closes it
+      // itself, and the socket cannot be another's meanwhile.
+      if (open.socket >= 0 && now - open.since > limit) {
+        ::shutdown(open.socket, SHUT_RDWR);
+        open.socket = -1;
+      }
+    }
+  }
+}
+
+}  // namespace hq

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "hq/server/headquarters.h"
+
+struct MHD_Daemon;
+struct MHD_Connection;
+
+namespace hq {
+
+// The headquarters served over HTTP by GNU libmicrohttpd: a pool of
+// threads, limits on connections (in all and from one address), on header
+// memory and on each body, and two timeouts: an idle connection is closed
+// by libmicrohttpd, and one whose request has not come whole within the
+// request timeout, however it trickles, is cut off here.
+class HttpServer {
+ public:
+  explicit HttpServer(Headquarters& headquarters);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  std::uint16_t port() const { return port_; }
+
+  // For libmicrohttpd's callbacks.
+  Headquarters& headquarters() { return headquarters_; }
+  void Opened(MHD_Connection* connection, int socket);
+  void Closed(MHD_Connection* connection);
+  void RequestDone(MHD_Connection* connection);
+
+ private:
+  void WatchSlowClients();
+
+  Headquarters& headquarters_;
+  MHD_Daemon* daemon_ = nullptr;
+  std::uint16_t port_ = 0;
+
+  struct Open {
+    int socket;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::map<MHD_Connection*, Open> open_;
+  std::thread watcher_;
+};
+
+}  // namespace hq

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "hq/server/http.h"
+
+namespace hq {
+
+// The applicant's page, a build folder served at /. The folder's regular
+// files are listed once at start; a request names one of them or nothing,
+// so no name from a request reaches a path.
+class PageFiles {
+ public:
+  PageFiles() = default;
+  explicit PageFiles(const std::filesystem::path& folder);
+  bool empty() const { return files_.empty(); }
+  std::optional<Response> Serve(const std::string& path) const;
+
+ private:
+  std::map<std::string, std::filesystem::path> files_;
+};
+
+}  // namespace hq

@@ -1,0 +1,94 @@
+#include "hq/store/schema.h"
+
+#include <array>
+#include <string>
+
+namespace hq {
+namespace {
+
+// Each step takes the schema from its index to the next version. A step,
+// once released, is never changed: a new one is added.
+constexpr std::array kSteps = {
+    R"sql(
+CREATE TABLE applications (
+  id INTEGER PRIMARY KEY,
+  division INTEGER NOT NULL CHECK (division BETWEEN 1 AND 6),
+  name TEXT NOT NULL,
+  handle TEXT NOT NULL,
+  report_name TEXT NOT NULL,
+  packet_name TEXT NOT NULL,
+  report BLOB NOT NULL,
+  fields TEXT NOT NULL,
+  source TEXT NOT NULL CHECK (source IN ('page', 'door', 'telnet', 'import', 'node')),
+  source_detail TEXT NOT NULL,
+  received TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'new' CHECK (status IN ('new', 'hold', 'accepted', 'rejected')),
+  file_key TEXT UNIQUE
+);
+CREATE INDEX applications_by_division ON applications (division, id);
+CREATE TABLE works (
+  application_id INTEGER NOT NULL REFERENCES applications (id),
+  ordinal INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  PRIMARY KEY (application_id, ordinal)
+);
+CREATE TABLE log (
+  id INTEGER PRIMARY KEY,
+  application_id INTEGER NOT NULL REFERENCES applications (id),
+  at TEXT NOT NULL,
+  who TEXT NOT NULL,
+  action TEXT NOT NULL,
+  note TEXT NOT NULL
+);
+CREATE INDEX log_by_application ON log (application_id, id);
+CREATE TRIGGER log_is_append_only_update BEFORE UPDATE ON log
+  BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER log_is_append_only_delete BEFORE DELETE ON log
+  BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER reports_are_kept_update BEFORE UPDATE OF division, report, fields, received, source,
+  source_detail, file_key ON applications
+  BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
+CREATE TRIGGER reports_are_kept_delete BEFORE DELETE ON applications
+  BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
+CREATE TABLE council (
+  name TEXT PRIMARY KEY,
+  password_hash TEXT NOT NULL,
+  added TEXT NOT NULL
+);
+CREATE TABLE sessions (
+  token_hash BLOB PRIMARY KEY,
+  member TEXT NOT NULL REFERENCES council (name) ON DELETE CASCADE ON UPDATE CASCADE,
+  expires INTEGER NOT NULL
+);
+CREATE TABLE nodes (
+  name TEXT PRIMARY KEY,
+  token_hash BLOB NOT NULL UNIQUE,
+  added TEXT NOT NULL
+);
+)sql",
+};
+
+}  // namespace
+
+int SchemaVersion() {
+  return static_cast<int>(kSteps.size());
+}
+
+void MigrateSchema(Database& db) {
+  Transaction transaction(db);
+  Statement version(db, "PRAGMA user_version");
+  version.Step();
+  const auto found = version.Integer(0);
+  if (found > SchemaVersion()) {
+    throw StoreError("the database is of a newer kestrion-hq (schema " + std::to_string(found) +
+                         ", this one knows " + std::to_string(SchemaVersion()) + ")",
+                     SQLITE_ERROR);
+  }
+  for (auto step = found; step < SchemaVersion(); ++step) db.Execute(kSteps[step]);
+  if (found != SchemaVersion())
+    db.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion())).c_str());
+  transaction.Commit();
+}
+
+}  // namespace hq

@@ -1,0 +1,336 @@
+#include "hq/store/store.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <ctime>
+
+#include "hq/store/schema.h"
+
+namespace hq {
+namespace {
+
+constexpr std::array<std::string_view, 4> kStatusNames = {"new", "hold", "accepted", "rejected"};
+
+std::string DatabasePath(const std::filesystem::path& dir) {
+  // The council's data is personal: the folder and its files are the
+  // owner's alone.
+  std::filesystem::create_directories(dir);
+  ::chmod(dir.c_str(), 0700);
+  return (dir / "kestrion-hq.sqlite3").string();
+}
+
+// LIKE's own characters in a search are taken as themselves.
+std::string LikePattern(std::string_view search) {
+  std::string pattern = "%";
+  for (const char c : search) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
+// The WHERE clause of a filter, its values bound from index 1.
+struct Where {
+  std::string sql;
+  void BindTo(Statement& statement, const ListFilter& filter) const {
+    int index = 1;
+    if (filter.division) statement.Bind(index++, std::int64_t{*filter.division});
+    if (filter.status) statement.Bind(index++, StatusName(*filter.status));
+    if (!filter.search.empty()) {
+      const auto pattern = LikePattern(filter.search);
+      statement.Bind(index++, pattern);
+      statement.Bind(index++, pattern);
+    }
+    if (filter.before > 0) statement.Bind(index++, filter.before);
+  }
+};
+
+Where WhereOf(const ListFilter& filter) {
+  std::string sql = " WHERE 1";
+  if (filter.division) sql += " AND division = ?";
+  if (filter.status) sql += " AND status = ?";
+  if (!filter.search.empty()) sql += " AND (name LIKE ? ESCAPE '\\' OR handle LIKE ? ESCAPE '\\')";
+  if (filter.before > 0) sql += " AND id < ?";
+  return {sql};
+}
+
+constexpr const char* kSummaryColumns =
+    "SELECT id, division, status, received, source, source_detail, name, handle, report_name, "
+    "packet_name, (SELECT count(*) FROM works WHERE application_id = id)";
+
+Summary SummaryOf(const Statement& row) {
+  Summary summary;
+  summary.id = row.Integer(0);
+  summary.division = static_cast<int>(row.Integer(1));
+  summary.status = ParseStatus(row.Text(2)).value_or(Status::New);
+  summary.received = row.Text(3);
+  summary.origin = {row.Text(4), row.Text(5)};
+  summary.name = row.Text(6);
+  summary.handle = row.Text(7);
+  summary.reportName = row.Text(8);
+  summary.packetName = row.Text(9);
+  summary.works = row.Integer(10);
+  return summary;
+}
+
+void AddLog(Database& db, std::int64_t id, std::string_view who, std::string_view action,
+            std::string_view note) {
+  Statement(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, ?)")
+      .Bind(1, id)
+      .Bind(2, TimeNow())
+      .Bind(3, who)
+      .Bind(4, action)
+      .Bind(5, note)
+      .Run();
+}
+
+bool Exists(Database& db, std::int64_t id) {
+  Statement statement(db, "SELECT 1 FROM applications WHERE id = ?");
+  statement.Bind(1, id);
+  return statement.Step();
+}
+
+}  // namespace
+
+std::string_view StatusName(Status status) {
+  return kStatusNames[static_cast<int>(status)];
+}
+
+std::optional<Status> ParseStatus(std::string_view name) {
+  for (std::size_t i = 0; i < kStatusNames.size(); ++i)
+    if (kStatusNames[i] == name) return static_cast<Status>(i);
+  return std::nullopt;
+}
+
+std::string TimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%FT%TZ", &utc);
+  return text;
+}
+
+Store::Store(const std::filesystem::path& dir) : db_(DatabasePath(dir)) {
+  db_.Execute("PRAGMA journal_mode = WAL");
+  // WAL's default (NORMAL) may lose the last commits in a power cut; an
+  // application is answered as received only once it is on the disk.
+  db_.Execute("PRAGMA synchronous = FULL");
+  db_.Execute("PRAGMA foreign_keys = ON");
+  MigrateSchema(db_);
+}
+
+std::optional<std::int64_t> Store::Add(const NewApplication& added) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  if (!added.fileKey.empty()) {
+    Statement seen(db_, "SELECT 1 FROM applications WHERE file_key = ?");
+    seen.Bind(1, added.fileKey);
+    if (seen.Step()) return std::nullopt;
+  }
+  const Application& application = added.application;
+  Statement insert(db_,
+                   "INSERT INTO applications (division, name, handle, report_name, packet_name, "
+                   "report, fields, source, source_detail, received, file_key) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.Bind(1, std::int64_t{application.division})
+      .Bind(2, application.Text("RealName"))
+      .Bind(3, application.Text("Handle"))
+      .Bind(4, application.reportName)
+      .Bind(5, application.packetName)
+      .BindBlob(6, added.report)
+      .Bind(7, ApplicationJson(application)["fields"].dump())
+      .Bind(8, added.origin.source)
+      .Bind(9, added.origin.detail)
+      .Bind(10, TimeNow());
+  if (added.fileKey.empty())
+    insert.BindNull(11);
+  else
+    insert.Bind(11, added.fileKey);
+  insert.Run();
+  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
+  std::int64_t ordinal = 0;
+  for (const Work& work : added.works) {
+    Statement(db_, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)")
+        .Bind(1, id)
+        .Bind(2, ++ordinal)
+        .Bind(3, work.name)
+        .BindBlob(4, work.bytes)
+        .Run();
+  }
+  AddLog(db_, id,
+         added.origin.detail.empty() ? added.origin.source
+                                     : added.origin.source + " " + added.origin.detail,
+         "received", "");
+  transaction.Commit();
+  return id;
+}
+
+std::vector<Summary> Store::List(const ListFilter& filter) {
+  const std::lock_guard lock(mutex_);
+  const Where where = WhereOf(filter);
+  Statement statement(db_, (kSummaryColumns + std::string(" FROM applications") + where.sql +
+                            " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
+                               .c_str());
+  where.BindTo(statement, filter);
+  std::vector<Summary> found;
+  while (statement.Step()) found.push_back(SummaryOf(statement));
+  return found;
+}
+
+std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
+  const std::lock_guard lock(mutex_);
+  ListFilter all = filter;
+  all.division.reset();
+  all.before = 0;
+  const Where where = WhereOf(all);
+  Statement statement(
+      db_,
+      ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
+  where.BindTo(statement, all);
+  std::map<int, std::int64_t> counts;
+  for (int division = 1; division <= 6; ++division) counts[division] = 0;
+  while (statement.Step()) counts[static_cast<int>(statement.Integer(0))] = statement.Integer(1);
+  return counts;
+}
+
+std::optional<Stored> Store::Get(std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(
+      db_,
+      (std::string(kSummaryColumns) + ", report, fields FROM applications WHERE id = ?").c_str());
+  statement.Bind(1, id);
+  if (!statement.Step()) return std::nullopt;
+  return Stored{SummaryOf(statement), statement.Blob(11),
+                nlohmann::ordered_json::parse(statement.Text(12))};
+}
+
+std::vector<Work> Store::Works(std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_,
+                      "SELECT name, bytes FROM works WHERE application_id = ? ORDER BY ordinal");
+  statement.Bind(1, id);
+  std::vector<Work> works;
+  while (statement.Step()) works.push_back({statement.Text(0), statement.Blob(1)});
+  return works;
+}
+
+std::vector<LogEntry> Store::Log(std::int64_t id) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_,
+                      "SELECT at, who, action, note FROM log WHERE application_id = ? ORDER BY id");
+  statement.Bind(1, id);
+  std::vector<LogEntry> log;
+  while (statement.Step())
+    log.push_back({statement.Text(0), statement.Text(1), statement.Text(2), statement.Text(3)});
+  return log;
+}
+
+bool Store::Decide(std::int64_t id, Status status, std::string_view who, std::string_view note) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  if (!Exists(db_, id)) return false;
+  Statement(db_, "UPDATE applications SET status = ? WHERE id = ?")
+      .Bind(1, StatusName(status))
+      .Bind(2, id)
+      .Run();
+  AddLog(db_, id, who, StatusName(status), note);
+  transaction.Commit();
+  return true;
+}
+
+bool Store::AddNote(std::int64_t id, std::string_view who, std::string_view note) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  if (!Exists(db_, id)) return false;
+  AddLog(db_, id, who, "note", note);
+  transaction.Commit();
+  return true;
+}
+
+bool Store::SetMember(std::string_view name, std::string_view passwordHash) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement update(db_, "UPDATE council SET password_hash = ? WHERE name = ?");
+  update.Bind(1, passwordHash).Bind(2, name).Run();
+  const bool added = sqlite3_changes(db_.get()) == 0;
+  if (added) {
+    Statement(db_, "INSERT INTO council (name, password_hash, added) VALUES (?, ?, ?)")
+        .Bind(1, name)
+        .Bind(2, passwordHash)
+        .Bind(3, TimeNow())
+        .Run();
+  } else {
+    // A new password ends the sessions opened with the old one.
+    Statement(db_, "DELETE FROM sessions WHERE member = ?").Bind(1, name).Run();
+  }
+  transaction.Commit();
+  return added;
+}
+
+bool Store::RemoveMember(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM council WHERE name = ?").Bind(1, name).Run();
+  return sqlite3_changes(db_.get()) > 0;
+}
+
+std::optional<std::string> Store::MemberHash(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT password_hash FROM council WHERE name = ?");
+  statement.Bind(1, name);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Text(0);
+}
+
+void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
+                       std::int64_t expires) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement(db_, "DELETE FROM sessions WHERE expires <= ?").Bind(1, now).Run();
+  Statement(db_, "INSERT INTO sessions (token_hash, member, expires) VALUES (?, ?, ?)")
+      .BindBlob(1, tokenHash)
+      .Bind(2, member)
+      .Bind(3, expires)
+      .Run();
+  transaction.Commit();
+}
+
+std::optional<std::string> Store::SessionMember(std::string_view tokenHash, std::int64_t now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT member FROM sessions WHERE token_hash = ? AND expires > ?");
+  statement.BindBlob(1, tokenHash).Bind(2, now);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Text(0);
+}
+
+void Store::RemoveSession(std::string_view tokenHash) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM sessions WHERE token_hash = ?").BindBlob(1, tokenHash).Run();
+}
+
+bool Store::AddNode(std::string_view name, std::string_view tokenHash) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "INSERT OR IGNORE INTO nodes (name, token_hash, added) VALUES (?, ?, ?)")
+      .Bind(1, name)
+      .BindBlob(2, tokenHash)
+      .Bind(3, TimeNow())
+      .Run();
+  return sqlite3_changes(db_.get()) > 0;
+}
+
+bool Store::RemoveNode(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM nodes WHERE name = ?").Bind(1, name).Run();
+  return sqlite3_changes(db_.get()) > 0;
+}
+
+std::optional<std::string> Store::NodeByToken(std::string_view tokenHash) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT name FROM nodes WHERE token_hash = ?");
+  statement.BindBlob(1, tokenHash);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Text(0);
+}
+
+}  // namespace hq

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hq/report/application.h"
+#include "hq/store/sqlite.h"
+
+namespace hq {
+
+enum class Status { New, Hold, Accepted, Rejected };
+std::string_view StatusName(Status status);
+std::optional<Status> ParseStatus(std::string_view name);
+
+// One of the applicant's works, as uploaded.
+struct Work {
+  std::string name;
+  std::string bytes;
+};
+
+// Where an application came from: "page", "door" (detail: the user
+// record), "telnet", "import" (detail: the file) or "node" (detail: its
+// name).
+struct Origin {
+  std::string source;
+  std::string detail;
+};
+
+struct NewApplication {
+  std::string report;  // the exact bytes
+  Application application;
+  Origin origin;
+  std::vector<Work> works;
+  // For a report taken from a file: what makes it the same file, so that
+  // taking it again adds nothing. Empty for one sent over HTTP.
+  std::string fileKey;
+};
+
+struct Summary {
+  std::int64_t id = 0;
+  int division = 0;
+  Status status = Status::New;
+  std::string received;  // ISO 8601, UTC
+  Origin origin;
+  std::string name;
+  std::string handle;
+  std::string reportName;
+  std::string packetName;
+  std::int64_t works = 0;
+};
+
+struct Stored {
+  Summary summary;
+  std::string report;
+  nlohmann::ordered_json fields;
+};
+
+struct LogEntry {
+  std::string at;
+  std::string who;
+  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string note;
+};
+
+struct ListFilter {
+  std::optional<int> division;
+  std::optional<Status> status;
+  std::string search;       // in the name or the handle
+  std::int64_t before = 0;  // ids below this one only; 0 for the newest
+  std::int64_t limit = -1;  // -1 for all
+};
+
+// The applications, the council and the nodes, in SQLite in one folder.
+// Each change is one transaction committed with a full sync: what a call
+// returned is on the disk. Safe to use from several threads, and beside
+// other processes on the same folder.
+class Store {
+ public:
+  // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
+  explicit Store(const std::filesystem::path& dir);
+
+  // The new application's id, or nothing when its file key was taken.
+  std::optional<std::int64_t> Add(const NewApplication& added);
+
+  std::vector<Summary> List(const ListFilter& filter);
+  // Applications of each division (1-6) with the filter's status and search.
+  std::map<int, std::int64_t> Counts(const ListFilter& filter);
+  std::optional<Stored> Get(std::int64_t id);
+  std::vector<Work> Works(std::int64_t id);
+  std::vector<LogEntry> Log(std::int64_t id);
+  // False when there is no application `id`.
+  bool Decide(std::int64_t id, Status status, std::string_view who, std::string_view note);
+  bool AddNote(std::int64_t id, std::string_view who, std::string_view note);
+
+  // True when a member was added, false when the password was replaced.
+  bool SetMember(std::string_view name, std::string_view passwordHash);
+  bool RemoveMember(std::string_view name);
+  std::optional<std::string> MemberHash(std::string_view name);
+
+  // Also forgets the sessions expired by `now`.
+  void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
+                  std::int64_t expires);
+  // The member of an unexpired session.
+  std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
+  void RemoveSession(std::string_view tokenHash);
+
+  // False when a node of that name is there already.
+  bool AddNode(std::string_view name, std::string_view tokenHash);
+  bool RemoveNode(std::string_view name);
+  std::optional<std::string> NodeByToken(std::string_view tokenHash);
+
+ private:
+  Database db_;
+  std::mutex mutex_;
+};
+
+// Now, as the store writes times.
+std::string TimeNow();
+
+}  // namespace hq

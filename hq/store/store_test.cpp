@@ -1,0 +1,208 @@
+#include "hq/store/store.h"
+
+#include <gtest/gtest.h>
+
+#include "hq/store/schema.h"
+#include "hq/testing/scratch_folder.h"
+
+namespace hq {
+namespace {
+
+Application SomeApplication(int division, std::string name, std::string handle) {
+  Application application;
+  application.division = division;
+  application.divisionName = division == 5 ? "Distribution" : "Artist";
+  application.boardName = "The Crimson Obelisk";
+  application.boardNumber = "(818) 555-0194";
+  application.answers = {{"RealName", "Real Name: ", "Real Name", std::move(name)},
+                         {"Abbreviation", "Two Digit Abbreviation: ", "Abbreviation", "AB"},
+                         {"Handle", "Handle: ", "Handle", std::move(handle)}};
+  application.reportName = "AB-ART.APP";
+  application.packetName = division == 5 ? "" : "AB-ART.ZIP";
+  return application;
+}
+
+std::string EveryByte() {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+NewApplication FromPage(int division, std::string name, std::string handle = "Handle") {
+  return {
+      EveryByte() + name, SomeApplication(division, name, std::move(handle)), {"page", ""}, {}, {}};
+}
+
+template <typename Set>
+ListFilter Filter(Set set) {
+  ListFilter filter;
+  set(filter);
+  return filter;
+}
+
+ListFilter Search(std::string text) {
+  return Filter([&](ListFilter& f) { f.search = text; });
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder folder;
+  Store store{folder.path()};
+};
+
+TEST_F(StoreTest, KeepsTheExactBytesTheFieldsAndWhereItCameFrom) {
+  NewApplication added = FromPage(1, "Jane \xE2\x95\x94 <b>");
+  added.origin = {"door", "17"};
+  added.works = {{"one.ans", std::string("\0\x1A\xFF", 3)}, {"two.png", ""}};
+  const auto id = store.Add(added);
+  ASSERT_TRUE(id);
+
+  const auto stored = store.Get(*id);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->report, added.report);
+  EXPECT_EQ(stored->fields, ApplicationJson(added.application)["fields"]);
+  EXPECT_EQ(stored->summary.division, 1);
+  EXPECT_EQ(stored->summary.status, Status::New);
+  EXPECT_EQ(stored->summary.origin.source, "door");
+  EXPECT_EQ(stored->summary.origin.detail, "17");
+  EXPECT_EQ(stored->summary.name, "Jane \xE2\x95\x94 <b>");
+  EXPECT_EQ(stored->summary.works, 2);
+  EXPECT_EQ(stored->summary.packetName, "AB-ART.ZIP");
+
+  const auto works = store.Works(*id);
+  ASSERT_EQ(works.size(), 2u);
+  EXPECT_EQ(works[0].name, "one.ans");
+  EXPECT_EQ(works[0].bytes, std::string("\0\x1A\xFF", 3));
+  EXPECT_EQ(works[1].bytes, "");
+
+  const auto log = store.Log(*id);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].action, "received");
+  EXPECT_EQ(log[0].who, "door 17");
+}
+
+TEST_F(StoreTest, TheSameFileTakenTwiceIsOneApplicationTwoApplicantsAreTwo) {
+  NewApplication fromFile = FromPage(1, "Ann");
+  fromFile.fileKey = "17/AB-ART.APP 1234";
+  EXPECT_TRUE(store.Add(fromFile));
+  EXPECT_FALSE(store.Add(fromFile));
+  // Same name, same abbreviation, sent twice over HTTP: two applications.
+  const auto first = store.Add(FromPage(1, "Ann"));
+  const auto second = store.Add(FromPage(1, "Ann"));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(store.List({}).size(), 3u);
+}
+
+TEST_F(StoreTest, DecisionsAndNotesAreLoggedInOrderAndTheLogCannotBeRewritten) {
+  const auto id = *store.Add(FromPage(3, "Moe"));
+  EXPECT_TRUE(store.Decide(id, Status::Hold, "alice", "ask for a sample"));
+  EXPECT_TRUE(store.AddNote(id, "bob", "sample came"));
+  EXPECT_TRUE(store.Decide(id, Status::Accepted, "bob", ""));
+  EXPECT_FALSE(store.Decide(id + 1, Status::Rejected, "bob", ""));
+  EXPECT_FALSE(store.AddNote(id + 1, "bob", "x"));
+
+  EXPECT_EQ(store.Get(id)->summary.status, Status::Accepted);
+  const auto log = store.Log(id);
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1].action, "hold");
+  EXPECT_EQ(log[1].who, "alice");
+  EXPECT_EQ(log[1].note, "ask for a sample");
+  EXPECT_EQ(log[2].action, "note");
+  EXPECT_EQ(log[3].action, "accepted");
+
+  Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+  for (const char* rewrite : {"UPDATE log SET note = 'x'", "DELETE FROM log",
+                              "UPDATE applications SET report = 'x'", "DELETE FROM applications"}) {
+    EXPECT_THROW(raw.Execute(rewrite), StoreError) << rewrite;
+  }
+  EXPECT_EQ(store.Log(id).size(), 4u);
+}
+
+TEST_F(StoreTest, ListsNewestFirstByDivisionStatusAndSearchWithCounts) {
+  const auto a = *store.Add(FromPage(1, "Ann Able", "Pixel"));
+  const auto b = *store.Add(FromPage(5, "Bob 100% Baker", "Sysop"));
+  const auto c = *store.Add(FromPage(1, "Cy Cole", "Ansi_Man"));
+  store.Decide(c, Status::Rejected, "alice", "");
+
+  auto ids = [&](const ListFilter& filter) {
+    std::vector<std::int64_t> found;
+    for (const auto& summary : store.List(filter)) found.push_back(summary.id);
+    return found;
+  };
+  EXPECT_EQ(ids({}), (std::vector{c, b, a}));
+  EXPECT_EQ(ids(Filter([](ListFilter& f) { f.division = 1; })), (std::vector{c, a}));
+  EXPECT_EQ(ids(Filter([](ListFilter& f) { f.status = Status::New; })), (std::vector{b, a}));
+  EXPECT_EQ(ids(Search("pixel")), (std::vector{a}));
+  EXPECT_EQ(ids(Search("100%")), (std::vector{b}));
+  // LIKE's wildcards are plain characters in a search.
+  EXPECT_EQ(ids(Search("%")), (std::vector{b}));
+  EXPECT_EQ(ids(Search("A_s")), (std::vector<std::int64_t>{}));
+  EXPECT_EQ(ids(Search("Ansi_")), (std::vector{c}));
+  EXPECT_EQ(ids(Filter([&](ListFilter& f) {
+              f.before = c;
+              f.limit = 1;
+            })),
+            (std::vector{b}));
+
+  const auto counts = store.Counts(Filter([](ListFilter& f) { f.status = Status::New; }));
+  EXPECT_EQ(counts.at(1), 1);
+  EXPECT_EQ(counts.at(5), 1);
+  EXPECT_EQ(counts.at(3), 0);
+}
+
+TEST_F(StoreTest, IsSharedWithAnotherProcessOnTheSameFolderAndKeptOverAReopen) {
+  const auto id = *store.Add(FromPage(2, "Dee"));
+  Store beside(folder.path());
+  EXPECT_TRUE(beside.Decide(id, Status::Hold, "carol", ""));
+  EXPECT_EQ(store.Get(id)->summary.status, Status::Hold);
+  EXPECT_EQ(beside.Get(id)->report, store.Get(id)->report);
+}
+
+TEST(StoreSchema, IsMigratedToThisBuildsVersionAndANewerOneIsRefused) {
+  testing::ScratchFolder folder;
+  { Store store(folder.path()); }
+  {
+    Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+    Statement version(raw, "PRAGMA user_version");
+    ASSERT_TRUE(version.Step());
+    EXPECT_EQ(version.Integer(0), SchemaVersion());
+    Statement journal(raw, "PRAGMA journal_mode");
+    ASSERT_TRUE(journal.Step());
+    EXPECT_EQ(journal.Text(0), "wal");
+    raw.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion() + 1)).c_str());
+  }
+  EXPECT_THROW(Store{folder.path()}, StoreError);
+}
+
+TEST_F(StoreTest, MembersSessionsAndNodes) {
+  EXPECT_TRUE(store.SetMember("alice", "hash1"));
+  EXPECT_EQ(store.MemberHash("alice"), "hash1");
+  EXPECT_FALSE(store.MemberHash("bob"));
+
+  store.AddSession("token-a", "alice", 100, 200);
+  EXPECT_EQ(store.SessionMember("token-a", 150), "alice");
+  EXPECT_FALSE(store.SessionMember("token-a", 200));
+  EXPECT_FALSE(store.SessionMember("token-b", 150));
+  store.RemoveSession("token-a");
+  EXPECT_FALSE(store.SessionMember("token-a", 150));
+
+  // A new password, or the member's removal, ends their sessions.
+  store.AddSession("token-c", "alice", 100, 200);
+  EXPECT_FALSE(store.SetMember("alice", "hash2"));
+  EXPECT_FALSE(store.SessionMember("token-c", 150));
+  store.AddSession("token-d", "alice", 100, 200);
+  EXPECT_TRUE(store.RemoveMember("alice"));
+  EXPECT_FALSE(store.RemoveMember("alice"));
+  EXPECT_FALSE(store.SessionMember("token-d", 150));
+
+  EXPECT_TRUE(store.AddNode("obelisk", "node-hash"));
+  EXPECT_FALSE(store.AddNode("obelisk", "other-hash"));
+  EXPECT_EQ(store.NodeByToken("node-hash"), "obelisk");
+  EXPECT_FALSE(store.NodeByToken("other-hash"));
+  EXPECT_TRUE(store.RemoveNode("obelisk"));
+  EXPECT_FALSE(store.NodeByToken("node-hash"));
+}
+
+}  // namespace
+}  // namespace hq

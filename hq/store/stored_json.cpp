@@ -1,0 +1,16 @@
+#include "hq/store/stored_json.h"
+
+namespace hq {
+
+nlohmann::ordered_json StoredJson(const Stored& stored) {
+  const Summary& summary = stored.summary;
+  return {{"id", summary.id},
+          {"division", summary.division},
+          {"status", StatusName(summary.status)},
+          {"received", summary.received},
+          {"source", summary.origin.source},
+          {"source_detail", summary.origin.detail},
+          {"fields", stored.fields}};
+}
+
+}  // namespace hq

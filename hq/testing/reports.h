@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "entry/division.h"
+
+namespace hq::testing {
+
+// A whole report of `division` as the program writes it (the committed
+// reports of output/testdata/), with `handle` for the fixture's handle
+// when one is given.
+std::string SampleReport(Division division, const std::string& handle = "");
+
+}  // namespace hq::testing

@@ -68,7 +68,7 @@ void ReportFade(const std::string& figure, const bench::FadeTiming& fade, int fr
 void ReportIdle(const std::string& face, double share, double budget, const std::string& peerFace,
                 std::optional<double> peer) {
   Report({"idle CPU, " + face + " face, menu 10 s", Percent(share),
-          "<= " + bench::Fixed(budget * 100, 0) + " % of a core",
+          "<= " + bench::Fixed(budget * 100, 1) + " % of a core",
           peer ? peerFace + " face " + Percent(*peer) : "-", peer ? Ratio(share, *peer) : "-", ""},
          share <= budget);
 }

@@ -92,6 +92,9 @@ void Pump::AwaitInput(pc::Machine& machine) {
   if (until) longest = *until > machine.Now() ? *until - machine.Now() : 0;
   Look(longest);
   machine.AdvanceTo(RealTime(Lag::Kept));
+  // Input was just taken in: the program's answer to it needs no look of
+  // its own before it is shown.
+  lastLook_ = machine.Now();
   TakeFrameAt(machine.Now(), machine.Now());
 }
 

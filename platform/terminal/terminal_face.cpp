@@ -125,11 +125,14 @@ void TerminalFace::PlaceScreen() {
 void TerminalFace::Send(const std::string& bytes) {
   const StopHeldBack whole;
   line_.Send(bytes);
+  line_.Drain(std::nullopt);
 }
 
 void TerminalFace::SendFrame(const std::string& bytes) {
   const StopHeldBack whole;
-  if (!TerminalGivenBack()) line_.Send(bytes);
+  if (TerminalGivenBack()) return;
+  line_.Send(bytes);
+  line_.Drain(std::nullopt);
 }
 
 }  // namespace terminal

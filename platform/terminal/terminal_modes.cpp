@@ -25,12 +25,17 @@ constexpr char kTake[] =
 constexpr char kGiveBack[] =
     "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?1049l\x1b"
     "8\r\x1b[J";
+// On the terminal's own screen (a local caller of a board): only the
+// modes are taken; attributes, autowrap and the cursor are given back,
+// and what was drawn stays.
+constexpr char kGiveBackModes[] = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 // Shared with the signal handlers.
 int inFd = -1;
 int outFd = -1;
 termios found{};
 volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t modesOnly = 0;
 volatile std::sig_atomic_t givenBack = 0;
 // Not to be read by a handler while it is being written: the length is 0
 // meanwhile.
@@ -64,14 +69,15 @@ bool Take() {
   if (tcsetattr(inFd, TCSANOW, &raw) != 0) return false;
   taken = 1;
   givenBack = 0;
-  WriteAll(kTake, sizeof kTake - 1);
+  if (modesOnly == 0) WriteAll(kTake, sizeof kTake - 1);
   return true;
 }
 
 }  // namespace
 
-bool TakeTerminal(int in, int out) {
+bool TakeTerminal(int in, int out, Screen screen) {
   if (inFd < 0) {
+    modesOnly = screen == Screen::Own ? 1 : 0;
     if (tcgetattr(in, &found) != 0) return false;
     inFd = in;
     outFd = out;
@@ -96,7 +102,11 @@ void GiveBackTerminal() {
   givenBack = 1;
   const int savedErrno = errno;
   WriteAll(extra, static_cast<std::size_t>(extraLength));
-  WriteAll(kGiveBack, sizeof kGiveBack - 1);
+  if (modesOnly != 0) {
+    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
+  } else {
+    WriteAll(kGiveBack, sizeof kGiveBack - 1);
+  }
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);
   tcsetattr(inFd, TCSANOW, &found);

@@ -10,11 +10,15 @@ namespace terminal {
 // hides the cursor and turns bracketed paste on. Giving back undoes all of
 // it and resets colours and attributes.
 
-// Takes the terminal on `in` and `out`. The modes to give back are those
-// found at the first call; later calls (after the terminal was given back
-// for a stop) take it again with the same ones. False when `in` is not a
-// terminal.
-bool TakeTerminal(int in, int out);
+// Where the face draws: the alternate screen, or the terminal's own with
+// only the modes taken (a board's local caller, whose last screen stays).
+enum class Screen : bool { Alternate, Own };
+
+// Takes the terminal on `in` and `out`. The modes to give back, and the
+// screen, are those of the first call; later calls (after the terminal was
+// given back for a stop) take it again with the same ones. False when `in`
+// is not a terminal.
+bool TakeTerminal(int in, int out, Screen screen = Screen::Alternate);
 
 // Takes the terminal again with the descriptors and modes of the first
 // call, if it was ever taken. Async-signal-safe.

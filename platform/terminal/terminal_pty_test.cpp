@@ -218,6 +218,31 @@ TEST_F(TerminalPtyTest, BrokenSequencesNeverReachAField) {
   EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
 }
 
+// With --still the menu is drawn once: on the idle menu nothing more is
+// sent, where the shimmer sends a character every few milliseconds.
+TEST_F(TerminalPtyTest, StillScreensSendNothingOnTheIdleMenu) {
+  for (const bool still : {true, false}) {
+    PtySession::Options options = Options();
+    if (still) options.arguments = {"--still"};
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+    session.Pump(milliseconds(300));
+    const std::size_t shown = session.output().size();
+    session.Pump(milliseconds(1'000));
+    if (still) {
+      EXPECT_EQ(session.output().size(), shown);
+    } else {
+      EXPECT_GT(session.output().size(), shown + 100);
+    }
+    // Ctrl-C still breaks in, though the still menu writes nothing.
+    session.Type("\x03");
+    const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 255);
+  }
+}
+
 TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
   const std::vector<Stroke> strokes = {Up(), Enter()};
   const headless::Result expected = headless::Run(TimelineOf(strokes), [] { RunProgram(); });

@@ -14,10 +14,15 @@ namespace door::testing {
 // when this goes.
 class TelnetService {
  public:
-  TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports);
+  // `arguments` go to each caller's program after --telnet and --reports;
+  // the callers' log lines go to `log`, or nowhere.
+  TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports,
+                const std::vector<std::string>& arguments = {},
+                const std::filesystem::path& log = {});
   // The same for any `command` that takes its connection on standard input
   // and output.
-  explicit TelnetService(const std::vector<std::string>& command);
+  explicit TelnetService(const std::vector<std::string>& command,
+                         const std::filesystem::path& log = {});
   ~TelnetService();
   TelnetService(const TelnetService&) = delete;
   TelnetService& operator=(const TelnetService&) = delete;

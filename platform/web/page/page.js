@@ -56,6 +56,24 @@
   }
   document.addEventListener('visibilitychange', wakeUp);
 
+  // Calls into the program go straight to its exports, the texts copied in
+  // and freed after: the program is nearly always waiting, and while it
+  // waits ccall hands back a promise instead of the result, and keeps the
+  // stack it took for the texts.
+  function withTexts(texts, call) {
+    const at = texts.map((text) => {
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const where = Module._malloc(size);
+      Module.stringToUTF8(text, where, size);
+      return where;
+    });
+    try {
+      return call(...at);
+    } finally {
+      at.forEach((where) => Module._free(where));
+    }
+  }
+
   // Keys: only while the screen has focus; the ones that are the PC's are
   // kept from the browser, so it neither scrolls nor goes back nor reloads.
   function modifiers(event) {
@@ -64,13 +82,13 @@
   }
   keys.addEventListener('keydown', (event) => {
     if (event.isComposing || event.key === 'Process') return;
-    const taken = Module.ccall('web_key', 'number', ['string', 'string', 'number'],
-                               [event.key, event.code, modifiers(event)]);
+    const taken = withTexts([event.key, event.code],
+                            (key, code) => Module._web_key(key, code, modifiers(event)));
     if (taken) event.preventDefault();
     wakeUp();
   });
   keys.addEventListener('compositionend', (event) => {
-    Module.ccall('web_composed', null, ['string'], [event.data || '']);
+    withTexts([event.data || ''], Module._web_composed);
     keys.value = '';
     wakeUp();
   });
@@ -81,7 +99,7 @@
   // as fast as the program reads them; Ctrl-Break ends a long paste.
   keys.addEventListener('paste', (event) => {
     event.preventDefault();
-    Module.ccall('web_paste', null, ['string'], [event.clipboardData.getData('text/plain')]);
+    withTexts([event.clipboardData.getData('text/plain')], Module._web_paste);
     wakeUp();
   });
   monitor.addEventListener('mousedown', (event) => {

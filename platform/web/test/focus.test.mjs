@@ -28,7 +28,7 @@ test('a key while the screen has no focus types nothing, and the page says so', 
   }
 });
 
-test('Backspace, Space, the arrows and F5 on the screen neither navigate nor scroll', async () => {
+test('Backspace, Space, the arrows and F5 on the screen neither navigate nor scroll, Ctrl+V still pastes', async () => {
   const session = await openPage();
   const { page, url } = session;
   try {
@@ -47,6 +47,13 @@ test('Backspace, Space, the arrows and F5 on the screen neither navigate nor scr
       await settled(page);
     }
     assert.deepEqual(await page.evaluate(() => window.kept.slice(-6)), Array(6).fill(true));
+    // Ctrl with a letter is the browser's (Ctrl+V pastes, Ctrl+F finds).
+    for (const letter of ['KeyV', 'KeyF']) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(letter);
+      await page.keyboard.up('Control');
+    }
+    assert.deepEqual(await page.evaluate(() => window.kept.slice(-4)), Array(4).fill(false), 'Ctrl, V, Ctrl, F');
     assert.equal(page.url(), url);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
     // Backspace reached the program instead.

@@ -5,13 +5,16 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { expectedRun, openPage, rowsOf, shownWhen, typeScript } from './page_session.mjs';
 
-// A paste on the screen, as the browser delivers one.
-async function paste(page, text) {
-  await page.$eval('#keys', (keys, pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    keys.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+// Pastes `text` on the screen as a person does: into the clipboard, then
+// Ctrl+V, which the screen leaves to the browser.
+async function paste(session, text) {
+  const { page, url } = session;
+  await page.browser().defaultBrowserContext()
+    .overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV');
+  await page.keyboard.up('Control');
 }
 
 // Until every key of the paste is typed and read.
@@ -31,7 +34,7 @@ test('a paste longer than the keyboard buffer types its printable characters, in
   const { page } = session;
   try {
     await typeScript(page, 'key Enter\n');
-    await paste(page, text);
+    await paste(session, text);
     await pasted(page);
     const want = rowsOf(expected.frame);
     assert.match(want[2], /\[JaneDoeof the group  and the reference /);
@@ -49,8 +52,12 @@ test('Ctrl-Break ends a long paste, and the program', async () => {
   try {
     await typeScript(page, 'key Enter\n');
     const length = 200_000;
-    await paste(page, 'x'.repeat(length));
-    await page.waitForFunction((all) => window.kestrion.pasteLeft() < all - 20, {}, length);
+    await paste(session, 'x'.repeat(length));
+    // Under way: some of it typed, most of it still to come.
+    await page.waitForFunction((all) => {
+      const left = window.kestrion.pasteLeft();
+      return left > 0 && left < all - 20;
+    }, {}, length);
     await typeScript(page, 'ctrl-c\n');
     await page.waitForSelector('#ended:not([hidden])');
     assert.equal(await page.$eval('#status', (status) => status.textContent), '255');

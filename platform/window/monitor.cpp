@@ -132,7 +132,7 @@ Monitor::~Monitor() {
   SDL_StopTextInput();
 }
 
-void Monitor::Show(const pc::Picture& picture, int first, int last) {
+void Monitor::Show(const drawing::Picture& picture, int first, int last) {
   const SDL_Rect changed{0, first, picture.width, last - first + 1};
   void* pixels = nullptr;
   int pitch = 0;

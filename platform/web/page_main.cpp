@@ -31,6 +31,7 @@ web::WebFace* face = nullptr;
 web::Paste paste;
 std::vector<std::uint8_t> record;
 std::string screenText;
+web::TextWatch textWatch;
 
 }  // namespace
 
@@ -91,16 +92,18 @@ EMSCRIPTEN_KEEPALIVE int web_presented_length() {
   return static_cast<int>(record.size());
 }
 
-// The text of the frame the canvas shows, as UTF-8 (ScreenText), for the
-// page's text mirror; and where its cursor is (row * 80 + column, -1 when
-// it is hidden or there is no frame yet).
+// The text of the frame the canvas shows, as UTF-8 (ScreenText), when it
+// or the cursor changed since the last call, else null; and where the
+// cursor is (CursorCell). For the page's text mirror.
 EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
-  screenText = face != nullptr && face->Presented() ? web::ScreenText(*face->Presented()) : "";
+  if (face == nullptr || !face->Presented() || !textWatch.Changed(*face->Presented())) {
+    return nullptr;
+  }
+  screenText = web::ScreenText(*face->Presented());
   return screenText.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int web_cursor() {
-  if (face == nullptr || !face->Presented() || !face->Presented()->cursorVisible) return -1;
-  return face->Presented()->cursorRow * pc::kColumns + face->Presented()->cursorColumn;
+  return face != nullptr && face->Presented() ? web::CursorCell(*face->Presented()) : -1;
 }
 
 }  // extern "C"

@@ -34,4 +34,19 @@ std::string ScreenText(const pc::Frame& frame) {
   return screen;
 }
 
+int CursorCell(const pc::Frame& frame) {
+  return frame.cursorVisible ? frame.cursorRow * pc::kColumns + frame.cursorColumn : -1;
+}
+
+bool TextWatch::Changed(const pc::Frame& frame) {
+  std::array<std::uint8_t, pc::kColumns * pc::kRows> characters{};
+  for (std::size_t cell = 0; cell < characters.size(); ++cell)
+    characters[cell] = frame.text[2 * cell];
+  const int cursor = CursorCell(frame);
+  if (characters_ == characters && cursor_ == cursor) return false;
+  characters_ = characters;
+  cursor_ = cursor;
+  return true;
+}
+
 }  // namespace web

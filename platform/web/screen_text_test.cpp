@@ -64,5 +64,40 @@ TEST(ScreenTextTest, TheMenuSaysItsEntries) {
       << lines[22];
 }
 
+TEST(TextWatchTest, OnlyTextAndCursorChangesCount) {
+  pc::Frame frame = FrameOf(mainmenu);
+  frame.cursorVisible = false;
+  TextWatch watch;
+  EXPECT_TRUE(watch.Changed(frame)) << "the first frame";
+  EXPECT_FALSE(watch.Changed(frame));
+  const struct {
+    const char* name;
+    void (*change)(pc::Frame&);
+    bool counts;
+  } kChanges[] = {
+      {"AnAttribute", [](pc::Frame& f) { f.text[14 * 160 + 61] ^= 0x0F; }, false},
+      {"TheDac", [](pc::Frame& f) { f.dac[4].r = 0; }, false},
+      {"ThePalette", [](pc::Frame& f) { f.attributePalette[1] = 9; }, false},
+      {"TheBlinkPhase", [](pc::Frame& f) { f.number += 16; }, false},
+      {"ACharacter", [](pc::Frame& f) { f.text[2 * 160 + 20] = 'x'; }, true},
+      {"TheCursorShown", [](pc::Frame& f) { f.cursorVisible = true; }, true},
+      {"TheCursorMoved", [](pc::Frame& f) { f.cursorColumn = 9; }, true},
+  };
+  for (const auto& c : kChanges) {
+    c.change(frame);
+    EXPECT_EQ(watch.Changed(frame), c.counts) << c.name;
+    EXPECT_FALSE(watch.Changed(frame)) << c.name << " again";
+  }
+}
+
+TEST(TextWatchTest, CursorCellIsRowAndColumnOrHidden) {
+  pc::Frame frame;
+  frame.cursorRow = 2;
+  frame.cursorColumn = 15;
+  EXPECT_EQ(CursorCell(frame), 175);
+  frame.cursorVisible = false;
+  EXPECT_EQ(CursorCell(frame), -1);
+}
+
 }  // namespace
 }  // namespace web

@@ -50,41 +50,38 @@
   let mirrored = null;    // the rows the mirror holds
   let fieldShown = null;  // where the field told is
   let telling = 0;
-  function now() {
-    const rows = Module.UTF8ToString(Module._web_screen_text()).split('\n');
-    const cursor = Module._web_cursor();
-    return { rows, row: cursor < 0 ? -1 : Math.floor(cursor / kColumns), column: cursor % kColumns };
-  }
+  let latest = null;      // the text and cursor last drawn
   // Typing changes only what is between a field's [ and ]: the rest of
   // the screen is what says that a new screen is shown.
   const outsideFields = (text) => text.replace(/\[[^\]]*\]/g, '[]');
   function screenChanged({ rows }) {
     return !mirrored || rows.some((text, row) => outsideFields(text) !== outsideFields(mirrored[row]));
   }
-  let seen = '';  // the text and cursor last observed
   function observe() {
-    const shown = now();
-    if (shown.rows.length !== 25) return;
-    // Frames that change only colours, as the shimmer does, change nothing here.
-    const looked = `${shown.row}:${shown.column}\n${shown.rows.join('\n')}`;
-    if (looked === seen) return;
-    seen = looked;
-    const field = fieldAt(shown);
-    if (!screenChanged(shown) && (field ? field.place : null) === fieldShown) return;
+    // Nothing when only colours changed, as in the shimmer.
+    const text = Module._web_screen_text();
+    if (!text) return;
+    const cursor = Module._web_cursor();
+    latest = {
+      rows: Module.UTF8ToString(text).split('\n'),
+      row: cursor < 0 ? -1 : Math.floor(cursor / kColumns),
+      column: cursor % kColumns,
+    };
+    const field = fieldAt(latest);
+    if (!screenChanged(latest) && (field ? field.place : null) === fieldShown) return;
     clearTimeout(telling);
     telling = setTimeout(tell, kStill);
   }
   function tell() {
-    const shown = now();
-    if (screenChanged(shown)) {
-      mirror.replaceChildren(...shown.rows.flatMap((text, row) => [
+    if (screenChanged(latest)) {
+      mirror.replaceChildren(...latest.rows.flatMap((text, row) => [
         ...(row > 0 ? ['\n'] : []),
         ...text.split(kArt).map((part, i) => (i % 2 ? hiddenArt(part) : part)),
       ]));
-      mirrored = shown.rows;
+      mirrored = latest.rows;
       fieldShown = null;  // a new screen tells its field again
     }
-    const field = fieldAt(shown);
+    const field = fieldAt(latest);
     if (field && field.place !== fieldShown) fieldMirror.textContent = field.told;
     fieldShown = field ? field.place : null;
   }

@@ -16,11 +16,35 @@ void DrawStep(int column, int row, char character) {
   WriteText(std::string_view(&character, 1));
 }
 
+// Still screens: the brightest colour of both cycles, which no other text
+// of the menu or the closing screens has, so the highlight stays distinct.
+constexpr std::uint8_t kSteadyColour = 12;
+
+// Draws `text` from column+1 of `row` at once in the steady colour (rule
+// characters dark grey with `greyRules`), then waits for a key as the
+// cycle would, checking between pauses, and for Ctrl-Break, which the
+// cycle's writes check.
+void DrawSteady(int column, int row, std::string_view text, bool greyRules) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    SetForeground(greyRules && text[i] == kRuleCharacter ? kDarkGrey : kSteadyColour);
+    MoveCursor(column + 1 + static_cast<int>(i), row);
+    WriteText(text.substr(i, 1));
+  }
+  while (!KeyWaiting()) {
+    CheckBreak();
+    PauseMs(kStepPauseMs);
+  }
+}
+
 }  // namespace
 
 void CycleMenuItem(int column, int row, std::string_view label) {
   // Fixed to the menu's label width, whatever the label's length.
   constexpr std::size_t kPositions = 26;
+  if (StillScreens && !KeyWaiting()) {
+    DrawSteady(column, row, label.substr(0, kPositions), true);
+    return;
+  }
   std::size_t pos = 0;
   std::size_t phase = 0;
   while (!KeyWaiting()) {
@@ -38,6 +62,7 @@ void CycleContinuePrompt() {
   constexpr int kRow = 23;
   HideCursor();
   const std::size_t positions = ContinuePrompt.size();
+  if (StillScreens && !KeyWaiting()) DrawSteady(kColumnBase, kRow, ContinuePrompt, false);
   std::size_t pos = 0;
   std::size_t phase = 0;
   while (!KeyWaiting()) {

@@ -80,15 +80,14 @@ void EmitLineBreak() {
   SetBiosCursor(NextLine(BiosCursor()));
 }
 
-// Ctrl-Break ends the program the way DOS does: "^C", a line break, status 255.
+}  // namespace
+
 void CheckBreak() {
   if (!pc::TakeCtrlBreak()) return;
   Emit("^C");
   EmitLineBreak();
   pc::Terminate(255);
 }
-
-}  // namespace
 
 void ClearScreen() {
   std::array<std::uint8_t, kColumns * kRows * 2> cells;

@@ -23,6 +23,9 @@ void WriteLine(std::string_view text);
 void PutScreen(const ScreenImage& image);
 
 bool KeyWaiting();
+// Ctrl-Break ends the program the way DOS does: "^C", a line break, status
+// 255. Every write and key read checks; a wait that does neither calls it.
+void CheckBreak();
 // One key code: a character's code, or 0 and then, at the next call, the
 // key's scan code.
 std::uint8_t ReadKeyCode();

@@ -15,6 +15,9 @@ struct DisplayState {
   std::uint16_t paletteLevel = 0;
   // The shape HideCursor saved for ShowCursor to put back.
   std::uint16_t savedCursorShape = 0;
+  // Asked for at start by whoever cannot bear motion; off, as the program
+  // always was.
+  bool stillScreens = false;
 };
 
 extern DisplayState& Display;

@@ -109,6 +109,11 @@ void SetPaletteLevel(unsigned level) {
 }
 
 void FadeOut(unsigned pauseMs) {
+  if (StillScreens) {
+    PaletteLevel = 0;
+    FadeStep(0);
+    return;
+  }
   for (PaletteLevel = kFullLevel;; --PaletteLevel) {
     FadeStep(pauseMs);
     if (PaletteLevel == 0) break;
@@ -116,6 +121,11 @@ void FadeOut(unsigned pauseMs) {
 }
 
 void FadeIn(unsigned pauseMs) {
+  if (StillScreens) {
+    PaletteLevel = kFullLevel;
+    FadeStep(0);
+    return;
+  }
   for (PaletteLevel = 0;; ++PaletteLevel) {
     FadeStep(pauseMs);
     if (PaletteLevel == kFullLevel) break;

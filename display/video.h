@@ -10,6 +10,9 @@
 extern std::array<std::uint8_t, 768>& FadeBuffer;
 // The level the last fade step reached, 0 (black) to 63 (full palette).
 extern std::uint16_t& PaletteLevel;
+// On: nothing moves. A fade is one step, straight to its last level, and the
+// shimmering texts stand in one steady colour of their cycle.
+extern bool& StillScreens;
 
 // Asks the BIOS afresh each time; CGA and MDA do not answer the query.
 bool HasEgaOrVga();

@@ -12,6 +12,7 @@ DisplayState& Display = Process.display;
 std::uint8_t& TextAttr = Process.display.textAttr;
 std::array<std::uint8_t, 768>& FadeBuffer = Process.display.fadeBuffer;
 std::uint16_t& PaletteLevel = Process.display.paletteLevel;
+bool& StillScreens = Process.display.stillScreens;
 
 int& Selection = Process.menu.selection;
 int& MenuRow = Process.menu.menuRow;

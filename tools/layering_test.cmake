@@ -12,6 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(system "shell/,display/,resources/,menu/,entry/,output/,divisions/")
 set(machine "platform/pc/,platform/text/")
+set(drawing "platform/drawing/")
 
 # A folder, then what it may include, by commas: a path ending in / for a
 # folder, otherwise one header.
@@ -25,13 +26,18 @@ set(rules
   "divisions|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "platform/text|platform/text/"
   "platform/pc|${machine}"
-  "platform/realtime|${machine},platform/realtime/"
+  "platform/drawing|${machine},${drawing}"
+  "platform/realtime|${machine},${drawing},platform/realtime/"
   # A headless run starts the system's process-wide state afresh.
   "platform/headless|${machine},platform/headless/,shell/process_state.h"
-  "platform/terminal|${machine},platform/realtime/,platform/terminal/"
-  "platform/door|${machine},platform/realtime/,platform/terminal/,platform/door/"
-  "platform/window|${machine},platform/realtime/,platform/window/"
-  "platform/web|${machine},platform/realtime/,platform/web/"
+  "platform/terminal|${machine},${drawing},platform/realtime/,platform/terminal/"
+  "platform/door|${machine},${drawing},platform/realtime/,platform/terminal/,platform/door/"
+  "platform/window|${machine},${drawing},platform/realtime/,platform/window/"
+  "platform/web|${machine},${drawing},platform/realtime/,platform/web/"
+  # The plain face asks the forms' questions as lines of text: it reads the
+  # one description of the divisions, the field's rules for what may be
+  # typed, and the menu's table.
+  "platform/plain|${machine},platform/plain/,divisions/,entry/field.h,resources/tables.h"
   "tools/resource_compiler|platform/text/,tools/resource_compiler/"
   # The headquarters reads reports with the system's reader, never through
   # the machine or a face.

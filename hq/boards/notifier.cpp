@@ -56,7 +56,7 @@ void Notifier::Run() {
 void Notifier::RunCommand(std::int64_t id) {
   const auto stored = store_.Get(id);
   if (!stored) return;
-  const std::string json = StoredJson(*stored).dump() + "\n";
+  const std::string json = JsonLine(StoredJson(*stored));
   std::vector<std::string> variables = {
       "KESTRION_HQ_ID=" + std::to_string(id),
       "KESTRION_HQ_DIVISION=" + std::to_string(stored->summary.division),

@@ -81,8 +81,7 @@ int RunList(const std::filesystem::path& data, std::optional<int> division,
   filter.status = ParseStatus(status);
   for (const Summary& summary : store.List(filter)) {
     if (json) {
-      if (const auto stored = store.Get(summary.id))
-        std::cout << StoredJson(*stored).dump() << "\n";
+      if (const auto stored = store.Get(summary.id)) std::cout << JsonLine(StoredJson(*stored));
     } else {
       std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
                 << StatusName(summary.status) << "\t" << summary.name << "\t" << summary.handle
@@ -103,7 +102,7 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   if (json) {
     auto object = StoredJson(*stored);
     object["log"] = LogJson(log);
-    std::cout << object.dump() << "\n";
+    std::cout << JsonLine(object);
     return 0;
   }
   const Summary& summary = stored->summary;
@@ -163,7 +162,7 @@ int RunExport(const std::filesystem::path& data, bool csv) {
         works.push_back({{"name", work.name}, {"bytes", Base64(work.bytes)}});
       object["works"] = works;
       object["log"] = LogJson(store.Log(summary.id));
-      std::cout << object.dump() << "\n";
+      std::cout << JsonLine(object);
     }
   }
   return 0;
@@ -186,7 +185,7 @@ int RunRead(const std::vector<std::string>& files) {
     }
     nlohmann::ordered_json object = {{"file", file}};
     object.update(ApplicationJson(std::get<Application>(read)));
-    std::cout << object.dump() << "\n";
+    std::cout << JsonLine(object);
   }
   return status;
 }

@@ -54,6 +54,13 @@ std::string Attachment(const std::string& name) {
   return "attachment; filename=\"" + PlainWorkName(name) + "\"";
 }
 
+// The first `most` bytes of a UTF-8 text, not cutting a character.
+std::string Cut(const std::string& text, std::size_t most) {
+  if (text.size() <= most) return text;
+  while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+  return text.substr(0, most);
+}
+
 struct Session {
   std::string token;
   std::string member;
@@ -119,7 +126,7 @@ Response Headquarters::Council(const Request& request) {
       if (const auto division = Number(request.Query("division")); division && *division <= 6)
         view.filter.division = static_cast<int>(*division);
       view.filter.status = ParseStatus(request.Query("status"));
-      view.filter.search = request.Query("q").substr(0, 200);
+      view.filter.search = Cut(request.Query("q"), 200);
       view.filter.before = Number(request.Query("before")).value_or(0);
       view.filter.limit = kPageRows;
       view.counts = store_.Counts(view.filter);
@@ -163,7 +170,7 @@ Response Headquarters::Council(const Request& request) {
     }
     if (part == "/decision" && post) {
       const std::string action = fields.contains("action") ? fields.at("action") : "";
-      const std::string note = fields.contains("note") ? fields.at("note").substr(0, kMaxNote) : "";
+      const std::string note = fields.contains("note") ? Cut(fields.at("note"), kMaxNote) : "";
       if (action == "note") {
         if (!note.empty()) store_.AddNote(*id, session->member, note);
       } else if (const auto status = ParseStatus(action)) {

@@ -134,6 +134,24 @@ TEST_F(CouncilTest, ADecisionNeedsTheSessionsCsrfTokenAndIsLogged) {
   EXPECT_NE(shown.find("ask for a tune"), std::string::npos);
   EXPECT_NE(shown.find("accepted"), std::string::npos);
 
+  // A note is kept to 4000 bytes, never cutting a character; one that is
+  // not UTF-8 is still shown and printed.
+  std::string long_note;
+  for (int i = 0; i < 2001; ++i) long_note += "%C3%A9";
+  EXPECT_EQ(
+      Post(page + "/decision", cookie, "action=note&note=" + long_note + "&csrf=" + csrf).status,
+      303);
+  EXPECT_EQ(Post(page + "/decision", cookie, "action=note&note=%FF%FEx&csrf=" + csrf).status, 303);
+  const auto notes = store.Log(id);
+  ASSERT_EQ(notes.size(), 6u);
+  EXPECT_EQ(notes[4].note.size(), 4000u);
+  EXPECT_EQ(notes[4].note.substr(3998), "\xC3\xA9");
+  const auto json =
+      testing::RunHq({"show", std::to_string(id), "--json", "--data", data.path().string()});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.output.find("\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_EQ(Get(page, cookie).status, 200);
+
   // Logged out, the cookie opens nothing.
   EXPECT_EQ(Post("/council/logout", cookie, "csrf=" + csrf).status, 303);
   EXPECT_EQ(Get(page, cookie).status, 303);

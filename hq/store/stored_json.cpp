@@ -13,4 +13,8 @@ nlohmann::ordered_json StoredJson(const Stored& stored) {
           {"fields", stored.fields}};
 }
 
+std::string JsonLine(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace hq

@@ -10,4 +10,8 @@ namespace hq {
 // received, source and its detail, and the fields as read gives them.
 nlohmann::ordered_json StoredJson(const Stored& stored);
 
+// One line of JSON. A text that is not UTF-8 (a note or a name from a
+// hostile client) is written with U+FFFD where it breaks, never refused.
+std::string JsonLine(const nlohmann::ordered_json& json);
+
 }  // namespace hq

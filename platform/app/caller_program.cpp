@@ -1,43 +1,101 @@
 #include "platform/app/caller_program.h"
 
-#include <sys/stat.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <iostream>
 
 #include "entry/caller_defaults.h"
 #include "platform/door/caller_folder.h"
 #include "platform/door/caller_line.h"
+#include "platform/door/caller_log.h"
+#include "platform/door/connection_check.h"
 #include "platform/door/door_face.h"
 #include "platform/door/door_status.h"
 #include "platform/door/drop_file.h"
 #include "platform/door/hang_up.h"
+#include "platform/door/time_limit.h"
 #include "platform/pc/run.h"
+#include "platform/pc/unwritten_file_message.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_modes.h"
 #include "shell/program.h"
 
 namespace {
 
 using pc::timing::Nanoseconds;
+namespace fs = std::filesystem;
 
 int Refuse(const std::string& why) {
   std::cerr << "kestrion: " << why << "\n";
   return door::kBadSetup;
 }
 
-bool IsOpenSocket(int fd) {
-  struct stat status {};
-  return fd >= 0 && fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
-}
+// One caller as the door is to serve it.
+struct Caller {
+  std::string name;  // for the board's log
+  int in = STDIN_FILENO, out = STDOUT_FILENO;
+  door::CallerLine::Protocol protocol = door::CallerLine::Protocol::Raw;
+  // Makes the caller's folder, with the first report; the reason when it
+  // cannot in `error`.
+  std::function<std::optional<fs::path>(std::string& error)> makeFolder;
+  std::optional<Nanoseconds> timeAllowed;
+  bool localConsole = false;  // a local caller at a terminal
+};
 
-int RunForCaller(const CommandLine& line, int in, int out, door::CallerLine::Protocol protocol,
-                 const std::filesystem::path& folder, std::optional<Nanoseconds> timeAllowed) {
+constexpr Nanoseconds kSecond = 1'000'000'000;
+
+int RunForCaller(const CommandLine& line, const Caller& caller) {
+  // A board's local caller at a terminal gets it in raw mode, as the
+  // terminal face has it, given back on every way out; the line's own
+  // signals are only noted, so that it ends as a door ends.
+  if (caller.localConsole) {
+    terminal::TakeTerminal(caller.in, caller.out, terminal::Screen::Own);
+    terminal::InstallSignalHandlers();
+  }
   door::InstallHangUpHandlers();
-  door::CallerLine caller(in, out, protocol);
-  pc::Machine machine(line.adapter, folder);
-  door::DoorFace face(caller, timeAllowed);
+  door::CallerLine callerLine(caller.in, caller.out, caller.protocol);
+  std::string folderError;
+  pc::Machine machine(line.adapter, {}, [&]() { return caller.makeFolder(folderError); });
+  door::CallerLimits limits{caller.timeAllowed, std::nullopt};
+  if (line.idleSeconds > 0) limits.idle = line.idleSeconds * kSecond;
+  door::DoorFace face(callerLine, limits, line.charset,
+                      [&caller](terminal::Charset charset, const std::string& terminalType) {
+                        std::cerr << door::ArrivalLine(caller.name, charset, terminalType)
+                                  << std::flush;
+                      });
   const pc::RunEnd end = pc::Run(machine, face, RunProgram);
   face.Leave(end);
-  return end.status.value_or(0);
+  if (caller.localConsole) terminal::GiveBackTerminal();
+  const int status = end.status.value_or(0);
+  const pc::Disk& disk = machine.disk();
+  std::string why = folderError;
+  if (const auto unwritten = pc::UnwrittenFileMessage(disk.lastFailure(), status)) why = *unwritten;
+  std::cerr << door::DepartureLine(caller.name, status, disk.directory(), disk.writtenCount(),
+                                   disk.lastWritten(), why);
+  return status;
+}
+
+// The address a telnet caller comes from, as the log names it.
+std::string PeerName(int fd) {
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return "";
+  char address[INET6_ADDRSTRLEN] = {};
+  if (peer.ss_family == AF_INET) {
+    const auto& in = reinterpret_cast<const sockaddr_in&>(peer);
+    inet_ntop(AF_INET, &in.sin_addr, address, sizeof address);
+    return std::string(address) + ":" + std::to_string(ntohs(in.sin_port));
+  }
+  if (peer.ss_family == AF_INET6) {
+    const auto& in6 = reinterpret_cast<const sockaddr_in6&>(peer);
+    inet_ntop(AF_INET6, &in6.sin6_addr, address, sizeof address);
+    return "[" + std::string(address) + "]:" + std::to_string(ntohs(in6.sin6_port));
+  }
+  return "";
 }
 
 }  // namespace
@@ -46,28 +104,40 @@ int RunDoor(const CommandLine& line) {
   std::string error;
   const std::optional<door::DropFile> drop = door::ReadDropFile(*line.doorFile, error);
   if (!drop) return Refuse(error);
-  int in = STDIN_FILENO, out = STDOUT_FILENO;
-  auto protocol = door::CallerLine::Protocol::Raw;
+  Caller caller;
   if (drop->line == door::Line::Socket) {
-    if (!IsOpenSocket(drop->socket)) {
-      return Refuse("the comm handle " + std::to_string(drop->socket) + " is not an open socket");
+    if (const auto why = door::WhyNotAConnection(drop->socket)) {
+      return Refuse("the comm handle " + std::to_string(drop->socket) + " " + *why +
+                    ", not a caller's connection");
     }
-    in = out = drop->socket;
-    protocol = door::CallerLine::Protocol::TelnetFromBoard;
+    caller.in = caller.out = drop->socket;
+    caller.protocol = door::CallerLine::Protocol::TelnetFromBoard;
   }
   const auto folder = door::CallerFolder(line.reports, drop->userRecord, error);
   if (!folder) return Refuse(error);
+  caller.makeFolder = [folder = *folder](std::string& why) {
+    return door::MakeCallerFolder(folder, why);
+  };
+  caller.name = "user record " + std::to_string(drop->userRecord);
+  if (!drop->node.empty()) caller.name = "node " + drop->node + ", " + caller.name;
+  caller.timeAllowed = door::TimeAllowed(drop->secondsLeft);
+  caller.localConsole = drop->local && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   OfferCallerDefaults(drop->realName, drop->handle);
-  constexpr Nanoseconds kSecond = 1'000'000'000;
-  return RunForCaller(line, in, out, protocol, *folder,
-                      static_cast<Nanoseconds>(drop->secondsLeft) * kSecond);
+  return RunForCaller(line, caller);
 }
 
 int RunTelnet(const CommandLine& line) {
-  if (!IsOpenSocket(STDIN_FILENO)) return Refuse("--telnet needs a connection on standard input");
+  if (const auto why = door::WhyNotAConnection(STDIN_FILENO)) {
+    return Refuse("--telnet needs a connection on standard input, which " + *why);
+  }
   std::string error;
-  const auto folder = door::ConnectionFolder(line.reports, error);
-  if (!folder) return Refuse(error);
-  return RunForCaller(line, STDIN_FILENO, STDOUT_FILENO, door::CallerLine::Protocol::Telnet,
-                      *folder, std::nullopt);
+  if (!door::ReportsWritable(line.reports, error)) return Refuse(error);
+  Caller caller;
+  caller.protocol = door::CallerLine::Protocol::Telnet;
+  caller.makeFolder = [reports = line.reports](std::string& why) {
+    return door::MakeConnectionFolder(reports, why);
+  };
+  const std::string peer = PeerName(STDIN_FILENO);
+  caller.name = peer.empty() ? "telnet caller" : "telnet caller " + peer;
+  return RunForCaller(line, caller);
 }

@@ -41,6 +41,8 @@ constexpr std::array kOptions = {
              }
            }},
     Option{"--window", false, [](CommandLine& line, std::string_view) { line.window = true; }},
+    Option{"--plain", false, [](CommandLine& line, std::string_view) { line.plain = true; }},
+    Option{"--still", false, [](CommandLine& line, std::string_view) { line.still = true; }},
     Option{"--scale", true,
            [](CommandLine& line, std::string_view value) {
              if (value == "integer") {
@@ -54,6 +56,17 @@ constexpr std::array kOptions = {
     Option{"--door", true,
            [](CommandLine& line, std::string_view value) { line.doorFile = std::string(value); }},
     Option{"--telnet", false, [](CommandLine& line, std::string_view) { line.telnet = true; }},
+    Option{"--idle", true,
+           [](CommandLine& line, std::string_view value) {
+             // Digits only, few enough that no clock overflows.
+             constexpr std::size_t kMostDigits = 9;
+             if (value.empty() || value.size() > kMostDigits ||
+                 value.find_first_not_of("0123456789") != std::string_view::npos) {
+               line.error = "--idle takes a number of seconds, not '" + std::string(value) + "'";
+               return;
+             }
+             line.idleSeconds = std::stoull(std::string(value));
+           }},
     Option{"--reports", true,
            [](CommandLine& line, std::string_view value) {
              line.reports = value;
@@ -102,26 +115,33 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string_view Usage() {
   return "Usage: kestrion [--adapter=vga|ega|cga|mda] [--colors=24bit|256|16|palette]\n"
          "                [--charset=utf8|cp437] [--window [--scale=integer|4:3]]\n"
-         "                [--door FILE | --telnet] [--reports DIR]\n"
+         "                [--plain] [--still]\n"
+         "                [--door FILE | --telnet] [--idle SECONDS] [--reports DIR]\n"
          "\n"
          "The kESTRiON Application System: choose a division from the menu, fill in\n"
          "its form, and find the application report in the reports folder.\n"
          "It runs in this terminal, which must be at least 80x25, or in a window\n"
          "that behaves as a VGA (the default when started without a terminal), or\n"
-         "for one caller of a bulletin board or of a telnet service.\n"
+         "for one caller of a bulletin board or of a telnet service, or as lines of\n"
+         "plain text (for a screen reader, a terminal that cannot move the cursor,\n"
+         "or answers piped in).\n"
          "\n"
          "  --adapter=NAME  the display adapter of the emulated PC (default vga)\n"
          "  --colors=MODE   24bit, 256, 16 or palette (default: as the terminal says)\n"
          "  --charset=NAME  utf8, or cp437 for a terminal of code page 437 (default utf8)\n"
          "  --window        run in a window; Alt+Enter turns fullscreen on and off\n"
          "  --scale=MODE    the window's picture: integer multiples (default) or 4:3\n"
+         "  --plain         lines of text for a screen reader or a script, no picture\n"
+         "  --still         nothing moves: no fades, no shimmer, each screen at once\n"
          "  --door FILE     run as a BBS door; FILE is the board's DOOR32.SYS or DOOR.SYS\n"
          "  --telnet        serve the telnet connection on standard input, as inetd does\n"
+         "  --idle SECONDS  a caller idle this long is let go (default 300, 0 never)\n"
          "  --reports DIR   where reports go (default .); a caller's in a folder of its own\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
-         "Ctrl-C is Ctrl-Break. Any other argument is refused.\n";
+         "Ctrl-C is Ctrl-Break; in a terminal Ctrl-Z stops it, as any program.\n"
+         "Any other argument is refused.\n";
 }
 
 std::string_view UsageHint() {

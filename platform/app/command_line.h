@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -17,10 +18,13 @@ struct CommandLine {
   pc::Adapter adapter = pc::Adapter::Vga;
   std::optional<terminal::ColourMode> colours;  // none: as the environment says
   bool window = false;
+  bool plain = false;  // lines of text, for screen readers and scripts
+  bool still = false;  // no fades, no shimmer
   window::Scaling scaling = window::Scaling::Integer;
   std::optional<terminal::Charset> charset;  // none: as the environment says
   std::optional<std::string> doorFile;       // run as a BBS door with this drop file
   bool telnet = false;                       // serve the telnet connection on standard input
+  std::uint64_t idleSeconds = 300;           // a caller's most time with no key; 0 for none
   std::filesystem::path reports = ".";       // where reports are written
   bool reportsChosen = false;                // by --reports, rather than the current directory
   bool help = false;

@@ -42,6 +42,10 @@ TEST(CommandLineTest, TakesTheOptions) {
   }
   EXPECT_FALSE(Parse({}).window);
   EXPECT_TRUE(Parse({"--window"}).window);
+  EXPECT_TRUE(Parse({"--plain"}).plain);
+  EXPECT_FALSE(Parse({}).plain);
+  EXPECT_TRUE(Parse({"--still"}).still);
+  EXPECT_FALSE(Parse({}).still);
   EXPECT_EQ(Parse({}).scaling, window::Scaling::Integer);
   EXPECT_EQ(Parse({"--scale=4:3"}).scaling, window::Scaling::Aspect4x3);
   EXPECT_EQ(Parse({"--scale=4:3", "--scale=integer"}).scaling, window::Scaling::Integer);
@@ -87,6 +91,9 @@ TEST(CommandLineTest, RefusesValuesTheOptionsDoNotTake) {
   EXPECT_EQ(Parse({"--charset=latin1"}).error, "unknown charset 'latin1' (utf8 or cp437)");
   EXPECT_EQ(Parse({"--door"}).error, "--door needs a value");
   EXPECT_EQ(Parse({"--telnet", "--reports"}).error, "--reports needs a value");
+  for (const std::string_view idle : {"--idle=five", "--idle=-1", "--idle=", "--idle=9999999999"})
+    EXPECT_NE(Parse({idle}).error, "") << idle;
+  EXPECT_EQ(Parse({"--idle"}).error, "--idle needs a value");
   EXPECT_EQ(Parse({"--adapter"}).error, "--adapter needs a value");
   for (const auto& arguments :
        {std::vector<std::string_view>{"--colors=true"}, std::vector<std::string_view>{"--door"}}) {
@@ -113,6 +120,9 @@ TEST(CommandLineTest, TakesTheCallerOptions) {
     EXPECT_EQ(line.error, "");
   }
   EXPECT_EQ(Parse({"--door", "--telnet"}).doorFile, "--telnet") << "the next argument is the file";
+  EXPECT_EQ(Parse({}).idleSeconds, 300u) << "five minutes";
+  EXPECT_EQ(Parse({"--idle", "90"}).idleSeconds, 90u);
+  EXPECT_EQ(Parse({"--idle=0"}).idleSeconds, 0u);
 }
 
 }  // namespace

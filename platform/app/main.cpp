@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/video.h"
 #include "platform/app/command_line.h"
 #include "platform/app/reports_folder.h"
 #include "platform/pc/dos.h"
@@ -15,6 +17,9 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
 #include "platform/pc/unwritten_file_message.h"
+#include "platform/plain/host_charset.h"
+#include "platform/plain/plain_face.h"
+#include "platform/plain/plain_line.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
@@ -33,6 +38,26 @@ std::string_view Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// Runs the program as lines of plain text on standard input and output.
+int RunPlain(const CommandLine& line) {
+  plain::PlainLine io(STDIN_FILENO, STDOUT_FILENO);
+  plain::PlainFace face(io, line.charset == terminal::Charset::Cp437
+                                ? plain::HostCharset("CP437")
+                                : plain::HostCharset::FromLocale());
+  pc::Machine machine(line.adapter, line.reports);
+  const pc::RunEnd end = pc::Run(machine, face, RunProgram);
+  const int status = end.status.value_or(0);
+  face.Leave(end, pc::UnwrittenFileMessage(machine.disk().lastFailure(), status));
+  return status;
+}
+
+// Answers come from a pipe or a file: a script's, or a person's who wants
+// no picture. (A desktop starts a program with /dev/null, a device, as input.)
+bool InputIsPipeOrFile() {
+  struct stat input {};
+  return fstat(STDIN_FILENO, &input) == 0 && (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode));
+}
+
 // Runs the program in this terminal; `noWindow` ends the message of a start
 // without a terminal, saying why there is no window instead.
 int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
@@ -41,11 +66,8 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
     return 2;
   }
   const std::string_view term = Environment("TERM");
-  if (!terminal::CanAddressCursor(term, terminal::TerminfoDirectories())) {
-    std::cerr << "kestrion: this terminal (TERM=" << term
-              << ") cannot move the cursor; run it in one that can, such as xterm\n";
-    return 2;
-  }
+  // A terminal that cannot move the cursor still shows lines.
+  if (!terminal::CanAddressCursor(term, terminal::TerminfoDirectories())) return RunPlain(line);
   const terminal::ColourChoice colours = terminal::ChooseColours(
       line.colours, Environment("COLORTERM"), term, !Environment("TMUX").empty());
   pc::Machine machine(line.adapter, line.reports);
@@ -75,10 +97,17 @@ std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
 }
 #endif
 
-// The face the program is shown by: the window when asked for, or when
-// started with no terminal (from a desktop) and a window can be opened;
-// else the terminal.
+// The face the program is shown by: plain text when asked for (by the
+// option, ACCESSIBLE=1, or answers on standard input); the window when asked
+// for, or when started with no terminal (from a desktop) and a window can
+// be opened; else the terminal, or plain text where it cannot move the
+// cursor.
 int RunChosenFace(const CommandLine& line) {
+  const std::string_view accessible = Environment("ACCESSIBLE");
+  if (line.plain ||
+      (!line.window && ((!accessible.empty() && accessible != "0") || InputIsPipeOrFile()))) {
+    return RunPlain(line);
+  }
 #ifdef KESTRION_HAVE_SDL2
   std::string noWindow = " (or --window for a window)";
   if (line.window || isatty(STDIN_FILENO) == 0) {
@@ -120,6 +149,7 @@ int main(int argc, char** argv) {
     std::cout << "kestrion " << KESTRION_VERSION << "\n";
     return 0;
   }
+  StillScreens = line.still;
 #ifdef KESTRION_HAVE_DOOR
   if (line.doorFile) return RunDoor(line);
   if (line.telnet) return RunTelnet(line);

@@ -63,18 +63,37 @@ TEST(KestrionCommandLineTest, WithoutATerminalItSaysWhatItNeeds) {
   }
 }
 
-// In a terminal that cannot move the cursor the program says so and sends
-// nothing else: no screen switch, no colours.
-TEST(KestrionCommandLineTest, ATerminalThatCannotMoveTheCursorIsRefused) {
+// A terminal that cannot move the cursor gets the program as lines of plain
+// text, with nothing but text sent: no screen switch, no colours.
+TEST(KestrionCommandLineTest, ATerminalThatCannotMoveTheCursorGetsPlainText) {
   for (const char* term : {"TERM=dumb", "TERM=glasstty", "-u TERM"}) {
-    const Ran ran = RunInShell(std::string("script -qec \"env ") + term + " '" + KESTRION_BINARY +
-                               "'\" /dev/null </dev/null");
-    const std::string shown = std::string(term) == "-u TERM" ? "" : std::string(term).substr(5);
-    EXPECT_EQ(ran.status, 2) << term;
-    EXPECT_EQ(ran.output, "kestrion: this terminal (TERM=" + shown +
-                              ") cannot move the cursor; run it in one that can, such as xterm\r\n")
-        << term;
+    const Ran ran = RunInShell(std::string("printf '7\\n' | script -qec \"env ") + term + " '" +
+                               KESTRION_BINARY + "'\" /dev/null");
+    EXPECT_EQ(ran.status, 1) << term;
+    EXPECT_EQ(ran.output.find('\x1b'), std::string::npos) << term;
+    EXPECT_NE(ran.output.find("7 EXiT APPLiCATiON GENERATOR\r\nChoose 1-7: "), std::string::npos)
+        << ran.output;
+    EXPECT_TRUE(
+        ran.output.ends_with("The kESTRiON Application System v1.oo (c) 1994 kESTRiON "
+                             "Productions\r\n"))
+        << ran.output;
   }
+}
+
+// Started from a desktop, with /dev/null as input, the window is tried as
+// before; with ACCESSIBLE=1, or answers from a file, plain text is chosen.
+TEST(KestrionCommandLineTest, PlainTextIsChosenForAccessibleOrAnswersFromAFile) {
+  const Ran accessible =
+      RunInShell("ACCESSIBLE=1 '" + std::string(KESTRION_BINARY) + "' 2>&1 </dev/null");
+  EXPECT_EQ(accessible.status, 3);
+  EXPECT_TRUE(accessible.output.ends_with("Choose 1-7: \n")) << accessible.output;
+  const Ran file = RunInShell("'" + std::string(KESTRION_BINARY) + "' 2>&1 < '" +
+                              std::string(KESTRION_MAIN_TEST_INPUT) + "'");
+  EXPECT_EQ(file.status, 1);
+  EXPECT_TRUE(
+      file.output.ends_with("Choose 1-7: 7\nThe kESTRiON Application System v1.oo (c) "
+                            "1994 kESTRiON Productions\n"))
+      << file.output;
 }
 
 TEST(KestrionCommandLineTest, HelpAndVersion) {

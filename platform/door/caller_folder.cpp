@@ -1,6 +1,8 @@
 #include "platform/door/caller_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,24 +10,64 @@
 
 namespace door {
 
+namespace {
+
+// Whether `folder` is a folder (not a link to one) this program may make
+// files in, with the reason in `error` when not; `what` names it there.
+bool WritableFolder(const std::filesystem::path& folder, const std::string& what,
+                    std::string& error) {
+  struct stat status {};
+  if (lstat(folder.c_str(), &status) != 0) {
+    error = "cannot use " + what + " " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    error = what + " " + folder.string() + " is not a folder";
+    return false;
+  }
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    error = "cannot write in " + what + " " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> CallerFolder(const std::filesystem::path& reports,
                                                   std::uint64_t userRecord, std::string& error) {
   // Made from the number, the name is digits only whatever the drop file held.
   const std::filesystem::path folder = reports / std::to_string(userRecord);
-  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-    error = "cannot make the caller's folder " + folder.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat status {};
-  if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    error = "the caller's folder " + folder.string() + " is not a folder";
+  if (Exists(folder)) {
+    if (!WritableFolder(folder, "the caller's folder", error)) return std::nullopt;
+  } else if (!WritableFolder(reports, "the reports folder", error)) {
     return std::nullopt;
   }
   return folder;
 }
 
-std::optional<std::filesystem::path> ConnectionFolder(const std::filesystem::path& reports,
+std::optional<std::filesystem::path> MakeCallerFolder(const std::filesystem::path& folder,
                                                       std::string& error) {
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    error = "cannot make the caller's folder " + folder.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // Something else may have taken the name since the caller came.
+  if (!WritableFolder(folder, "the caller's folder", error)) return std::nullopt;
+  return folder;
+}
+
+bool ReportsWritable(const std::filesystem::path& reports, std::string& error) {
+  return WritableFolder(reports, "the reports folder", error);
+}
+
+std::optional<std::filesystem::path> MakeConnectionFolder(const std::filesystem::path& reports,
+                                                          std::string& error) {
   std::string name = (reports / "telnet-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr) {
     error = "cannot make a folder in " + reports.string() + ": " + std::strerror(errno);

@@ -25,6 +25,7 @@ class CallerLine final : public terminal::Line {
   CallerLine(int in, int out, Protocol protocol);
 
   int in() const override { return descriptors_.in(); }
+  int out() const override { return descriptors_.out(); }
   bool gone() const override { return descriptors_.gone(); }
   // The telnet side, with what the caller's client told of itself; nothing
   // on a raw line.
@@ -34,8 +35,15 @@ class CallerLine final : public terminal::Line {
   // own bytes to `data`.
   void Read(std::string& data, std::size_t most) override;
 
-  // Sends `bytes` whole (with telnet, IAC doubled).
+  // Sends `bytes` (with telnet, IAC doubled) after what waits, as far as
+  // the caller takes them now.
   void Send(std::string_view bytes) override;
+  void Flush() override { descriptors_.Flush(); }
+  bool Drain(std::optional<Nanoseconds> until) override { return descriptors_.Drain(until); }
+  std::size_t pending() const override { return descriptors_.pending(); }
+  std::optional<Nanoseconds> undrainedSince() const override {
+    return descriptors_.undrainedSince();
+  }
 
  private:
   terminal::DescriptorLine descriptors_;

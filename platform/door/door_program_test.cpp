@@ -3,7 +3,13 @@
 // and output, as boards run doors. What the caller's client is sent is read
 // back through a model of a BBS client; reports are held to the headless
 // machine's.
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +23,12 @@
 #include "platform/door/testing/bbs_keys.h"
 #include "platform/door/testing/door_session.h"
 #include "platform/door/testing/lit_application.h"
+#include "platform/door/testing/shown_rows.h"
 #include "platform/headless/run.h"
 #include "platform/headless/scratch_directory.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/testing/pty_session.h"
 #include "resources/screens.h"
 #include "shell/program.h"
 
@@ -62,12 +70,15 @@ std::vector<std::string> DoorSys(const std::string& seconds = "1800", std::size_
 // A door with its drop file and reports folder in a scratch folder.
 struct Door {
   Door(const std::vector<std::string>& dropLines, DoorSession::Line line,
-       const std::string& dropName = "DOOR32.SYS")
+       const std::string& dropName = "DOOR32.SYS", const std::vector<std::string>& more = {},
+       int socketBuffer = 0)
       : dropFile(scratch.path() / dropName), reports(scratch.path() / "reports") {
     fs::create_directory(reports);
     PutFile(dropFile, DropFileText(dropLines));
-    session.emplace(DoorSession::Options{
-        KESTRION_BINARY, {"--door", dropFile.string(), "--reports", reports.string()}, line});
+    std::vector<std::string> arguments = {"--door", dropFile.string(), "--reports",
+                                          reports.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    session.emplace(DoorSession::Options{KESTRION_BINARY, arguments, line, -1, socketBuffer});
   }
   fs::path Folder() const { return reports / "42"; }
 
@@ -94,23 +105,6 @@ headless::Result Headless(const headless::Timeline& keys, std::uint64_t idleLimi
                        {.idleLimitMs = idleLimitMs});
 }
 
-// The rows of `frame` as a BBS client shows them.
-std::vector<std::string> ShownRows(const pc::Frame& frame) {
-  const terminal::TerminalScreen screen =
-      terminal::RenderFrame(frame, terminal::ColourMode::Colours16);
-  std::vector<std::string> rows;
-  for (int row = 0; row < pc::kRows; ++row) {
-    std::string text;
-    for (int column = 0; column < pc::kColumns; ++column) {
-      const auto code = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)].code;
-      text += terminal::GlyphUtf8(static_cast<std::uint8_t>(terminal::GlyphCp437(code)));
-    }
-    while (text.ends_with(' ')) text.pop_back();
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 // The first row of `image` as a BBS client shows it: a glyph in its own
 // background colour is a blank.
 std::string FirstRow(const ScreenImage& image) {
@@ -135,34 +129,40 @@ struct LineCase {
   std::vector<std::string> dropLines;
   DoorSession::Line line;
   const char* dropName;
+  const char* caller;  // as the board's log names it
 };
 
 const std::vector<LineCase> kLines = {
     {"Door32OnASocket", Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket,
-     "DOOR32.SYS"},
-    {"DoorSysOnStandardStreams", DoorSys(), DoorSession::Line::StandardStreams, "DOOR.SYS"},
+     "DOOR32.SYS", "node 3, user record 42"},
+    {"DoorSysOnStandardStreams", DoorSys(), DoorSession::Line::StandardStreams, "DOOR.SYS",
+     "node 1, user record 42"},
 };
 
 class DoorLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(DoorLine, ShowsTheMenuInCodePage437) {
   Door door(GetParam().dropLines, GetParam().line, GetParam().dropName);
-  // Rows the menu animates (the highlighted entry) differ between moments.
-  const auto early = Headless({}, 2'000), late = Headless({}, 2'500);
-  const std::vector<std::string> want = ShownRows(early.screen);
-  const std::vector<std::string> later = ShownRows(late.screen);
+  const auto rows = MenuRows(terminal::Charset::Cp437);
   const auto matches = [&](const TerminalModel& screen) {
-    for (int row = 0; row < pc::kRows; ++row) {
-      const auto r = static_cast<std::size_t>(row);
-      if (want[r] == later[r] && screen.RowText(row) != want[r]) return false;
-    }
-    return true;
+    return ShowsRows(rows, [&](int row) { return screen.RowText(row); });
   };
   ASSERT_TRUE(door.session->WaitUntil(matches, kLimit)) << door.session->errors();
   EXPECT_EQ(door.session->screen().faults(), std::vector<std::string>{});
   const std::string& sent = door.session->received();
   for (const std::string unwanted : {"\x1b[?1049", "\x1b[c", "\x1b[6n", "$p", "\x1b[?2026"})
     EXPECT_EQ(sent.find(unwanted), std::string::npos) << "no alternate screen and no queries";
+  // The screen's black is the client's only where it is sent as black: a
+  // light client's defaults are dark on white.
+  for (int row = 0; row < pc::kRows; ++row) {
+    for (int column = 0; column < pc::kColumns; ++column) {
+      const TerminalModel::Cell& cell = door.session->screen().At(column, row);
+      ASSERT_NE(cell.background, "") << column << "," << row << ": the client's default";
+      if (cell.glyph != " ") {
+        ASSERT_NE(cell.foreground, "") << column << "," << row;
+      }
+    }
+  }
 }
 
 TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
@@ -180,7 +180,12 @@ TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
   EXPECT_NE(door.session->screen().RowText(0).find("kESTRiON Application System"),
             std::string::npos)
       << "the credit is left on the caller's screen";
-  EXPECT_EQ(door.session->errors(), "");
+  const std::string caller = GetParam().caller;
+  EXPECT_EQ(door.session->errors(),
+            "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
+                ": left with status 1 (Exit, or a report that could not be written), report " +
+                (door.Folder() / reference.files.begin()->first).string() + "\n")
+      << "one line to the board's log as the caller comes, one as it goes";
 }
 
 TEST_P(DoorLine, OffersTheCallersNameAndHandle) {
@@ -246,7 +251,7 @@ TEST_P(DoorHangUp, EndsAtOnceWithNoPartialReport) {
     headless::Timeline keys = LitApplication("JQ");
     EXPECT_EQ(files, Headless(keys).files) << "the report written before, whole";
   } else {
-    EXPECT_EQ(files.size(), 0u);
+    EXPECT_FALSE(fs::exists(door.Folder())) << "a folder is made only for a report";
   }
 }
 
@@ -255,6 +260,123 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoorHangUp, ::testing::ValuesIn(kHangUps),
                            return param.param.name;
                          });
 
+// The board ends the door, or the line hangs up, while the caller's client
+// takes nothing: the door goes at once all the same.
+TEST(DoorHangUpUnread, ASignalEndsTheDoorWithinASecondWhateverTheCallerReads) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+              {}, 4096);
+    // Long enough for the first screens to fill what the socket holds.
+    EXPECT_EQ(door.session->WaitForExit(milliseconds(1'500), false), std::nullopt);
+    kill(door.session->pid(), signal);
+    EXPECT_EQ(door.session->WaitForExit(kHangUpLimit, false), 3) << signal;
+  }
+}
+
+// A caller whose client takes nothing more: the door neither waits on it
+// nor keeps it past its time.
+TEST(DoorTime, ACallerWhoNeverReadsIsLetGoWhenTheTimeIsUp) {
+  const auto start = std::chrono::steady_clock::now();
+  // One minute left, on a socket of small buffers the first screen fills.
+  Door door(Door32("2", std::to_string(kSocketHandle), "1"), DoorSession::Line::Socket,
+            "DOOR32.SYS", {}, 4096);
+  EXPECT_EQ(door.session->WaitForExit(milliseconds(62'000), false), 4);
+  EXPECT_LE(std::chrono::steady_clock::now() - start, milliseconds(62'000));
+}
+
+TEST(DoorTime, MoreMinutesThanTheClockCountsAreNoLimit) {
+  // Minutes seen to end a door at once and after 19 seconds.
+  for (const std::string minutes : {"307445734", "922337204", "999999999"}) {
+    Door door(Door32("2", std::to_string(kSocketHandle), minutes), DoorSession::Line::Socket);
+    ASSERT_TRUE(door.session->WaitUntil(
+        [](const TerminalModel& screen) { return StartsAs(screen, mainmenu); }, kLimit))
+        << minutes;
+    EXPECT_EQ(door.session->WaitForExit(milliseconds(2'000)), std::nullopt) << minutes;
+    ASSERT_TRUE(door.session->Type("\x03"));
+    EXPECT_EQ(door.session->WaitForExit(kLimit), 255) << minutes;
+    EXPECT_EQ(door.session->received().find("Your time on the board is up."), std::string::npos);
+  }
+}
+
+// Idle: warned on the bottom row, then let go; a key after the warning
+// keeps the caller and puts the screen back.
+TEST(DoorIdle, WarnsThenEndsWithStatus5) {
+  Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+            {"--idle", "6"});
+  const auto warned = [](const TerminalModel& screen) {
+    return screen.RowText(24).find(
+               "Still there? Press a key within 3 seconds, or the door "
+               "closes.") != std::string::npos;
+  };
+  ASSERT_TRUE(door.session->WaitUntil(warned, kLimit)) << door.session->screen().RowText(24);
+  EXPECT_EQ(door.session->WaitForExit(kLimit), 5);
+  EXPECT_NE(door.session->received().find("You have been idle too long."), std::string::npos);
+  EXPECT_TRUE(door.session->received().ends_with("\x1b[0m\x1b[?7h\x1b[?25h"))
+      << "the client's colours, autowrap and cursor given back";
+  EXPECT_FALSE(fs::exists(door.Folder()));
+  EXPECT_NE(door.session->errors().find("left with status 5 (idle too long), no report"),
+            std::string::npos)
+      << door.session->errors();
+}
+
+TEST(DoorIdle, AKeyAfterTheWarningKeepsTheCaller) {
+  Door door(Door32("2", std::to_string(kSocketHandle)), DoorSession::Line::Socket, "DOOR32.SYS",
+            {"--idle", "6"});
+  const auto rows = MenuRows(terminal::Charset::Cp437);
+  ASSERT_TRUE(rows[24]) << "the menu's bottom row stands still";
+  const auto warned = [](const TerminalModel& screen) {
+    return screen.RowText(24).starts_with("         Still there?");
+  };
+  ASSERT_TRUE(door.session->WaitUntil(warned, kLimit)) << door.session->screen().RowText(24);
+  // Down and up again: the menu as it was.
+  ASSERT_TRUE(door.session->Type("\x1b[B\x1b[A"));
+  EXPECT_TRUE(door.session->WaitUntil(
+      [&](const TerminalModel& screen) { return screen.RowText(24) == *rows[24]; }, kLimit))
+      << door.session->screen().RowText(24);
+  // The limit counts from the key: not over before it has passed again.
+  EXPECT_EQ(door.session->WaitForExit(milliseconds(2'000)), std::nullopt);
+  EXPECT_EQ(door.session->WaitForExit(kLimit), 5);
+}
+
+// A board's local caller, at the board's own terminal: the door takes it
+// in raw mode as the terminal face does, and gives it back however it ends.
+TEST(DoorLocal, TakesTheTerminalRawAndGivesItBack) {
+  struct Case {
+    const char* name;
+    std::string seconds;  // left on the board
+    std::string typed;    // once the menu is up
+    int status;
+  };
+  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4}}) {
+    headless::ScratchDirectory scratch;
+    const fs::path dropFile = scratch.path() / "DOOR.SYS";
+    PutFile(dropFile, DropFileText(DoorSys(c.seconds)));
+    terminal::PtySession::Options options;
+    options.program = KESTRION_BINARY;
+    options.arguments = {"--door", dropFile.string(), "--reports", scratch.path().string(),
+                         "--charset=utf8"};
+    terminal::PtySession session(options);
+    const auto rows = MenuRows(terminal::Charset::Utf8);
+    ASSERT_TRUE(session.WaitUntil(
+        [&](const TerminalModel& screen) {
+          return ShowsRows(rows, [&](int row) { return screen.RowText(row); });
+        },
+        kLimit))
+        << c.name << ": " << session.screen().RowText(0);
+    const termios taken = session.Modes();
+    EXPECT_EQ(taken.c_lflag & (ICANON | ECHO | ISIG), 0u) << c.name << ": raw";
+    EXPECT_FALSE(session.screen().autowrap()) << c.name;
+    session.Type(c.typed);
+    const std::optional<int> end = session.WaitForEnd(kLimit);
+    ASSERT_TRUE(end && WIFEXITED(*end)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(*end), c.status) << c.name;
+    EXPECT_TRUE(terminal::SameModes(session.Modes(), session.ModesAtStart())) << c.name;
+    EXPECT_TRUE(session.screen().autowrap()) << c.name;
+    EXPECT_TRUE(session.screen().cursorVisible()) << c.name;
+    EXPECT_TRUE(session.screen().attributesReset()) << c.name;
+  }
+}
+
 TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   Door door(DoorSys("3"), DoorSession::Line::StandardStreams, "DOOR.SYS");
   // The form typed through but for its last answer.
@@ -262,6 +384,8 @@ TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   ASSERT_TRUE(door.session->Type(almost));
   EXPECT_EQ(door.session->WaitForExit(kLimit), 4);
   EXPECT_NE(door.session->received().find("Your time on the board is up."), std::string::npos);
+  EXPECT_TRUE(door.session->received().ends_with("\x1b[0m\x1b[?7h\x1b[?25h"))
+      << "the client's colours, autowrap and cursor given back";
   EXPECT_EQ(FilesIn(door.Folder()).size(), 0u);
 }
 
@@ -277,16 +401,19 @@ TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
   shortDoor32.pop_back();
   std::vector<std::string> badRecord = Door32("2", std::to_string(kSocketHandle));
   badRecord[4] = "../../etc";
+  std::vector<std::string> longName = Door32("2", std::to_string(kSocketHandle));
+  longName[5] = std::string(1 << 20, 'J');
   const std::vector<Case> cases = {
       {"missing", std::nullopt, "cannot read the drop file"},
       {"empty", std::vector<std::string>{}, "empty"},
       {"DOOR32.SYS short", shortDoor32, "10 lines"},
       {"DOOR.SYS short", DoorSys("1800", 30), "30 lines"},
-      {"handle not open", Door32("2", "9"), "not an open socket"},
-      {"handle not a socket", Door32("2", "0"), "not an open socket"},
+      {"handle not open", Door32("2", "9"), "the comm handle 9 is not open"},
+      {"handle not a socket", Door32("2", "0"), "the comm handle 0 is not a socket"},
       {"handle a word", Door32("2", "five"), "comm handle"},
       {"record a path", badRecord, "user record"},
       {"minutes a word", Door32("2", std::to_string(kSocketHandle), "lots"), "minutes left"},
+      {"a name of a mebibyte", longName, "line 6 of DOOR32.SYS is too long"},
   };
   for (const Case& c : cases) {
     headless::ScratchDirectory scratch;
@@ -301,6 +428,111 @@ TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
     EXPECT_EQ(session.errors().find('\n'), session.errors().size() - 1) << c.name << ": one line";
     EXPECT_NE(session.errors().find(c.reason), std::string::npos)
         << c.name << ": " << session.errors();
+  }
+}
+
+// One line of the board's log, status 2 and nothing sent.
+void ExpectRefused(DoorSession& session, const std::string& reason, const std::string& name) {
+  EXPECT_EQ(session.WaitForExit(kLimit), 2) << name;
+  EXPECT_EQ(session.received(), "") << name;
+  EXPECT_TRUE(session.errors().ends_with("\n")) << name << ": " << session.errors();
+  EXPECT_EQ(session.errors().find('\n'), session.errors().size() - 1) << name << ": one line";
+  EXPECT_NE(session.errors().find(reason), std::string::npos) << name << ": " << session.errors();
+}
+
+// A socket that is no caller's connection, as a board or inetd set up wrong
+// may hand one over: listening, never connected, or for datagrams.
+int WrongSocket(const std::string& kind) {
+  const int fd = socket(AF_INET, (kind == "UDP" ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
+  if (kind == "listening") {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, 1);
+  }
+  return fd;
+}
+
+TEST(DoorSetup, ALineThatIsNoConnectionIsRefused) {
+  const std::pair<const char*, const char*> kinds[] = {{"listening", "is a listening socket"},
+                                                       {"unconnected", "is not connected"},
+                                                       {"UDP", "is not a stream socket"}};
+  for (const auto& [kind, reason] : kinds) {
+    for (const bool telnet : {false, true}) {
+      headless::ScratchDirectory scratch;
+      const fs::path dropFile = scratch.path() / "DOOR32.SYS";
+      PutFile(dropFile, DropFileText(Door32("2", std::to_string(kSocketHandle))));
+      const int wrong = WrongSocket(kind);
+      ASSERT_GE(wrong, 0);
+      std::vector<std::string> arguments = {"--reports", scratch.path().string()};
+      if (telnet) {
+        arguments.insert(arguments.begin(), "--telnet");
+      } else {
+        arguments.insert(arguments.begin(), {"--door", dropFile.string()});
+      }
+      DoorSession session({KESTRION_BINARY, arguments, DoorSession::Line::Socket, wrong});
+      close(wrong);
+      ExpectRefused(session, reason, std::string(kind) + (telnet ? " --telnet" : " --door"));
+    }
+  }
+}
+
+// `folder` as no one may write in, root included, for as long as it lives.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+    if (geteuid() != 0) {
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+      return;
+    }
+    // Root writes whatever the mode: a read-only mount of the folder on itself.
+    mounted_ = mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_) {
+      mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    fs::permissions(folder_, fs::perms::owner_all);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  bool readOnly() const { return access(folder_.c_str(), W_OK) != 0; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST(DoorSetup, AFolderTheDoorCannotWriteInIsRefusedAtOnce) {
+  for (const bool callersOwn : {true, false}) {
+    headless::ScratchDirectory scratch;
+    const fs::path dropFile = scratch.path() / "DOOR32.SYS";
+    const fs::path reports = scratch.path() / "reports";
+    fs::create_directories(callersOwn ? reports / "42" : reports);
+    PutFile(dropFile, DropFileText(Door32("2", std::to_string(kSocketHandle))));
+    const ReadOnlyFolder readOnly(callersOwn ? reports / "42" : reports);
+    ASSERT_TRUE(readOnly.readOnly()) << "this machine allows no read-only mount";
+    DoorSession session({KESTRION_BINARY,
+                         {"--door", dropFile.string(), "--reports", reports.string()},
+                         DoorSession::Line::Socket});
+    ExpectRefused(
+        session,
+        callersOwn ? "cannot write in the caller's folder" : "cannot write in the reports folder",
+        callersOwn ? "the caller's folder" : "the reports folder");
+    if (!callersOwn) {
+      int connection[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, connection), 0);
+      DoorSession telnet({KESTRION_BINARY,
+                          {"--telnet", "--reports", reports.string()},
+                          DoorSession::Line::Socket,
+                          connection[1]});
+      close(connection[1]);
+      ExpectRefused(telnet, "cannot write in the reports folder", "--telnet");
+      close(connection[0]);
+    }
   }
 }
 

@@ -8,5 +8,6 @@ namespace door {
 inline constexpr int kBadSetup = 2;     // the command line, drop file or reports folder is wrong
 inline constexpr int kCarrierLost = 3;  // the caller hung up, or the board ended the door
 inline constexpr int kTimeUp = 4;       // the caller's time on the board ran out
+inline constexpr int kIdle = 5;         // the caller typed nothing for too long
 
 }  // namespace door

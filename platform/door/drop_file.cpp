@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,12 @@ namespace {
 constexpr std::size_t kLongestDropFile = 16 * 1024;
 // Numbers of more digits than this are no record, handle or time a board gives.
 constexpr std::size_t kMostDigits = 9;
+// The boards that write drop files keep each field in a string of at most
+// 255 characters; the 52 lines of a DOOR.SYS that long still fit in what
+// is read, so a line cut off there is always one too long.
+constexpr std::size_t kLongestLine = 255;
+// Longest node shown in the board's log.
+constexpr std::size_t kLongestNode = 16;
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -66,6 +73,19 @@ std::string Printable(std::string_view field) {
   return text;
 }
 
+// Refuses a line of the first `count` that is longer than any a board writes.
+bool LinesFit(const std::vector<std::string_view>& lines, std::size_t count, std::string_view form,
+              std::string& error) {
+  for (std::size_t i = 0; i < std::min(count, lines.size()); ++i) {
+    if (lines[i].size() > kLongestLine) {
+      error = "line " + std::to_string(i + 1) + " of " + std::string(form) +
+              " is too long (more than " + std::to_string(kLongestLine) + " characters)";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TakeNumber(std::string_view field, std::string_view what, std::uint64_t& value,
                 std::string& error) {
   const auto number = Number(field);
@@ -82,6 +102,7 @@ bool TakeNumber(std::string_view field, std::string_view what, std::uint64_t& va
 std::optional<DropFile> ParseDoor32(const std::vector<std::string_view>& lines,
                                     std::string& error) {
   constexpr std::size_t kLines = 11;
+  if (!LinesFit(lines, kLines, "DOOR32.SYS", error)) return std::nullopt;
   if (lines.size() < kLines) {
     error = "DOOR32.SYS has " + std::to_string(lines.size()) + " lines, not 11";
     return std::nullopt;
@@ -98,6 +119,7 @@ std::optional<DropFile> ParseDoor32(const std::vector<std::string_view>& lines,
     error = "unknown comm type " + std::to_string(comm) + " (0 local, 1 serial, 2 socket)";
     return std::nullopt;
   }
+  drop.local = comm == 0;
   if (comm == 2) {
     drop.line = Line::Socket;
     drop.socket = static_cast<int>(handle);
@@ -105,16 +127,18 @@ std::optional<DropFile> ParseDoor32(const std::vector<std::string_view>& lines,
   drop.realName = Name(lines[5]);
   drop.handle = Name(lines[6]);
   drop.secondsLeft = minutes * 60;
+  drop.node = Printable(Trimmed(lines[10])).substr(0, kLongestNode);
   return drop;
 }
 
-// DOOR.SYS: port ("COM0:" local), ..., the user's name on line 10, seconds
+// DOOR.SYS: port ("COM0:" local), ..., the node on line 4, the user's name on line 10, seconds
 // and minutes left on 18 and 19, the user record on 26, and in the 52-line
 // form the alias on 36.
 std::optional<DropFile> ParseDoorSys(const std::vector<std::string_view>& lines,
                                      std::string& error) {
   constexpr std::size_t kOldLines = 31;
   constexpr std::size_t kLines = 52;
+  if (!LinesFit(lines, kLines, "DOOR.SYS", error)) return std::nullopt;
   if (lines.size() < kOldLines) {
     error = "DOOR.SYS has " + std::to_string(lines.size()) + " lines, not 31 or 52";
     return std::nullopt;
@@ -126,6 +150,7 @@ std::optional<DropFile> ParseDoorSys(const std::vector<std::string_view>& lines,
       !TakeNumber(lines[25], "the user record", drop.userRecord, error)) {
     return std::nullopt;
   }
+  drop.node = Printable(Trimmed(lines[3])).substr(0, kLongestNode);
   drop.realName = Name(lines[9]);
   if (lines.size() >= kLines) drop.handle = Name(lines[35]);
   // The seconds are the finer count; a board that leaves them 0 gives minutes.
@@ -147,7 +172,11 @@ std::optional<DropFile> ParseDropFile(std::string_view text, std::string& error)
     error = "the drop file is empty";
     return std::nullopt;
   }
-  if (IsDoorSysPort(lines[0])) return ParseDoorSys(lines, error);
+  if (IsDoorSysPort(lines[0])) {
+    auto drop = ParseDoorSys(lines, error);
+    if (drop) drop->local = Trimmed(lines[0]) == "COM0:";
+    return drop;
+  }
   return ParseDoor32(lines, error);
 }
 

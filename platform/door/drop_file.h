@@ -17,11 +17,13 @@ enum class Line : std::uint8_t {
 // the older 31-line one) says of the caller that the door needs.
 struct DropFile {
   Line line = Line::StandardStreams;
-  int socket = -1;  // with Line::Socket: the descriptor, not yet checked to be open
+  bool local = false;  // the caller sits at the board itself (comm type 0, COM0:)
+  int socket = -1;     // with Line::Socket: the descriptor, not yet checked to be open
   std::uint64_t userRecord = 0;
   std::string realName;
   std::string handle;  // the 31-line DOOR.SYS has none
   std::uint64_t secondsLeft = 0;
+  std::string node;  // as the board numbers its lines, for its log; may be empty
 };
 
 // Reads the text of a drop file; lines end in CR LF or LF. Nothing, with the

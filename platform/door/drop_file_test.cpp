@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/headless/scratch_directory.h"
 
 namespace door {
 namespace {
@@ -117,6 +121,10 @@ TEST(DropFile, BadOnesAreRefusedWithAReason) {
       {"minutes not a number", with(Door32("2", "5"), 8, "lots"), "minutes left"},
       {"DOOR.SYS record not a number", with(DoorSys(), 25, "7a"), "user record"},
       {"DOOR.SYS seconds negative", with(DoorSys(), 17, "-5"), "seconds left"},
+      {"a real name of 256 characters", with(Door32("2", "5"), 5, std::string(256, 'J')),
+       "line 6 of DOOR32.SYS is too long"},
+      {"a DOOR.SYS alias of 1000 characters", with(DoorSys(), 35, std::string(1000, 'P')),
+       "line 36 of DOOR.SYS is too long"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -124,6 +132,41 @@ TEST(DropFile, BadOnesAreRefusedWithAReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": one line";
   }
+}
+
+TEST(DropFile, ALineLongerThanAnyBoardWritesIsNamed) {
+  std::vector<std::string> lines = Door32("2", "5");
+  lines[5] = std::string(255, 'J');
+  std::string error;
+  const auto longest = ParseDropFile(Joined(lines, "\r\n"), error);
+  ASSERT_TRUE(longest) << error;
+  EXPECT_EQ(longest->realName, lines[5]);
+
+  // A name of a mebibyte, more than is ever read of a drop file.
+  lines[5] = std::string(1 << 20, 'J');
+  headless::ScratchDirectory scratch;
+  const std::filesystem::path path = scratch.path() / "DOOR32.SYS";
+  std::ofstream(path, std::ios::binary) << Joined(lines, "\r\n");
+  EXPECT_FALSE(ReadDropFile(path.string(), error));
+  EXPECT_EQ(error, "line 6 of DOOR32.SYS is too long (more than 255 characters)");
+}
+
+TEST(DropFile, TheNodeAndWhetherTheCallerIsLocal) {
+  std::string error;
+  const auto door32 = ParseDropFile(Joined(Door32("0", "0"), "\r\n"), error);
+  ASSERT_TRUE(door32) << error;
+  EXPECT_TRUE(door32->local);
+  EXPECT_EQ(door32->node, "3");
+  EXPECT_FALSE(ParseDropFile(Joined(Door32("1", "0"), "\r\n"), error)->local);
+  EXPECT_FALSE(ParseDropFile(Joined(Door32("2", "5"), "\r\n"), error)->local);
+
+  const auto doorSys = ParseDropFile(Joined(DoorSys(), "\r\n"), error);
+  ASSERT_TRUE(doorSys) << error;
+  EXPECT_TRUE(doorSys->local) << "COM0:";
+  EXPECT_EQ(doorSys->node, "1");
+  std::vector<std::string> serial = DoorSys();
+  serial[0] = "COM1:";
+  EXPECT_FALSE(ParseDropFile(Joined(serial, "\r\n"), error)->local);
 }
 
 TEST(DropFile, AMissingFileIsRefused) {

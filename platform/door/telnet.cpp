@@ -21,7 +21,7 @@ constexpr std::size_t kLongestTerminalType = 40;
 
 }  // namespace
 
-Telnet::Telnet(Opening opening, std::string& toSend) {
+Telnet::Telnet(Opening opening, std::string& toSend) : negotiates_(opening == Opening::Negotiate) {
   telnet_ = telnet_init(kOptions, &Telnet::OnEvent, 0, this);
   if (telnet_ == nullptr) throw std::bad_alloc();
   if (opening == Opening::AlreadyNegotiated) return;
@@ -46,10 +46,25 @@ void Telnet::Receive(std::span<const std::uint8_t> bytes, std::string& data, std
   // in the same buffer, so whole reads would make what the program gets
   // depend on how the connection split the caller's bytes.
   for (const std::uint8_t byte : bytes) {
+    NoteRefusal(byte);
     telnet_recv(telnet_, reinterpret_cast<const char*>(&byte), 1);
   }
   data_ = nullptr;
   toSend_ = nullptr;
+}
+
+// libtelnet tells nothing of a refusal of what the server asked for, so
+// the client's WONT TTYPE is looked for here: an IAC (an odd run of FFh,
+// since a doubled one is data) before WONT and the option.
+void Telnet::NoteRefusal(std::uint8_t byte) {
+  constexpr std::uint8_t kIac = 0xFF, kWont = 0xFC;
+  if (wontSeen_) {
+    wontSeen_ = false;
+    if (byte == TELNET_TELOPT_TTYPE && terminalType_.empty()) terminalTypeRefused_ = true;
+  } else if (byte == kWont && iacRun_ % 2 == 1) {
+    wontSeen_ = true;
+  }
+  iacRun_ = byte == kIac ? iacRun_ + 1 : 0;
 }
 
 void Telnet::Send(std::string_view bytes, std::string& toSend) {
@@ -92,6 +107,8 @@ void Telnet::Handle(const telnet_event_t& event) {
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_IS && event.ttype.name != nullptr) {
         terminalType_ = std::string(event.ttype.name).substr(0, kLongestTerminalType);
+        // An empty name answers as a refusal does: there is none to go by.
+        terminalTypeRefused_ = terminalType_.empty();
       }
       return;
     default:

@@ -41,23 +41,34 @@ class Telnet {
   // appended to `toSend`.
   void Send(std::string_view bytes, std::string& toSend);
 
+  // Whether this side negotiates (the program's own service), so that the
+  // client tells of itself.
+  bool negotiates() const { return negotiates_; }
+
   // What the caller's client has told of itself so far.
   std::optional<WindowSize> windowSize() const { return windowSize_; }
   const std::string& terminalType() const { return terminalType_; }
+  // The client will not name its terminal type (it refused the option).
+  bool terminalTypeRefused() const { return terminalTypeRefused_; }
   bool binaryFromCaller() const { return binaryFromCaller_; }
   bool binaryToCaller() const { return binaryToCaller_; }
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   void Handle(const telnet_event_t& event);
+  void NoteRefusal(std::uint8_t byte);
 
   telnet_t* telnet_ = nullptr;
+  bool negotiates_;
   // Where the callbacks of the call under way put their bytes.
   std::string* data_ = nullptr;
   std::string* toSend_ = nullptr;
 
   std::optional<WindowSize> windowSize_;
   std::string terminalType_;
+  bool terminalTypeRefused_ = false;
+  unsigned iacRun_ = 0;  // FFh bytes in a row just before
+  bool wontSeen_ = false;
   bool binaryFromCaller_ = false;
   bool binaryToCaller_ = false;
 };

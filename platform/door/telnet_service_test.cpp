@@ -2,6 +2,7 @@
 // systemd-socket-activate on a loopback port: the negotiation, telnet
 // commands among the keys, and fifty callers at once, each report exact.
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ namespace fs = std::filesystem;
 constexpr milliseconds kLimit{120'000};
 
 std::string Bytes(std::initializer_list<int> codes) {
-  std::string s;
-  for (const int c : codes) s += static_cast<char>(c);
-  return s;
+  return TelnetBytes(codes);
 }
 
 constexpr int kIac = 255, kWill = 251, kDo = 253, kSb = 250, kSe = 240, kNop = 241, kAyt = 246;
@@ -40,10 +39,7 @@ constexpr int kBinary = 0, kEcho = 1, kSga = 3, kTtype = 24, kNaws = 31;
 
 const std::string kNawsIs80x25 = Bytes({kIac, kSb, kNaws, 0, 80, 0, 25, kIac, kSe});
 
-// The client's side of the negotiation, as a BBS client answers.
-const std::string kClientAgrees = Bytes({kIac, kWill, kNaws}) + kNawsIs80x25 +
-                                  Bytes({kIac, kWill, kTtype, kIac, kDo, kBinary, kIac, kWill,
-                                         kBinary, kIac, kDo, kEcho, kIac, kDo, kSga});
+const std::string kClientAgrees = ClientAgrees();
 
 // The keys on the wire with telnet commands among them: a no-operation
 // after every Enter, an are-you-there and a new window size once.
@@ -91,9 +87,9 @@ TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
       },
       kLimit));
   ASSERT_TRUE(caller.SendRaw(kClientAgrees));
-  const std::string ttypeSend = Bytes({kIac, kSb, kTtype, 1, kIac, kSe});
-  EXPECT_TRUE(caller.WaitUntil([&](const TelnetCaller& c) { return c.Sent(ttypeSend); }, kLimit));
-  ASSERT_TRUE(caller.SendRaw(Bytes({kIac, kSb, kTtype, 0}) + "ANSI" + Bytes({kIac, kSe})));
+  EXPECT_TRUE(
+      caller.WaitUntil([&](const TelnetCaller& c) { return c.Sent(TerminalTypeSend()); }, kLimit));
+  ASSERT_TRUE(caller.SendRaw(TerminalTypeIs("ANSI")));
 
   // FFh typed into a field comes doubled and reaches the program as itself,
   // which the field does not take.
@@ -108,6 +104,23 @@ TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
   int folders = 0;
   EXPECT_EQ(ReportsIn(scratch.path(), folders), reference.files);
   EXPECT_EQ(folders, 1);
+}
+
+TEST(TelnetService, ProbesThatSendNothingLeaveNoFolder) {
+  constexpr int kProbes = 100;
+  headless::ScratchDirectory scratch;
+  TelnetService service(KESTRION_BINARY, scratch.path());
+  std::vector<std::unique_ptr<TelnetCaller>> probes;
+  for (int i = 0; i < kProbes; ++i) {
+    probes.push_back(std::make_unique<TelnetCaller>(service.port(), milliseconds(10'000)));
+    ASSERT_TRUE(probes.back()->connected()) << i;
+    // Connected, and gone without a word, as a port scanner is.
+    shutdown(probes.back()->descriptor(), SHUT_WR);
+  }
+  for (const auto& probe : probes) {
+    EXPECT_TRUE(probe->WaitUntil([](const TelnetCaller& c) { return c.ended(); }, kLimit));
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.path())) << "no folder for a caller who wrote no report";
 }
 
 TEST(TelnetService, FiftyCallersAtOnceEachCompleteAnApplication) {

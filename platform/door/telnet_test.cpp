@@ -69,6 +69,17 @@ TEST_F(TelnetTest, AsksForTheTerminalTypeOnceOffered) {
   EXPECT_NE(sent_.find(Sub(kTtype, std::string(1, '\x01'))), std::string::npos) << "TTYPE SEND";
   Receive(Sub(kTtype, std::string(1, '\0') + "SYNCTERM"));
   EXPECT_EQ(telnet_.terminalType(), "SYNCTERM");
+  EXPECT_FALSE(telnet_.terminalTypeRefused());
+}
+
+TEST_F(TelnetTest, AClientThatWillNotNameItsTerminalRefusesIt) {
+  EXPECT_FALSE(telnet_.terminalTypeRefused()) << "not yet answered";
+  // FFh typed, doubled, before the letters of a WONT and TTYPE is data.
+  Receive(std::string{kIac, kIac, kWont, kTtype});
+  EXPECT_FALSE(telnet_.terminalTypeRefused());
+  Receive(Command(kWont, kTtype));
+  EXPECT_TRUE(telnet_.terminalTypeRefused());
+  EXPECT_EQ(telnet_.terminalType(), "");
 }
 
 TEST_F(TelnetTest, RefusesWhatItDoesNotKnow) {

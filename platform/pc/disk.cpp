@@ -92,9 +92,27 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-Disk::Disk(std::filesystem::path directory) : directory_(std::move(directory)) {
+Disk::Disk(std::filesystem::path directory, FolderMaker makeFolder)
+    : directory_(makeFolder ? std::filesystem::path() : std::move(directory)),
+      makeFolder_(std::move(makeFolder)) {
+  if (makeFolder_) return;
   directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) directoryError_ = errno;
+}
+
+bool Disk::FolderReady() {
+  if (directoryFd_ >= 0) return true;
+  if (!makeFolder_) return false;
+  const std::optional<std::filesystem::path> made = makeFolder_();
+  if (!made) return false;
+  directoryFd_ = ::open(made->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directoryFd_ < 0) {
+    directoryError_ = errno;
+    return false;
+  }
+  directory_ = *made;
+  makeFolder_ = nullptr;
+  return true;
 }
 
 Disk::~Disk() {
@@ -207,7 +225,7 @@ void Disk::ReleaseSignalsUnlessWriting() {
 int Disk::Create(const std::string& name, int& handle) {
   if (int error = 0; Injected(DiskOperation::Create, error)) return CreateFailed(name, error, 0);
   if (!PlainName(name)) return CreateFailed(name, kPathNotFound, 0);
-  if (directoryFd_ < 0) return CreateFailed(name, kPathNotFound, directoryError_);
+  if (!FolderReady()) return CreateFailed(name, kPathNotFound, directoryError_);
   if (int hostError = 0, error = Refusal(name, hostError); error != 0)
     return CreateFailed(name, error, hostError);
   RemoveStaleTemporaryFiles();
@@ -280,6 +298,8 @@ int Disk::PutInPlace(OpenFile& file) {
   // The new name on the disk as well; a file system that cannot say so has
   // it there all the same.
   ::fsync(directoryFd_);
+  ++writtenCount_;
+  lastWritten_ = file.name;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -37,12 +38,24 @@ struct FileFailure {
 // demand with a DOS error code.
 class Disk {
  public:
-  explicit Disk(std::filesystem::path directory = ".");
+  // Makes the folder the files are to go to and gives its path; nothing
+  // when it cannot be made.
+  using FolderMaker = std::function<std::optional<std::filesystem::path>()>;
+
+  // The files go to `directory`, or with `makeFolder` to the folder it
+  // makes when the first file is created, so that a run that writes nothing
+  // leaves nothing; a Create fails as a path not found while it cannot be
+  // made.
+  explicit Disk(std::filesystem::path directory = ".", FolderMaker makeFolder = {});
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
 
+  // Empty while the folder is yet to be made.
   const std::filesystem::path& directory() const { return directory_; }
+  // How many files have been put in place so far, and the last one's name.
+  std::size_t writtenCount() const { return writtenCount_; }
+  const std::string& lastWritten() const { return lastWritten_; }
 
   // The next `operation` fails with `dosError` instead of reaching the host;
   // faults for one operation queue up and are used in order. Whatever step
@@ -76,6 +89,8 @@ class Disk {
   };
 
   bool Injected(DiskOperation operation, int& dosError);
+  // Whether the folder is there to be written in, made now if it is not.
+  bool FolderReady();
   int FreeHandle() const;
   // 0, or why `name` may not be rewritten, with the host's errno behind it
   // in `hostError` (0 when DOS's own rule refuses it).
@@ -94,7 +109,10 @@ class Disk {
   void ReleaseSignalsUnlessWriting();
 
   std::filesystem::path directory_;
+  FolderMaker makeFolder_;
   int directoryFd_ = -1;
+  std::size_t writtenCount_ = 0;
+  std::string lastWritten_;
   int directoryError_ = 0;  // the errno of opening the directory, if it failed
   std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, OpenFile> open_;  // DOS handle -> the file in writing

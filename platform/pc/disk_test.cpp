@@ -83,6 +83,37 @@ TEST_F(DiskTest, CreateWriteClose) {
   EXPECT_EQ(Names(), std::set<std::string>{"AB-ART.APP"});
 }
 
+TEST(DiskFolder, IsMadeWithTheFirstFileAndOnlyThen) {
+  const headless::ScratchDirectory scratch;
+  const fs::path folder = scratch.path() / "caller";
+  int makes = 0;
+  bool canMake = false;
+  Disk disk(scratch.path(), [&]() -> std::optional<fs::path> {
+    ++makes;
+    if (!canMake) return std::nullopt;
+    fs::create_directory(folder);
+    return folder;
+  });
+  EXPECT_EQ(disk.directory(), fs::path()) << "not there yet";
+  int handle = 0;
+  EXPECT_EQ(disk.Create("AB-ART.APP", handle), 3) << "path not found while it cannot be made";
+  EXPECT_EQ(disk.Create("../AB-ART.APP", handle), 3);
+  EXPECT_FALSE(fs::exists(folder));
+  canMake = true;
+  for (const std::string name : {"AB-ART.APP", "CD-MUS.APP"}) {
+    ASSERT_EQ(disk.Create(name, handle), 0);
+    ASSERT_EQ(disk.Write(handle, Bytes("text")), 0);
+    ASSERT_EQ(disk.Close(handle), 0);
+  }
+  EXPECT_EQ(makes, 2) << "tried at each Create until made, then never again";
+  EXPECT_EQ(disk.directory(), folder);
+  EXPECT_EQ(disk.writtenCount(), 2u);
+  EXPECT_EQ(disk.lastWritten(), "CD-MUS.APP");
+  EXPECT_TRUE(fs::exists(folder / "CD-MUS.APP"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
+      << "nothing beside the folder";
+}
+
 TEST_F(DiskTest, CreateTruncatesAnExistingFile) {
   Put(Path("X.APP"), "a much longer old content");
   ASSERT_EQ(WriteWhole("X.APP", "new"), 0);

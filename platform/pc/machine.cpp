@@ -25,8 +25,8 @@ constexpr std::array<std::uint8_t, 16> kMode3Palette = {
 
 }  // namespace
 
-Machine::Machine(Adapter adapter, std::filesystem::path directory)
-    : adapter_(adapter), disk_(std::move(directory)) {
+Machine::Machine(Adapter adapter, std::filesystem::path directory, Disk::FolderMaker makeFolder)
+    : adapter_(adapter), disk_(std::move(directory), std::move(makeFolder)) {
   ResetMode3();
 }
 

@@ -24,7 +24,9 @@ class Face;
 // machine installed with InstallMachine.
 class Machine {
  public:
-  explicit Machine(Adapter adapter = Adapter::Vga, std::filesystem::path directory = ".");
+  // Files go to `directory`, or to the folder `makeFolder` makes (Disk).
+  explicit Machine(Adapter adapter = Adapter::Vga, std::filesystem::path directory = ".",
+                   Disk::FolderMaker makeFolder = {});
 
   Adapter adapter() const { return adapter_; }
   void AttachFace(Face* face) { face_ = face; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 #include "platform/pc/machine.h"
 
 namespace realtime {
@@ -18,7 +18,7 @@ using pc::timing::kMillisecond;
 
 // What blinks: the cells with the blink bit, and the text cursor.
 bool Blinks(const pc::Frame& frame) {
-  return frame.cursorVisible || pc::AnyCellBlinks(frame);
+  return frame.cursorVisible || drawing::AnyCellBlinks(frame);
 }
 
 }  // namespace

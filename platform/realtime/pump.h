@@ -45,8 +45,6 @@ class Pump : public pc::Face {
   void Sync(pc::Machine& machine) final;
   void AwaitInput(pc::Machine& machine) final;
 
-  // Whether Ctrl-Break (or whatever the face takes for it) has come.
-  bool BrokenIn() const { return brokenIn_; }
   // Keys typed that the program has not read yet.
   bool KeysWaiting() const;
 
@@ -113,7 +111,7 @@ class Pump : public pc::Face {
 
   Arrivals came_;  // what the face's wait in progress hands back, reused
   std::deque<pc::Key> typedAhead_;
-  bool brokenIn_ = false;
+  bool brokenIn_ = false;  // Ctrl-Break has come: nothing holds the program any more
 };
 
 }  // namespace realtime

@@ -236,7 +236,7 @@ TEST_F(PumpTest, CtrlBreakTakesTheKeysTypedAheadWithIt) {
   KeysAt(10 * kMs, 20);
   Arrive(10 * kMs, Scripted::Kind::CtrlBreak);
   machine_.Delay(20);
-  EXPECT_TRUE(face_.BrokenIn());
+  EXPECT_TRUE(machine_.BrokenIn());
   EXPECT_TRUE(machine_.TakeCtrlBreak());
   EXPECT_EQ(ReadEveryKey().size(), pc::Machine::kKeyBufferSize);
   machine_.Delay(20);

@@ -16,12 +16,14 @@ void AppendBbsColours(const TerminalCell& cell, std::uint32_t& foreground,
     parameters += std::to_string(n);
   };
   if (!known || (boldInForce && !bold && !blank) || (blinkInForce && !blink)) {
-    // After the reset the client draws in its default, grey on black.
+    // After the reset the client draws in its own default colours, which
+    // may be dark on light: both colours are always set again, grey and
+    // black included, so that the picture is the same on any client.
     add(0);
     if (bold) add(1);
     if (blink) add(5);
-    if (!blank && (cell.foreground & 7) != 7) add(30 + (cell.foreground & 7));
-    if ((cell.background & 7) != 0) add(40 + (cell.background & 7));
+    add(30 + (blank ? 7 : cell.foreground & 7));
+    add(40 + (cell.background & 7));
     foreground = blank ? 7 : cell.foreground;
   } else {
     if (bold && !boldInForce) add(1);

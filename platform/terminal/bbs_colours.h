@@ -13,7 +13,8 @@ namespace terminal {
 // colour mode shows as the bright background). `foreground` and
 // `background` are the colours in force, ANSI numbers 0-15 or larger for
 // unknown, and are updated. Bold and blink are turned off by a reset, which
-// every BBS client knows, not by the SGR that clear one of them alone.
+// every BBS client knows, not by the SGR that clear one of them alone;
+// after it both colours are set, never left to the client's defaults.
 void AppendBbsColours(const TerminalCell& cell, std::uint32_t& foreground,
                       std::uint32_t& background, std::string& out);
 

@@ -33,15 +33,20 @@ bool ByteStream::Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, 
     const Nanoseconds left = *expiry > now ? *expiry - now : 0;
     longest = std::min(longest.value_or(left), left);
   }
-  // Input is left on the line while the pump has no room for it.
+  // Input is left on the line while the pump has no room for it; output
+  // that waits goes as the other end takes it.
   const bool reading = !line_.gone() && keyRoom > 0;
-  std::array<pollfd, 2> fds{{{reading ? line_.in() : -1, POLLIN, 0}, {wake, POLLIN, 0}}};
+  const bool writing = !line_.gone() && line_.pending() > 0;
+  std::array<pollfd, 3> fds{{{reading ? line_.in() : -1, POLLIN, 0},
+                             {wake, POLLIN, 0},
+                             {writing ? line_.out() : -1, POLLOUT, 0}}};
   timespec timeout{};
   if (longest) {
     timeout.tv_sec = static_cast<time_t>(*longest / 1'000'000'000);
     timeout.tv_nsec = static_cast<long>(*longest % 1'000'000'000);
   }
   const int ready = ppoll(fds.data(), fds.size(), longest ? &timeout : nullptr, nullptr);
+  if (writing) line_.Flush();
   return ready > 0 && (fds[1].revents & POLLIN) != 0;
 }
 

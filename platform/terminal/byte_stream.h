@@ -27,11 +27,12 @@ class ByteStream {
       : line_(line), decoder_(decoder), writer_(std::move(writer)) {}
 
   ScreenWriter& writer() { return writer_; }
+  KeyDecoder& decoder() { return decoder_; }
 
   // Waits at most `longest` (without end when there is none, and no
-  // longer than what the decoder holds may wait) until the line has bytes
-  // or `wake` is readable. Whether `wake` is. The line is left unread while
-  // the pump has no `keyRoom`.
+  // longer than what the decoder holds may wait) until the line has bytes,
+  // takes more of the output that waits, or `wake` is readable. Whether
+  // `wake` is. The line is left unread while the pump has no `keyRoom`.
   bool Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, int wake);
   // Reads what has come on the line, and ends what waited too long for its
   // rest: the keys and Ctrl-Break to `came`, no more keys' bytes than

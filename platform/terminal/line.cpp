@@ -1,14 +1,42 @@
 #include "platform/terminal/line.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
+#include <climits>
+
+#include "platform/realtime/pacer.h"
 
 namespace terminal {
+
+namespace {
+
+// A terminal that polls writable has at least this much room (the
+// kernel's wake-up mark for writers), so a piece this long never waits long.
+constexpr std::size_t kTerminalPiece = 256;
+// Kept for the next write rather than moved down at every one.
+constexpr std::size_t kMostSentKept = 64 * 1024;
+
+bool Writable(int fd, int timeoutMs) {
+  pollfd p{fd, POLLOUT, 0};
+  return poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLOUT) != 0;
+}
+
+}  // namespace
+
+DescriptorLine::DescriptorLine(int in, int out, WriteInterrupt interrupt)
+    : in_(in), out_(out), kind_(Kind::Other), interrupt_(interrupt) {
+  struct stat status {};
+  if (fstat(out_, &status) == 0) {
+    if (S_ISSOCK(status.st_mode)) kind_ = Kind::Socket;
+    if (S_ISFIFO(status.st_mode)) kind_ = Kind::Pipe;
+  }
+}
 
 void DescriptorLine::Read(std::string& data, std::size_t most) {
   if (gone_) return;
@@ -23,21 +51,82 @@ void DescriptorLine::Read(std::string& data, std::size_t most) {
 }
 
 void DescriptorLine::Send(std::string_view bytes) {
-  while (!gone_ && !bytes.empty()) {
-    const ssize_t n = write(out_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      gone_ = Interrupted();
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Wait for room, or for what ends the write.
-      const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
-      std::array<pollfd, 2> fds{{{out_, POLLOUT, 0}, {wake, POLLIN, 0}}};
-      poll(fds.data(), fds.size(), -1);
-      gone_ = Interrupted() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
-    } else {
-      gone_ = true;  // a broken pipe, a reset connection, a terminal hung up
+  if (gone_ || bytes.empty()) return;
+  if (pending() == 0) undrainedSince_ = realtime::SteadyNow();
+  pending_.append(bytes);
+  Flush();
+}
+
+void DescriptorLine::Flush() {
+  while (pending() > 0 && WriteSome(false)) {
+  }
+}
+
+bool DescriptorLine::Drain(std::optional<Nanoseconds> until) {
+  while (pending() > 0 && !gone_) {
+    if (!until) {
+      WriteSome(true);
+      continue;
     }
+    Flush();
+    if (pending() == 0 || gone_) break;
+    const Nanoseconds now = realtime::SteadyNow();
+    if (now >= *until) return false;
+    const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
+    std::array<pollfd, 2> fds{{{out_, POLLOUT, 0}, {wake, POLLIN, 0}}};
+    const Nanoseconds left = *until - now;
+    poll(fds.data(), fds.size(),
+         static_cast<int>(std::min<Nanoseconds>(left / 1'000'000 + 1, INT_MAX)));
+    if (Interrupted() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) gone_ = true;
+  }
+  return pending() == 0;
+}
+
+bool DescriptorLine::WriteSome(bool wait) {
+  const char* data = pending_.data() + sent_;
+  const std::size_t left = pending();
+  ssize_t n = 0;
+  if (kind_ == Kind::Socket) {
+    n = send(out_, data, left, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+  } else if (wait) {
+    n = write(out_, data, left);
+  } else {
+    // A pipe that polls writable has room for PIPE_BUF bytes.
+    if (!Writable(out_, 0)) return false;
+    n = write(out_, data, std::min(left, kind_ == Kind::Pipe ? PIPE_BUF : kTerminalPiece));
+  }
+  if (n > 0) {
+    Sent(static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n < 0 && errno == EINTR) {
+    // A hang-up signal ends a write the other end no longer takes.
+    gone_ = Interrupted();
+    return !gone_;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (!wait) return false;
+    // A descriptor handed over non-blocking: wait for room, or for what
+    // ends the write.
+    const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
+    std::array<pollfd, 2> fds{{{out_, POLLOUT, 0}, {wake, POLLIN, 0}}};
+    poll(fds.data(), fds.size(), -1);
+    gone_ = Interrupted() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+    return !gone_;
+  }
+  gone_ = true;  // a broken pipe, a reset connection, a terminal hung up
+  return false;
+}
+
+void DescriptorLine::Sent(std::size_t n) {
+  sent_ += n;
+  if (sent_ == pending_.size()) {
+    pending_.clear();
+    sent_ = 0;
+    undrainedSince_.reset();
+  } else if (sent_ > kMostSentKept) {
+    pending_.erase(0, sent_);
+    sent_ = 0;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/terminal/parting_text.h"
 
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_screen.h"
 
@@ -44,7 +44,7 @@ std::string PartingText(const pc::Frame& last, ColourMode mode, bool ctrlBreak, 
     for (int c = 0; c < end; ++c) {
       const int i = row * pc::kColumns + c;
       const TerminalCell& cell = screen.cells[static_cast<std::size_t>(i)];
-      const bool blink = pc::LookOfCell(last, c, row).blinks;
+      const bool blink = drawing::LookOfCell(last, c, row).blinks;
       const bool newForeground = cell.foreground != kAnyColour && cell.foreground != foreground;
       if (!styled || newForeground || cell.background != background || blink != blinking) {
         // Each change states the whole style afresh; these are a few lines.

@@ -236,13 +236,13 @@ TEST_P(ScreenWriterModelTest, TerminalShowsWhatTheWriterWasGiven) {
         const auto& got = model.At(originColumn + column, originRow + row);
         const TerminalModel::Cell expected = Expected(c, want);
         ASSERT_EQ(got.glyph, expected.glyph) << column << "," << row;
+        // Every colour set, none left to the terminal's defaults, which
+        // may be dark on light.
         if (want.foreground != kAnyColour) {
-          ASSERT_EQ(got.foreground.empty() ? "37" : got.foreground, expected.foreground)
-              << column << "," << row;
+          ASSERT_EQ(got.foreground, expected.foreground) << column << "," << row;
           ASSERT_EQ(got.bold, expected.bold) << column << "," << row;
         }
-        ASSERT_EQ(got.background.empty() ? "40" : got.background, expected.background)
-            << column << "," << row << " step " << step;
+        ASSERT_EQ(got.background, expected.background) << column << "," << row << " step " << step;
         ASSERT_EQ(got.blink, expected.blink) << column << "," << row;
       }
     }

@@ -218,6 +218,31 @@ TEST_F(TerminalPtyTest, BrokenSequencesNeverReachAField) {
   EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
 }
 
+// With --still the menu is drawn once: on the idle menu nothing more is
+// sent, where the shimmer sends a character every few milliseconds.
+TEST_F(TerminalPtyTest, StillScreensSendNothingOnTheIdleMenu) {
+  for (const bool still : {true, false}) {
+    PtySession::Options options = Options();
+    if (still) options.arguments = {"--still"};
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+    session.Pump(milliseconds(300));
+    const std::size_t shown = session.output().size();
+    session.Pump(milliseconds(1'000));
+    if (still) {
+      EXPECT_EQ(session.output().size(), shown);
+    } else {
+      EXPECT_GT(session.output().size(), shown + 100);
+    }
+    // Ctrl-C still breaks in, though the still menu writes nothing.
+    session.Type("\x03");
+    const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 255);
+  }
+}
+
 TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
   const std::vector<Stroke> strokes = {Up(), Enter()};
   const headless::Result expected = headless::Run(TimelineOf(strokes), [] { RunProgram(); });
@@ -382,6 +407,83 @@ TEST_F(TerminalPtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   ExpectGivenBack(session);
 }
+
+// Ctrl-Z stops the program as the terminal's suspend key stops any
+// program in it: the terminal given back, and taken again on continuing.
+TEST_F(TerminalPtyTest, CtrlZStopsItAsTheTerminalsSuspendKeyDoes) {
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_EQ(found.c_cc[VSUSP], 0x1A);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1a");
+  const std::optional<int> stopped = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(WIFSTOPPED(*stopped));
+  EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
+  session.Pump(milliseconds(100));
+  ExpectGivenBack(session);
+
+  session.Signal(SIGCONT);
+  const std::optional<int> continued = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(continued);
+  EXPECT_TRUE(WIFCONTINUED(*continued));
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  EXPECT_EQ(session.Modes().c_lflag & (ECHO | ICANON | ISIG), 0u);
+
+  // The key went to the terminal, not to the program: Exit is still where
+  // it was, one up from the first entry.
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session);
+}
+
+// With the terminal's suspend key turned off (stty susp undef), Ctrl-Z is
+// a key like any other, as in any program: nothing stops.
+TEST_F(TerminalPtyTest, CtrlZIsAKeyWhereTheTerminalHasNoSuspendKey) {
+  PtySession::Options options = Options();
+  options.suspendKey = 0;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1a");
+  EXPECT_FALSE(session.WaitForChange(milliseconds(500)));
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+}
+
+// A terminal that no longer reads (a stalled connection, a pane scrolled
+// back in a multiplexer) until the program's writes wait on it: a signal
+// still ends the program within a second.
+class StalledTerminalTest : public TerminalPtyTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StalledTerminalTest, ASignalEndsTheProgramWithinASecond) {
+  PtySession session(Options());
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.StopOutput();
+  // A resize makes the program redraw the whole screen, and wait on the
+  // terminal to take it.
+  session.Resize(81, 25);
+  session.Pump(milliseconds(300));
+
+  session.Signal(GetParam());
+  const std::optional<int> change = session.WaitForChange(milliseconds(1000));
+  ASSERT_TRUE(change) << "still running a second after " << sigabbrev_np(GetParam());
+  ASSERT_TRUE(WIFSIGNALED(*change));
+  EXPECT_EQ(WTERMSIG(*change), GetParam());
+  // The terminal's modes are given back whatever it read.
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, StalledTerminalTest,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
 
 TEST_F(TerminalPtyTest, TooSmallATerminalShowsANoticeUntilEnlarged) {
   PtySession session(Options(80, 24));

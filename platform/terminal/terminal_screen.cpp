@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_screen.h"
 
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 
 namespace terminal {
 
@@ -28,7 +28,7 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
   }
   for (int row = 0; row < pc::kRows; ++row) {
     for (int column = 0; column < pc::kColumns; ++column) {
-      const pc::CellLook look = pc::LookOfCell(frame, column, row);
+      const drawing::CellLook look = drawing::LookOfCell(frame, column, row);
       TerminalCell& cell = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
       cell.background = colours[look.background];
       const std::uint32_t foreground = colours[look.foreground];

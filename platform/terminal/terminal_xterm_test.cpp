@@ -45,8 +45,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 struct XtermRun {
-  std::vector<pc::Picture> fading;  // every look until the menu has faded in
-  pc::Picture fadedIn;
+  std::vector<drawing::Picture> fading;  // every look until the menu has faded in
+  drawing::Picture fadedIn;
   std::string paletteBefore, paletteAfter;
 };
 
@@ -95,13 +95,13 @@ TEST(TerminalInXterm, PaletteModeFadesShowsThe24BitPictureAndGivesThePaletteBack
       << "no look mid-fade among " << palette.fading.size();
   // Only the shimmering entry may differ, inside xterm's own margin, which
   // palette mode makes black too.
-  const auto inside = [](const pc::Picture& picture) {
+  const auto inside = [](const drawing::Picture& picture) {
     return window::testing::Crop(picture, 2, 2, picture.width - 4, picture.height - 4);
   };
   EXPECT_LT(window::testing::DifferingShare(inside(palette.fadedIn), inside(trueColour.fadedIn), 8),
             0.01);
   // The terminal around the screen is black, not xterm's white, in both.
-  for (const pc::Picture* picture : {&palette.fadedIn, &trueColour.fadedIn}) {
+  for (const drawing::Picture* picture : {&palette.fadedIn, &trueColour.fadedIn}) {
     const pc::Rgb corner = picture->pixels[static_cast<std::size_t>(
         (picture->height - 6) * picture->width + picture->width - 6)];
     EXPECT_EQ(corner, pc::Rgb{});

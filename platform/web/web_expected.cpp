@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing/rasteriser.h"
 #include "platform/headless/run.h"
 #include "platform/headless/timeline.h"
-#include "platform/pc/rasteriser.h"
 #include "platform/web/frame_record.h"
 #include "shell/program.h"
 
@@ -103,7 +103,7 @@ int Picture(const char* recordPath, const char* picturePath) {
     std::cerr << "kestrion-web-expected: " << recordPath << " is no frame record\n";
     return 2;
   }
-  const pc::Picture picture = pc::Rasterise(*frame);
+  const drawing::Picture picture = drawing::Rasterise(*frame);
   std::vector<char> rgba;
   rgba.reserve(picture.pixels.size() * 4);
   for (const pc::Rgb& dot : picture.pixels) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/pc/changed_rows.h"
+#include "platform/drawing/changed_rows.h"
 
 // The page's side of the face, in the page's script (Module.page).
 EM_JS(int, web_page_hidden, (), { return document.hidden ? 1 : 0; });
@@ -18,7 +18,7 @@ namespace web {
 
 namespace {
 
-constexpr int kWidth = pc::kColumns * static_cast<int>(pc::CellWidth::Nine);
+constexpr int kWidth = pc::kColumns * static_cast<int>(drawing::CellWidth::Nine);
 constexpr int kHeight = pc::kRows * pc::kGlyphHeight;
 
 pc::timing::Nanoseconds PageNow() {
@@ -41,7 +41,7 @@ bool WebFace::Showing() const {
 }
 
 void WebFace::Present(const pc::Frame& frame) {
-  if (const std::optional<pc::Rows> rows = pc::ChangedRows(shown_, frame)) {
+  if (const std::optional<drawing::Rows> rows = drawing::ChangedRows(shown_, frame)) {
     Draw(frame, rows->first, rows->last);
   }
   shown_ = frame;
@@ -53,7 +53,7 @@ void WebFace::ShowLast(const pc::Frame& frame) {
 }
 
 void WebFace::Draw(const pc::Frame& frame, int first, int last) {
-  pc::RasteriseRows(frame, first, last, picture_);
+  drawing::RasteriseRows(frame, first, last, picture_);
   const auto from = static_cast<std::size_t>(first * pc::kGlyphHeight * kWidth);
   const auto to = static_cast<std::size_t>((last + 1) * pc::kGlyphHeight * kWidth);
   for (std::size_t i = from; i < to; ++i) {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/frame.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/rasteriser.h"
 #include "platform/realtime/pump.h"
 
 namespace web {
@@ -53,7 +53,7 @@ class WebFace final : public realtime::Pump {
   void HandOver(realtime::Arrivals& came);
 
   std::optional<pc::Frame> shown_;
-  pc::Picture picture_;
+  drawing::Picture picture_;
   std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
   std::deque<pc::Key> input_;
   bool ctrlBreakQueued_ = false;

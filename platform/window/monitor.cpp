@@ -96,7 +96,7 @@ Monitor::~Monitor() {
   SDL_StopTextInput();
 }
 
-void Monitor::Show(const pc::Picture& picture, int first, int last) {
+void Monitor::Show(const drawing::Picture& picture, int first, int last) {
   const SDL_Rect changed{0, first, picture.width, last - first + 1};
   SDL_UpdateTexture(frame_.get(), &changed,
                     picture.pixels.data() + static_cast<std::ptrdiff_t>(first) * picture.width,

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 #include "platform/window/layout.h"
 
 namespace window {
@@ -26,7 +26,7 @@ class Monitor {
 
   // Shows a picture of the size the monitor was made for, which differs
   // from the one shown before in its pixel rows `first` to `last` only.
-  void Show(const pc::Picture& picture, int first, int last);
+  void Show(const drawing::Picture& picture, int first, int last);
   // Draws the last picture again, after the window was resized or uncovered.
   void Refresh();
   void ToggleFullscreen();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/pc/changed_rows.h"
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/changed_rows.h"
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/typed_text.h"
 
 namespace window {
@@ -13,7 +13,7 @@ namespace {
 using pc::timing::Nanoseconds;
 
 using pc::timing::kMillisecond;
-constexpr int kCellWidth = static_cast<int>(pc::CellWidth::Nine);
+constexpr int kCellWidth = static_cast<int>(drawing::CellWidth::Nine);
 constexpr Size kPicture{pc::kColumns * kCellWidth, pc::kRows* pc::kGlyphHeight};
 
 }  // namespace
@@ -26,8 +26,8 @@ WindowFace::WindowFace(const Options& options)
 
 void WindowFace::Present(const pc::Frame& frame) {
   // Only the rows that changed are drawn again.
-  if (const std::optional<pc::Rows> rows = pc::ChangedRows(shownState_, frame)) {
-    pc::RasteriseRows(frame, rows->first, rows->last, picture_);
+  if (const std::optional<drawing::Rows> rows = drawing::ChangedRows(shownState_, frame)) {
+    drawing::RasteriseRows(frame, rows->first, rows->last, picture_);
     monitor_.Show(picture_, rows->first * pc::kGlyphHeight,
                   (rows->last + 1) * pc::kGlyphHeight - 1);
   }

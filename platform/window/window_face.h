@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/frame.h"
-#include "platform/pc/rasteriser.h"
 #include "platform/realtime/pump.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/layout.h"
@@ -36,7 +36,7 @@ class WindowFace final : public realtime::Pump {
 
   Monitor monitor_;
   std::optional<pc::Frame> shownState_;  // the state last drawn
-  pc::Picture picture_;                  // the picture of that state
+  drawing::Picture picture_;             // the picture of that state
 };
 
 }  // namespace window

@@ -45,7 +45,7 @@ void Pause(std::chrono::milliseconds time) {
 }
 
 // Writes a screenshot where a failing test names it.
-std::string Keep(const pc::Picture& picture, const std::string& name) {
+std::string Keep(const drawing::Picture& picture, const std::string& name) {
   const fs::path path = fs::path(::testing::TempDir()) / (name + ".ppm");
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
@@ -96,7 +96,7 @@ class WindowSession : public ::testing::Test {
     ASSERT_TRUE(Xdotool(*server_, {"type", "--delay", "25", utf8})) << utf8;
   }
 
-  pc::Picture Screenshot() { return server_->Capture(*window_); }
+  drawing::Picture Screenshot() { return server_->Capture(*window_); }
 
   std::optional<int> Ended(std::chrono::milliseconds timeout) { return program_->Wait(timeout); }
 
@@ -232,10 +232,10 @@ TEST_P(MenuOnAdapter, ShowsTheRasterisersPictureTwiceItsSize) {
   const IdleMenu menu(adapter, kMenuSettled, kMenuSettled + kShimmerRounds);
   Pause(2s);
   for (int shot = 0; shot < 3; ++shot) {
-    const pc::Picture screenshot = Screenshot();
+    const drawing::Picture screenshot = Screenshot();
     ASSERT_EQ(screenshot.width, 2 * kPicture.width);
     ASSERT_EQ(screenshot.height, 2 * kPicture.height);
-    const pc::Picture dots = Shrink(screenshot, 2, 2);
+    const drawing::Picture dots = Shrink(screenshot, 2, 2);
     ASSERT_FALSE(dots.pixels.empty()) << "dots not drawn 2x2: " << Keep(screenshot, "uneven");
     EXPECT_TRUE(menu.Shows(dots)) << menu.FewestDifferences(dots) << " dots differ from the "
                                   << menu.size()
@@ -289,16 +289,16 @@ TEST_F(WindowSession, ResizedWindowIsRedrawnWhole) {
         Xdotool(*server_, {"windowsize", std::to_string(*window_), std::to_string(c.window.width),
                            std::to_string(c.window.height)}));
     Pause(500ms);
-    const pc::Picture screenshot = Screenshot();
+    const drawing::Picture screenshot = Screenshot();
     ASSERT_EQ(screenshot.width, c.window.width);
     ASSERT_EQ(screenshot.height, c.window.height);
     const int factor = c.picture.width / kPicture.width;
-    const pc::Picture dots =
+    const drawing::Picture dots =
         Shrink(Crop(screenshot, c.picture.x, c.picture.y, c.picture.width, c.picture.height),
                factor, factor);
     EXPECT_TRUE(menu.Shows(dots)) << Keep(screenshot, "resized");
     // Around the picture, nothing but black.
-    pc::Picture around = screenshot;
+    drawing::Picture around = screenshot;
     for (int y = c.picture.y; y < c.picture.y + c.picture.height; ++y) {
       for (int x = c.picture.x; x < c.picture.x + c.picture.width; ++x) {
         around.pixels[static_cast<std::size_t>(y * around.width + x)] = {};
@@ -315,10 +315,10 @@ TEST_F(WindowSession, AltEnterTurnsFullscreenOnAndOff) {
   Key("alt+Return");
   ASSERT_EQ(server_->ServeFullscreenRequest(*window_, 2s), true);
   Pause(500ms);
-  const pc::Picture fullscreen = Screenshot();
+  const drawing::Picture fullscreen = Screenshot();
   ASSERT_EQ(fullscreen.width, kScreen.width);
   // 1600x1200 holds the picture twice its size, centred.
-  const pc::Picture dots = Shrink(Crop(fullscreen, 80, 200, 1440, 800), 2, 2);
+  const drawing::Picture dots = Shrink(Crop(fullscreen, 80, 200, 1440, 800), 2, 2);
   EXPECT_GT(Brightness(dots), 0) << Keep(fullscreen, "fullscreen");
   Key("alt+Return");
   ASSERT_EQ(server_->ServeFullscreenRequest(*window_, 2s), false);
@@ -329,14 +329,14 @@ TEST_F(WindowSession, AltEnterTurnsFullscreenOnAndOff) {
 TEST_F(WindowSession, FourByThreeStretchesThePictureToTheMonitorsShape) {
   Start({"--scale=4:3"});
   Pause(2s);
-  const pc::Picture screenshot = Screenshot();
+  const drawing::Picture screenshot = Screenshot();
   // 1440x1080 fits the 1600x1200 screen: dots enlarged 2x3, then fitted.
   ASSERT_EQ(screenshot.width, 1440);
   ASSERT_EQ(screenshot.height, 1080);
   // The logo above the menu entries does not shimmer: compare it with the
   // rasteriser's picture put through the same scaling.
   const IdleMenu menu(pc::Adapter::Vga, kMenuSettled, kMenuSettled + 50'000'000);
-  const pc::Picture expected = ScaleLinear(Enlarge(menu.Picture(0), 2, 3), 1440, 1080);
+  const drawing::Picture expected = ScaleLinear(Enlarge(menu.Picture(0), 2, 3), 1440, 1080);
   constexpr int kLogoHeight = 1080 * 12 / 25;
   EXPECT_LT(DifferingShare(Crop(screenshot, 0, 0, 1440, kLogoHeight),
                            Crop(expected, 0, 0, 1440, kLogoHeight), 3),

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 #include "tests/testing/child_process.h"
 #include "tools/kestrion_art/built_in_screens.h"
 #include "tools/kestrion_art/png_reader.h"
@@ -18,14 +18,14 @@
 
 namespace {
 
-std::size_t DifferingPixels(const pc::Picture& a, const pc::Picture& b) {
+std::size_t DifferingPixels(const drawing::Picture& a, const drawing::Picture& b) {
   if (a.width != b.width || a.height != b.height) return a.pixels.size() + b.pixels.size();
   std::size_t count = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
   return count;
 }
 
-pc::Rgb PixelAt(const pc::Picture& picture, int x, int y) {
+pc::Rgb PixelAt(const drawing::Picture& picture, int x, int y) {
   return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
 }
 
@@ -42,8 +42,8 @@ class AnsiloveTest : public testing::Test {
     if (!tests::OnPath("ansilove")) GTEST_SKIP() << "ansilove is not installed";
   }
 
-  static pc::Picture Render(std::vector<std::string> arguments,
-                            const std::filesystem::path& input) {
+  static drawing::Picture Render(std::vector<std::string> arguments,
+                                 const std::filesystem::path& input) {
     const std::filesystem::path output =
         ScratchDirectory() / (input.filename().string() + ".ansilove.png");
     arguments.insert(arguments.begin(), {"ansilove", "-q"});
@@ -63,7 +63,7 @@ class AnsiloveTest : public testing::Test {
     }
     const std::filesystem::path path = ScratchDirectory() / "sample.bin";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(sample.data()), 4000);
-    const pc::Picture picture = Render({"-c", "80", "-b", "9", "-i"}, path);
+    const drawing::Picture picture = Render({"-c", "80", "-b", "9", "-i"}, path);
 
     AnsiloveLook look;
     for (int i = 0; i < 16; ++i)
@@ -85,8 +85,9 @@ class AnsiloveTest : public testing::Test {
 TEST_F(AnsiloveTest, XBinIsDrawnAsOurEightDotPicture) {
   for (const BuiltInScreen& screen : kBuiltInScreens) {
     const std::string name(screen.identifier);
-    const pc::Picture theirs = Render({}, ExportedArt() / (name + ".xb"));
-    const pc::Picture ours = pc::Rasterise(ScreenFrame(*screen.image), pc::CellWidth::Eight);
+    const drawing::Picture theirs = Render({}, ExportedArt() / (name + ".xb"));
+    const drawing::Picture ours =
+        drawing::Rasterise(ScreenFrame(*screen.image), drawing::CellWidth::Eight);
     EXPECT_EQ(theirs.width, 640) << name;
     EXPECT_EQ(theirs.height, 400) << name;
     EXPECT_EQ(DifferingPixels(theirs, ours), 0u) << name;
@@ -97,7 +98,7 @@ TEST_F(AnsiloveTest, BinIsDrawnAsWeDrawItInAnsilovesFontAndColours) {
   const AnsiloveLook look = ReadAnsiloveLook();
   for (const BuiltInScreen& screen : kBuiltInScreens) {
     const std::string name(screen.identifier);
-    const pc::Picture theirs =
+    const drawing::Picture theirs =
         Render({"-c", "80", "-b", "9", "-i"}, ExportedArt() / (name + ".bin"));
     // Our frame of the screen, in ansilove's font and colours.
     pc::Frame frame = ScreenFrame(*screen.image);
@@ -110,15 +111,16 @@ TEST_F(AnsiloveTest, BinIsDrawnAsWeDrawItInAnsilovesFontAndColours) {
                                   static_cast<std::uint8_t>(c.b * 63 / 255)};
     }
     ASSERT_EQ(pc::TextColours(frame), look.colours) << "ansilove's colours are 6-bit DAC colours";
-    EXPECT_EQ(DifferingPixels(theirs, pc::Rasterise(frame, pc::CellWidth::Nine)), 0u) << name;
+    EXPECT_EQ(DifferingPixels(theirs, drawing::Rasterise(frame, drawing::CellWidth::Nine)), 0u)
+        << name;
   }
 }
 
 TEST_F(AnsiloveTest, AnsiIsDrawnAsTheBinOfTheSameScreen) {
   for (const BuiltInScreen& screen : kBuiltInScreens) {
     const std::string name(screen.identifier);
-    const pc::Picture ansi = Render({"-b", "9"}, ExportedArt() / (name + ".ans"));
-    const pc::Picture bin = Render({"-c", "80", "-b", "9"}, ExportedArt() / (name + ".bin"));
+    const drawing::Picture ansi = Render({"-b", "9"}, ExportedArt() / (name + ".ans"));
+    const drawing::Picture bin = Render({"-c", "80", "-b", "9"}, ExportedArt() / (name + ".bin"));
     EXPECT_EQ(ansi.width, 720) << name;
     EXPECT_EQ(ansi.height, 400) << name;
     EXPECT_EQ(DifferingPixels(ansi, bin), 0u) << name;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/rom_font.h"
 #include "resources/font.h"
 #include "tools/kestrion_art/ansi_export.h"
@@ -35,7 +35,7 @@ std::size_t ExportArt(const std::filesystem::path& directory, std::string_view d
     WriteBytes(directory / name, content);
     ++written;
   };
-  const auto picture = [&](const std::string& name, const pc::Picture& content) {
+  const auto picture = [&](const std::string& name, const drawing::Picture& content) {
     WritePng(directory / name, content);
     ++written;
   };
@@ -45,7 +45,7 @@ std::size_t ExportArt(const std::filesystem::path& directory, std::string_view d
     bytes(name + ".bin", *screen.image);
     bytes(name + ".xb", XBinFile(frame));
     bytes(name + ".ans", AnsiFile(*screen.image, name, date));
-    picture(name + ".png", pc::Rasterise(frame, pc::CellWidth::Nine));
+    picture(name + ".png", drawing::Rasterise(frame, drawing::CellWidth::Nine));
   }
   picture("ScreenFont.png", FontSheet(ScreenFont));
   picture("RomFont.png", FontSheet(pc::RomFont()));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/rom_font.h"
 #include "resources/font.h"
 #include "tests/testing/child_process.h"
@@ -51,10 +51,11 @@ TEST(ArtExportTest, BinIsExactlyTheBuiltInImage) {
 TEST(ArtExportTest, PngIsTheScreenAsTheVgaShowsIt) {
   for (const BuiltInScreen& screen : kBuiltInScreens) {
     const std::string name(screen.identifier);
-    const pc::Picture png = ReadPng(ExportedArt() / (name + ".png"));
+    const drawing::Picture png = ReadPng(ExportedArt() / (name + ".png"));
     EXPECT_EQ(png.width, 720) << name;
     EXPECT_EQ(png.height, 400) << name;
-    EXPECT_EQ(png.pixels, pc::Rasterise(ScreenFrame(*screen.image), pc::CellWidth::Nine).pixels)
+    EXPECT_EQ(png.pixels,
+              drawing::Rasterise(ScreenFrame(*screen.image), drawing::CellWidth::Nine).pixels)
         << name;
   }
 }

@@ -21,9 +21,9 @@ pc::Rgb SheetDot(const std::array<std::uint8_t, pc::kFontBytes>& font, int x, in
 
 }  // namespace
 
-pc::Picture FontSheet(const std::array<std::uint8_t, pc::kFontBytes>& font) {
+drawing::Picture FontSheet(const std::array<std::uint8_t, pc::kFontBytes>& font) {
   const int width = kGlyphsPerLine * kPitchX + 1, height = kGlyphsPerLine * kPitchY + 1;
-  pc::Picture sheet{width * kFontSheetScale, height * kFontSheetScale, {}};
+  drawing::Picture sheet{width * kFontSheetScale, height * kFontSheetScale, {}};
   sheet.pixels.reserve(static_cast<std::size_t>(sheet.width * sheet.height));
   for (int y = 0; y < sheet.height; ++y) {
     for (int x = 0; x < sheet.width; ++x) {

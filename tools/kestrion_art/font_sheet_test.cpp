@@ -10,7 +10,7 @@ TEST(FontSheetTest, GlyphSitsInItsGridCellOnSixteenBySixteen) {
   constexpr std::uint8_t kRow = 0b1000'0001;
   constexpr int kLine = 5;
   font[kCode * 16 + kLine] = kRow;
-  const pc::Picture sheet = FontSheet(font);
+  const drawing::Picture sheet = FontSheet(font);
   constexpr int kScale = kFontSheetScale;
   ASSERT_EQ(sheet.width, (16 * 9 + 1) * kScale);
   ASSERT_EQ(sheet.height, (16 * 17 + 1) * kScale);

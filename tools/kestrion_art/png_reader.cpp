@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-pc::Picture ReadPng(const std::filesystem::path& path) {
+drawing::Picture ReadPng(const std::filesystem::path& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
@@ -19,7 +19,7 @@ pc::Picture ReadPng(const std::filesystem::path& path) {
   if (png_image_finish_read(&image, &black, bytes.data(), 0, nullptr) == 0) {
     throw std::runtime_error(path.string() + ": " + image.message);
   }
-  pc::Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  drawing::Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
   picture.pixels.reserve(bytes.size() / 3);
   for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
     picture.pixels.push_back(pc::Rgb{bytes[i], bytes[i + 1], bytes[i + 2]});

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-void WritePng(const std::filesystem::path& path, const pc::Picture& picture) {
+void WritePng(const std::filesystem::path& path, const drawing::Picture& picture) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(picture.pixels.size() * 3);
   for (const pc::Rgb& pixel : picture.pixels) {

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(PngWriterTest, PictureReadsBackDotForDot) {
-  pc::Picture picture{7, 3, {}};
+  drawing::Picture picture{7, 3, {}};
   for (int i = 0; i < 21; ++i) {
     picture.pixels.push_back(pc::Rgb{static_cast<std::uint8_t>(i * 12),
                                      static_cast<std::uint8_t>(255 - i),
@@ -18,14 +18,14 @@ TEST(PngWriterTest, PictureReadsBackDotForDot) {
   }
   const std::filesystem::path path = ScratchDirectory() / "round-trip.png";
   WritePng(path, picture);
-  const pc::Picture read = ReadPng(path);
+  const drawing::Picture read = ReadPng(path);
   EXPECT_EQ(read.width, 7);
   EXPECT_EQ(read.height, 3);
   EXPECT_EQ(read.pixels, picture.pixels);
 }
 
 TEST(PngWriterTest, UnwritablePathThrows) {
-  const pc::Picture picture{1, 1, {pc::Rgb{}}};
+  const drawing::Picture picture{1, 1, {pc::Rgb{}}};
   EXPECT_THROW(WritePng(ScratchDirectory() / "no-such-directory" / "x.png", picture),
                std::runtime_error);
 }

@@ -40,6 +40,12 @@ DoorSession::DoorSession(const Options& options) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) {
       throw std::runtime_error("socketpair");
     }
+    if (options.socketBuffer > 0) {
+      for (const int end : line) {
+        setsockopt(end, SOL_SOCKET, SO_SNDBUF, &options.socketBuffer, sizeof options.socketBuffer);
+        setsockopt(end, SOL_SOCKET, SO_RCVBUF, &options.socketBuffer, sizeof options.socketBuffer);
+      }
+    }
   } else if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
   }
@@ -56,7 +62,12 @@ DoorSession::DoorSession(const Options& options) {
     // become, which it may hold already.
     const auto away = [](int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 100); };
     const int errors = away(errorPipe[1]);
-    if (options.line == Line::Socket) {
+    if (options.handOver >= 0) {
+      const int given = away(options.handOver);
+      dup2(given, kSocketHandle);
+      dup2(given, STDIN_FILENO);
+      dup2(given, STDOUT_FILENO);
+    } else if (options.line == Line::Socket) {
       const int door = away(line[1]);
       const int devNull = away(open("/dev/null", O_RDWR | O_CLOEXEC));
       dup2(door, kSocketHandle);
@@ -152,7 +163,7 @@ bool DoorSession::WaitUntil(const std::function<bool(const terminal::TerminalMod
   return true;
 }
 
-std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit) {
+std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit, bool read) {
   const auto end = Clock::now() + limit;
   while (!status_) {
     int status = 0;
@@ -162,7 +173,7 @@ std::optional<int> DoorSession::WaitForExit(std::chrono::milliseconds limit) {
       break;
     }
     if (Clock::now() >= end) return std::nullopt;
-    if (fromDoor_ >= 0 || errorsFromDoor_ >= 0) {
+    if (read && (fromDoor_ >= 0 || errorsFromDoor_ >= 0)) {
       ReadFor(std::chrono::milliseconds(std::min(Remaining(end), 10)));
     } else {
       usleep(1000);

@@ -31,6 +31,14 @@ class DoorSession {
     std::filesystem::path program;
     std::vector<std::string> arguments;  // the drop file and the reports folder among them
     Line line = Line::Socket;
+    // A descriptor of the test's, handed over instead of the door's end of
+    // the socketpair: as descriptor kSocketHandle and as standard input and
+    // output (where --telnet looks), so that a door can be given a line that
+    // is no caller's connection.
+    int handOver = -1;
+    // With it, the socketpair buffers this little in each direction, so
+    // that a caller who does not read soon stops taking what is sent.
+    int socketBuffer = 0;
   };
 
   explicit DoorSession(const Options& options);
@@ -49,8 +57,10 @@ class DoorSession {
   bool WaitUntil(const std::function<bool(const terminal::TerminalModel&)>& done,
                  std::chrono::milliseconds limit);
   // The door's exit status (128 + signal when killed) within `limit`, with
-  // the rest of what it sent read; nothing when it runs on.
-  std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+  // the rest of what it sent read; nothing when it runs on. Without `read`,
+  // nothing the door sends is read meanwhile, as by a caller who has
+  // stopped reading.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit, bool read = true);
 
   const terminal::TerminalModel& screen() const { return screen_; }
   // Every byte the door sent to the caller.

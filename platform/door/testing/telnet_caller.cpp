@@ -72,6 +72,7 @@ bool TelnetCaller::Read(std::chrono::milliseconds limit) {
   data_.clear();
   for (ssize_t i = 0; i < n; ++i) Take(buffer[static_cast<std::size_t>(i)]);
   screen_.Feed(data_);
+  allData_ += data_;
   return true;
 }
 
@@ -142,6 +143,35 @@ std::string TelnetData(std::string_view keys) {
     if (static_cast<std::uint8_t>(c) == kIac) bytes += c;
   }
   return bytes;
+}
+
+std::string TelnetBytes(std::initializer_list<int> codes) {
+  std::string bytes;
+  for (const int c : codes) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+namespace {
+constexpr int kTelnetIac = 255, kTelnetWill = 251, kTelnetDo = 253, kTelnetSb = 250,
+              kTelnetSe = 240;
+constexpr int kBinary = 0, kEcho = 1, kSga = 3, kTtype = 24, kNaws = 31;
+}  // namespace
+
+std::string ClientAgrees() {
+  return TelnetBytes({kTelnetIac, kTelnetWill, kNaws,   kTelnetIac, kTelnetSb,  kNaws,
+                      0,          80,          0,       25,         kTelnetIac, kTelnetSe,
+                      kTelnetIac, kTelnetWill, kTtype,  kTelnetIac, kTelnetDo,  kBinary,
+                      kTelnetIac, kTelnetWill, kBinary, kTelnetIac, kTelnetDo,  kEcho,
+                      kTelnetIac, kTelnetDo,   kSga});
+}
+
+std::string TerminalTypeSend() {
+  return TelnetBytes({kTelnetIac, kTelnetSb, kTtype, 1, kTelnetIac, kTelnetSe});
+}
+
+std::string TerminalTypeIs(std::string_view name) {
+  return TelnetBytes({kTelnetIac, kTelnetSb, kTtype, 0}) + std::string(name) +
+         TelnetBytes({kTelnetIac, kTelnetSe});
 }
 
 }  // namespace door::testing

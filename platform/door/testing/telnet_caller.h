@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ class TelnetCaller {
   const std::vector<std::string>& commands() const { return commands_; }
   bool Sent(const std::string& command) const;
   const terminal::TerminalModel& screen() const { return screen_; }
+  // Every byte of the server's data so far, its telnet commands taken out.
+  const std::string& data() const { return allData_; }
 
  private:
   void Take(std::uint8_t byte);
@@ -51,10 +54,22 @@ class TelnetCaller {
   std::string command_;
   std::vector<std::string> commands_;
   std::string data_;
+  std::string allData_;
   terminal::TerminalModel screen_{80, 25, {}, terminal::TerminalModel::Kind::BbsClient};
 };
 
 // The caller's keys on the wire: every FFh doubled.
 std::string TelnetData(std::string_view keys);
+
+// Bytes of telnet commands, by their codes.
+std::string TelnetBytes(std::initializer_list<int> codes);
+// The client's side of the negotiation, as a BBS client answers: it will
+// send its window size (80x25) and its terminal type, and is binary both
+// ways with the server echoing and suppressing go-ahead.
+std::string ClientAgrees();
+// The server asking for the terminal type (TTYPE SEND), and the client's
+// answer naming `name` (TTYPE IS).
+std::string TerminalTypeSend();
+std::string TerminalTypeIs(std::string_view name);
 
 }  // namespace door::testing

@@ -30,18 +30,29 @@ std::uint16_t FreePort() {
 }  // namespace
 
 TelnetService::TelnetService(const std::filesystem::path& program,
-                             const std::filesystem::path& reports)
+                             const std::filesystem::path& reports,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& log)
     : port_(FreePort()) {
   const std::string listen = "127.0.0.1:" + std::to_string(port_);
-  const tests::PreparedLaunch launch(
-      {.argv = {"systemd-socket-activate", "--inetd", "-a", "-l", listen, program.string(),
-                "--telnet", "--reports", reports.string()}});
+  std::vector<std::string> argv = {"systemd-socket-activate",
+                                   "--inetd",
+                                   "-a",
+                                   "-l",
+                                   listen,
+                                   program.string(),
+                                   "--telnet",
+                                   "--reports",
+                                   reports.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const tests::PreparedLaunch launch({.argv = argv});
+  const std::string logName = log.empty() ? "/dev/null" : log.string();
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);
-    // It tells of every connection; the doors themselves write nothing there.
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDERR_FILENO);
+    // The service's own lines and the callers' share it.
+    const int logFd = open(logName.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(logFd, STDERR_FILENO);
     launch.Exec();
   }
   setpgid(pid_, pid_);

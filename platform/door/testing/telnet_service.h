@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace door::testing {
 
@@ -13,7 +14,11 @@ namespace door::testing {
 // when this goes.
 class TelnetService {
  public:
-  TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports);
+  // `arguments` go to each caller's program after --telnet and --reports;
+  // the callers' log lines go to `log`, or nowhere.
+  TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports,
+                const std::vector<std::string>& arguments = {},
+                const std::filesystem::path& log = {});
   ~TelnetService();
   TelnetService(const TelnetService&) = delete;
   TelnetService& operator=(const TelnetService&) = delete;

@@ -113,6 +113,11 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  if (options.suspendKey) {
+    termios modes = Modes();
+    modes.c_cc[VSUSP] = *options.suspendKey;
+    tcsetattr(slave_, TCSANOW, &modes);
+  }
   modesAtStart_ = Modes();
   std::optional<User> user;
   if (options.user && geteuid() == 0) {
@@ -211,6 +216,10 @@ void PtySession::Resize(int columns, int rows) {
   size.ws_row = static_cast<unsigned short>(rows);
   model_.Resize(columns, rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::StopOutput() {
+  tcflow(slave_, TCOOFF);
 }
 
 void PtySession::ReadAvailable(int timeoutMs) {

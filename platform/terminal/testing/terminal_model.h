@@ -79,6 +79,7 @@ class TerminalModel {
   std::string NormalScreenText() const;
 
   bool alternateScreen() const { return alternate_; }
+  bool autowrap() const { return autowrap_; }
   bool cursorVisible() const { return cursorVisible_; }
   bool bracketedPaste() const { return bracketedPaste_; }
   bool synchronizing() const { return synchronizing_; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace terminal {
 
@@ -109,6 +110,32 @@ void VtermMirror::Resize(int columns, int rows) {
   rows_ = rows;
   vterm_set_size(vterm_, rows, columns);
   Feed("\x1b[?25l");
+}
+
+std::string VtermMirror::RowText(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell held{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &held);
+    text::AppendUtf8(held.chars[0] == 0 ? U' ' : held.chars[0], text);
+  }
+  while (text.ends_with(' ')) text.pop_back();
+  return text;
+}
+
+std::vector<std::pair<int, int>> VtermMirror::DefaultColoured(std::size_t most) const {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 0; row < rows_ && cells.size() < most; ++row) {
+    for (int column = 0; column < columns_ && cells.size() < most; ++column) {
+      VTermScreenCell held{};
+      vterm_screen_get_cell(screen_, VTermPos{row, column}, &held);
+      const bool blank = held.chars[0] == 0 || held.chars[0] == U' ';
+      if (VTERM_COLOR_IS_DEFAULT_BG(&held.bg) || (!blank && VTERM_COLOR_IS_DEFAULT_FG(&held.fg))) {
+        cells.emplace_back(column, row);
+      }
+    }
+  }
+  return cells;
 }
 
 std::vector<std::string> VtermMirror::Differences(const TerminalScreen& screen, ColourMode mode,

@@ -36,6 +36,12 @@ class VtermMirror {
   // black: each cell's glyph and colours, the cursor, and in palette mode
   // the palette. At most `most` differences, each saying where and what;
   // empty when the terminal shows exactly the screen.
+  // The glyphs of a row (0-based) in UTF-8, trailing blanks dropped.
+  std::string RowText(int row) const;
+  // The cells (column, row) drawn in the terminal's default colours rather
+  // than colours of their own, at most `most` of them.
+  std::vector<std::pair<int, int>> DefaultColoured(std::size_t most = 8) const;
+
   std::vector<std::string> Differences(const TerminalScreen& screen, ColourMode mode,
                                        int originColumn, int originRow, std::size_t most = 8) const;
 

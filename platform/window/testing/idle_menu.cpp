@@ -22,7 +22,7 @@ std::string_view Bytes(const T& data) {
   return {reinterpret_cast<const char*>(data.data()), data.size() * sizeof(data[0])};
 }
 
-std::size_t PictureHash(const pc::Picture& picture) {
+std::size_t PictureHash(const drawing::Picture& picture) {
   return std::hash<std::string_view>{}(Bytes(picture.pixels));
 }
 
@@ -76,7 +76,7 @@ IdleMenu::IdleMenu(pc::Adapter adapter, Nanoseconds from, Nanoseconds to) {
   for (pc::Frame& state : states) {
     for (const std::uint64_t number : {std::uint64_t{0}, pc::timing::kFramesPerBlinkPhase}) {
       state.number = number;
-      const std::size_t hash = PictureHash(pc::Rasterise(state));
+      const std::size_t hash = PictureHash(drawing::Rasterise(state));
       if (byPictureHash_.contains(hash)) continue;
       byPictureHash_.emplace(hash, frames_.size());
       frames_.push_back(state);
@@ -84,17 +84,17 @@ IdleMenu::IdleMenu(pc::Adapter adapter, Nanoseconds from, Nanoseconds to) {
   }
 }
 
-bool IdleMenu::Shows(const pc::Picture& picture) const {
+bool IdleMenu::Shows(const drawing::Picture& picture) const {
   const auto [first, last] = byPictureHash_.equal_range(PictureHash(picture));
   return std::any_of(first, last, [&](const auto& entry) {
-    return pc::Rasterise(frames_[entry.second]).pixels == picture.pixels;
+    return drawing::Rasterise(frames_[entry.second]).pixels == picture.pixels;
   });
 }
 
-std::size_t IdleMenu::FewestDifferences(const pc::Picture& picture) const {
+std::size_t IdleMenu::FewestDifferences(const drawing::Picture& picture) const {
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
   for (const pc::Frame& frame : frames_) {
-    const pc::Picture drawn = pc::Rasterise(frame);
+    const drawing::Picture drawn = drawing::Rasterise(frame);
     if (drawn.pixels.size() != picture.pixels.size()) return fewest;
     std::size_t differences = 0;
     for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/drawing/rasteriser.h"
 #include "platform/pc/adapter.h"
 #include "platform/pc/frame.h"
-#include "platform/pc/rasteriser.h"
 #include "platform/pc/timing.h"
 
 namespace window::testing {
@@ -21,10 +21,10 @@ class IdleMenu {
   IdleMenu(pc::Adapter adapter, pc::timing::Nanoseconds from, pc::timing::Nanoseconds to);
 
   std::size_t size() const { return frames_.size(); }
-  pc::Picture Picture(std::size_t index) const { return pc::Rasterise(frames_[index]); }
-  bool Shows(const pc::Picture& picture) const;
+  drawing::Picture Picture(std::size_t index) const { return drawing::Rasterise(frames_[index]); }
+  bool Shows(const drawing::Picture& picture) const;
   // The fewest dots in which `picture` differs from one of the pictures.
-  std::size_t FewestDifferences(const pc::Picture& picture) const;
+  std::size_t FewestDifferences(const drawing::Picture& picture) const;
 
  private:
   std::vector<pc::Frame> frames_;

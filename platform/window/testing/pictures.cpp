@@ -7,8 +7,8 @@
 
 namespace window::testing {
 
-pc::Picture Shrink(const pc::Picture& picture, int factorX, int factorY) {
-  pc::Picture shrunk{picture.width / factorX, picture.height / factorY, {}};
+drawing::Picture Shrink(const drawing::Picture& picture, int factorX, int factorY) {
+  drawing::Picture shrunk{picture.width / factorX, picture.height / factorY, {}};
   const auto at = [&](int x, int y) {
     return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
   };
@@ -23,8 +23,8 @@ pc::Picture Shrink(const pc::Picture& picture, int factorX, int factorY) {
   return shrunk;
 }
 
-pc::Picture Crop(const pc::Picture& picture, int x, int y, int width, int height) {
-  pc::Picture part{width, height, {}};
+drawing::Picture Crop(const drawing::Picture& picture, int x, int y, int width, int height) {
+  drawing::Picture part{width, height, {}};
   for (int row = y; row < y + height; ++row) {
     const auto start = picture.pixels.begin() + row * picture.width + x;
     part.pixels.insert(part.pixels.end(), start, start + width);
@@ -32,8 +32,8 @@ pc::Picture Crop(const pc::Picture& picture, int x, int y, int width, int height
   return part;
 }
 
-pc::Picture Enlarge(const pc::Picture& picture, int factorX, int factorY) {
-  pc::Picture enlarged{picture.width * factorX, picture.height * factorY, {}};
+drawing::Picture Enlarge(const drawing::Picture& picture, int factorX, int factorY) {
+  drawing::Picture enlarged{picture.width * factorX, picture.height * factorY, {}};
   for (int y = 0; y < enlarged.height; ++y) {
     for (int x = 0; x < enlarged.width; ++x) {
       enlarged.pixels.push_back(
@@ -43,8 +43,8 @@ pc::Picture Enlarge(const pc::Picture& picture, int factorX, int factorY) {
   return enlarged;
 }
 
-pc::Picture ScaleLinear(const pc::Picture& picture, int width, int height) {
-  pc::Picture scaled{width, height, {}};
+drawing::Picture ScaleLinear(const drawing::Picture& picture, int width, int height) {
+  drawing::Picture scaled{width, height, {}};
   // Where the centre of a dot of the scaled picture falls in the source,
   // as the two source dots around it and the weight of the second.
   struct Sample {
@@ -75,7 +75,7 @@ pc::Picture ScaleLinear(const pc::Picture& picture, int width, int height) {
   return scaled;
 }
 
-double DifferingShare(const pc::Picture& a, const pc::Picture& b, int tolerance) {
+double DifferingShare(const drawing::Picture& a, const drawing::Picture& b, int tolerance) {
   if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 1;
   std::size_t differing = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) {
@@ -86,7 +86,7 @@ double DifferingShare(const pc::Picture& a, const pc::Picture& b, int tolerance)
   return static_cast<double>(differing) / static_cast<double>(a.pixels.size());
 }
 
-double Brightness(const pc::Picture& picture) {
+double Brightness(const drawing::Picture& picture) {
   if (picture.pixels.empty()) return 0;
   const double sum = std::accumulate(picture.pixels.begin(), picture.pixels.end(), 0.0,
                                      [](double s, pc::Rgb p) { return s + p.r + p.g + p.b; });

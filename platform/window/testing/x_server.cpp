@@ -89,9 +89,9 @@ Size XServer::SizeOf(Window window) {
   return {attributes.width, attributes.height};
 }
 
-pc::Picture XServer::Capture(Window window) {
+drawing::Picture XServer::Capture(Window window) {
   const Size size = SizeOf(window);
-  pc::Picture picture{size.width, size.height, {}};
+  drawing::Picture picture{size.width, size.height, {}};
   XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(size.width),
                             static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
   if (image == nullptr) return {};

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 #include "platform/window/layout.h"
 #include "tests/testing/child_process.h"
 
@@ -29,7 +29,7 @@ class XServer {
   std::optional<Window> AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   Size SizeOf(Window window);
   // What the window shows, as the server has it.
-  pc::Picture Capture(Window window);
+  drawing::Picture Capture(Window window);
   // Gives the window the keyboard, as clicking into it would.
   void Focus(Window window);
   // Asks the window to close, as a window manager's close button does.

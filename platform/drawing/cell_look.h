@@ -4,7 +4,7 @@
 
 #include "platform/pc/frame.h"
 
-namespace pc {
+namespace drawing {
 
 // How one cell of a frame looks in mode 3, where attribute bit 7 blinks
 // and line graphics are on: its glyph and its two colours (text colours
@@ -23,15 +23,15 @@ struct CellLook {
 };
 
 // The cell at `column`, `row` (0-based) of `frame`.
-CellLook LookOfCell(const Frame& frame, int column, int row);
+CellLook LookOfCell(const pc::Frame& frame, int column, int row);
 
 // Whether any cell of `frame` blinks.
-bool AnyCellBlinks(const Frame& frame);
+bool AnyCellBlinks(const pc::Frame& frame);
 
 // Whether any cell of text row `row` blinks.
-bool RowBlinks(const Frame& frame, int row);
+bool RowBlinks(const pc::Frame& frame, int row);
 
 // Whether the text cursor is drawn in the frame's blink phase.
-bool CursorLit(const Frame& frame);
+bool CursorLit(const pc::Frame& frame);
 
-}  // namespace pc
+}  // namespace drawing

@@ -4,7 +4,7 @@
 
 #include "platform/pc/frame.h"
 
-namespace pc {
+namespace drawing {
 
 // A run of text rows, 0-based, `first` to `last`.
 struct Rows {
@@ -17,6 +17,6 @@ struct Rows {
 // at first: every row) and `next`; none when the picture is the same. A
 // change of colours, font or mode changes every row; blinking cells and the
 // cursor change with the blink phase.
-std::optional<Rows> ChangedRows(const std::optional<Frame>& before, const Frame& next);
+std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc::Frame& next);
 
-}  // namespace pc
+}  // namespace drawing

@@ -1,10 +1,10 @@
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 
 #include <cstddef>
 
 #include "platform/pc/timing.h"
 
-namespace pc {
+namespace drawing {
 
 namespace {
 
@@ -31,14 +31,14 @@ void AsMdaShowsIt(CellLook& look) {
   look.background = kMdaBlack;
 }
 
-std::uint8_t AttributeAt(const Frame& frame, int column, int row) {
-  return frame.text[static_cast<std::size_t>(row * kColumns + column) * 2 + 1];
+std::uint8_t AttributeAt(const pc::Frame& frame, int column, int row) {
+  return frame.text[static_cast<std::size_t>(row * pc::kColumns + column) * 2 + 1];
 }
 
 }  // namespace
 
-CellLook LookOfCell(const Frame& frame, int column, int row) {
-  const std::size_t at = static_cast<std::size_t>(row * kColumns + column) * 2;
+CellLook LookOfCell(const pc::Frame& frame, int column, int row) {
+  const std::size_t at = static_cast<std::size_t>(row * pc::kColumns + column) * 2;
   const std::uint8_t code = frame.text[at];
   const std::uint8_t attribute = frame.text[at + 1];
   CellLook look{.code = code,
@@ -46,28 +46,28 @@ CellLook LookOfCell(const Frame& frame, int column, int row) {
                 .background = static_cast<std::uint8_t>(attribute >> 4 & 0x07),
                 .blinks = (attribute & kBlinkBit) != 0,
                 .ninthDotRepeats = code >= 0xC0 && code <= 0xDF};
-  if (frame.adapter == Adapter::Mda) AsMdaShowsIt(look);
+  if (frame.adapter == pc::Adapter::Mda) AsMdaShowsIt(look);
   // A blinking cell spends the off phase as plain background.
-  if (look.blinks && !timing::BlinkOn(frame.number)) look.foreground = look.background;
+  if (look.blinks && !pc::timing::BlinkOn(frame.number)) look.foreground = look.background;
   return look;
 }
 
-bool RowBlinks(const Frame& frame, int row) {
-  for (int column = 0; column < kColumns; ++column) {
+bool RowBlinks(const pc::Frame& frame, int row) {
+  for (int column = 0; column < pc::kColumns; ++column) {
     if ((AttributeAt(frame, column, row) & kBlinkBit) != 0) return true;
   }
   return false;
 }
 
-bool AnyCellBlinks(const Frame& frame) {
-  for (int row = 0; row < kRows; ++row) {
+bool AnyCellBlinks(const pc::Frame& frame) {
+  for (int row = 0; row < pc::kRows; ++row) {
     if (RowBlinks(frame, row)) return true;
   }
   return false;
 }
 
-bool CursorLit(const Frame& frame) {
-  return frame.cursorVisible && timing::BlinkOn(frame.number);
+bool CursorLit(const pc::Frame& frame) {
+  return frame.cursorVisible && pc::timing::BlinkOn(frame.number);
 }
 
-}  // namespace pc
+}  // namespace drawing

@@ -1,27 +1,27 @@
-#include "platform/pc/changed_rows.h"
+#include "platform/drawing/changed_rows.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 #include "platform/pc/timing.h"
 
-namespace pc {
+namespace drawing {
 
-std::optional<Rows> ChangedRows(const std::optional<Frame>& before, const Frame& next) {
+std::optional<Rows> ChangedRows(const std::optional<pc::Frame>& before, const pc::Frame& next) {
   if (!before || before->adapter != next.adapter || before->font != next.font ||
       before->dac != next.dac || before->attributePalette != next.attributePalette) {
-    return Rows{0, kRows - 1};
+    return Rows{0, pc::kRows - 1};
   }
-  Rows rows{kRows, -1};
+  Rows rows{pc::kRows, -1};
   const auto mark = [&rows](int row) {
-    if (row < 0 || row >= kRows) return;
+    if (row < 0 || row >= pc::kRows) return;
     rows.first = std::min(rows.first, row);
     rows.last = std::max(rows.last, row);
   };
-  const bool blinkFlipped = timing::BlinkOn(before->number) != timing::BlinkOn(next.number);
-  constexpr std::size_t kRowBytes = kColumns * 2;
-  for (int row = 0; row < kRows; ++row) {
+  const bool blinkFlipped = pc::timing::BlinkOn(before->number) != pc::timing::BlinkOn(next.number);
+  constexpr std::size_t kRowBytes = pc::kColumns * 2;
+  for (int row = 0; row < pc::kRows; ++row) {
     const auto from = static_cast<std::ptrdiff_t>(row * kRowBytes);
     const auto text = next.text.begin() + from;
     // Blinking cells change with the phase.
@@ -41,4 +41,4 @@ std::optional<Rows> ChangedRows(const std::optional<Frame>& before, const Frame&
   return rows;
 }
 
-}  // namespace pc
+}  // namespace drawing

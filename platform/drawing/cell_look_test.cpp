@@ -1,4 +1,4 @@
-#include "platform/pc/cell_look.h"
+#include "platform/drawing/cell_look.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 
 #include "platform/pc/timing.h"
 
-namespace pc {
+namespace drawing {
 namespace {
 
-constexpr std::uint64_t kOffPhase = timing::kFramesPerBlinkPhase;
+constexpr std::uint64_t kOffPhase = pc::timing::kFramesPerBlinkPhase;
 
-Frame WithCell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
-  Frame frame;
-  const auto at = static_cast<std::size_t>(row * kColumns + column) * 2;
+pc::Frame WithCell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
+  pc::Frame frame;
+  const auto at = static_cast<std::size_t>(row * pc::kColumns + column) * 2;
   frame.text[at] = code;
   frame.text[at + 1] = attribute;
   return frame;
@@ -38,7 +38,7 @@ TEST(LookOfCell, DecodesTheAttributeInTheFramesBlinkPhase) {
       {"after them", 0xE0, 0x07, 0, {0xE0, 7, 0, false, false}},
   };
   for (const Case& c : cases) {
-    Frame frame = WithCell(79, 24, c.code, c.attribute);
+    pc::Frame frame = WithCell(79, 24, c.code, c.attribute);
     frame.number = c.frame;
     EXPECT_EQ(LookOfCell(frame, 79, 24), c.look) << c.what;
   }
@@ -65,22 +65,22 @@ TEST(LookOfCell, OnAnMdaIsBlackGreenOrBrightGreen) {
       {"blinking reverse, on phase", 0xF0, 0, 2},
   };
   for (const Case& c : cases) {
-    Frame frame = WithCell(0, 0, 'A', c.attribute);
-    frame.adapter = Adapter::Mda;
+    pc::Frame frame = WithCell(0, 0, 'A', c.attribute);
+    frame.adapter = pc::Adapter::Mda;
     const CellLook look = LookOfCell(frame, 0, 0);
     EXPECT_EQ(look.foreground, c.foreground) << c.what;
     EXPECT_EQ(look.background, c.background) << c.what;
   }
-  Frame off = WithCell(0, 0, 'A', 0x87);
-  off.adapter = Adapter::Mda;
+  pc::Frame off = WithCell(0, 0, 'A', 0x87);
+  off.adapter = pc::Adapter::Mda;
   off.number = kOffPhase;
   EXPECT_EQ(LookOfCell(off, 0, 0).foreground, 0) << "a blinking cell's off phase";
 }
 
 TEST(LookOfCell, TellsWhereSomethingBlinks) {
-  const Frame steady = WithCell(3, 7, 'A', 0x7F);
+  const pc::Frame steady = WithCell(3, 7, 'A', 0x7F);
   EXPECT_FALSE(AnyCellBlinks(steady));
-  const Frame blinking = WithCell(3, 7, ' ', 0x80);
+  const pc::Frame blinking = WithCell(3, 7, ' ', 0x80);
   EXPECT_TRUE(AnyCellBlinks(blinking));
   EXPECT_TRUE(RowBlinks(blinking, 7));
   EXPECT_FALSE(RowBlinks(blinking, 6));
@@ -88,7 +88,7 @@ TEST(LookOfCell, TellsWhereSomethingBlinks) {
 }
 
 TEST(CursorLit, OnlyAVisibleCursorInTheOnPhase) {
-  Frame frame;
+  pc::Frame frame;
   EXPECT_TRUE(CursorLit(frame));
   frame.number = kOffPhase;
   EXPECT_FALSE(CursorLit(frame));
@@ -98,4 +98,4 @@ TEST(CursorLit, OnlyAVisibleCursorInTheOnPhase) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace drawing

@@ -1,10 +1,10 @@
-#include "platform/pc/rasteriser.h"
+#include "platform/drawing/rasteriser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
-namespace pc {
+namespace drawing {
 namespace {
 
 constexpr std::array<std::uint8_t, 16> kGlyphA = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
@@ -14,14 +14,14 @@ constexpr std::uint8_t kFullBlock = 0xDB;
 // A frame whose sixteen colours are all different and whose attribute
 // controller does not map colours to equal DAC entries, so a pixel shows
 // which register and entry it came through.
-Frame TestFrame() {
-  Frame frame;
+pc::Frame TestFrame() {
+  pc::Frame frame;
   frame.cursorVisible = false;
   for (std::uint8_t i = 0; i < 16; ++i) {
     frame.attributePalette[i] = static_cast<std::uint8_t>(0x20 + i);
     frame.dac[0x20 + i] =
-        DacEntry{static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i),
-                 static_cast<std::uint8_t>(i % 3 * 21)};
+        pc::DacEntry{static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i),
+                     static_cast<std::uint8_t>(i % 3 * 21)};
   }
   for (std::size_t i = 0; i < frame.text.size(); i += 2) {
     frame.text[i] = ' ';
@@ -34,23 +34,23 @@ Frame TestFrame() {
   return frame;
 }
 
-void PutCell(Frame& frame, int column, int row, std::uint8_t code, std::uint8_t attribute) {
-  const std::size_t at = static_cast<std::size_t>(row * kColumns + column) * 2;
+void PutCell(pc::Frame& frame, int column, int row, std::uint8_t code, std::uint8_t attribute) {
+  const std::size_t at = static_cast<std::size_t>(row * pc::kColumns + column) * 2;
   frame.text[at] = code;
   frame.text[at + 1] = attribute;
 }
 
-Rgb PixelAt(const Picture& picture, int x, int y) {
+pc::Rgb PixelAt(const Picture& picture, int x, int y) {
   return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
 }
 
 // The colour of attribute colour `index` as the adapter shows it.
-Rgb Colour(const Frame& frame, int index) {
-  return TextColours(frame)[static_cast<std::size_t>(index)];
+pc::Rgb Colour(const pc::Frame& frame, int index) {
+  return pc::TextColours(frame)[static_cast<std::size_t>(index)];
 }
 
 TEST(RasteriserTest, PictureSizeFollowsCellWidth) {
-  const Frame frame = TestFrame();
+  const pc::Frame frame = TestFrame();
   const Picture nine = Rasterise(frame, CellWidth::Nine);
   EXPECT_EQ(nine.width, 720);
   EXPECT_EQ(nine.height, 400);
@@ -67,11 +67,11 @@ TEST_P(GlyphTest, GlyphDotsAreForegroundAndTheRestBackground) {
   const CellWidth width = GetParam();
   const int dotsPerCell = static_cast<int>(width);
   constexpr int kColumn = 5, kRow = 3;
-  Frame frame = TestFrame();
+  pc::Frame frame = TestFrame();
   PutCell(frame, kColumn, kRow, 'A', 0x1E);
   const Picture picture = Rasterise(frame, width);
 
-  const Rgb yellow = Colour(frame, 14), blue = Colour(frame, 1);
+  const pc::Rgb yellow = Colour(frame, 14), blue = Colour(frame, 1);
   ASSERT_NE(yellow, blue);
   for (int line = 0; line < 16; ++line) {
     for (int dot = 0; dot < dotsPerCell; ++dot) {
@@ -91,17 +91,17 @@ INSTANTIATE_TEST_SUITE_P(BothCellWidths, GlyphTest,
                          testing::Values(CellWidth::Nine, CellWidth::Eight));
 
 TEST(RasteriserTest, ColourGoesThroughAttributeControllerAndDac) {
-  Frame frame = TestFrame();
+  pc::Frame frame = TestFrame();
   frame.attributePalette[6] = 0x14;
-  frame.dac[0x14] = DacEntry{42, 21, 0};
-  frame.dac[6] = DacEntry{0, 0, 63};
+  frame.dac[0x14] = pc::DacEntry{42, 21, 0};
+  frame.dac[6] = pc::DacEntry{0, 0, 63};
   frame.attributePalette[4] = 0x3C;
-  frame.dac[0x3C] = DacEntry{63, 0, 21};
+  frame.dac[0x3C] = pc::DacEntry{63, 0, 21};
   PutCell(frame, 0, 0, kFullBlock, 0x46);
   PutCell(frame, 1, 0, ' ', 0x46);
   const Picture picture = Rasterise(frame);
-  EXPECT_EQ(PixelAt(picture, 3, 5), (Rgb{170, 85, 0}));
-  EXPECT_EQ(PixelAt(picture, 9 + 3, 5), (Rgb{255, 0, 85}));
+  EXPECT_EQ(PixelAt(picture, 3, 5), (pc::Rgb{170, 85, 0}));
+  EXPECT_EQ(PixelAt(picture, 9 + 3, 5), (pc::Rgb{255, 0, 85}));
 }
 
 struct NinthDotCase {
@@ -115,7 +115,7 @@ class NinthDotTest : public testing::TestWithParam<NinthDotCase> {};
 TEST_P(NinthDotTest, NinthDotRepeatsTheEighthOnlyForLineGraphicsCodes) {
   const NinthDotCase& c = GetParam();
   constexpr int kColumn = 40, kRow = 12, kLine = 7;
-  Frame frame = TestFrame();
+  pc::Frame frame = TestFrame();
   frame.font[static_cast<std::size_t>(c.code * 16 + kLine)] = c.glyphRow;
   PutCell(frame, kColumn, kRow, c.code, 0x4F);
   const Picture picture = Rasterise(frame);
@@ -141,14 +141,14 @@ class BlinkTest : public testing::TestWithParam<BlinkCase> {};
 
 TEST_P(BlinkTest, BlinkingCellShowsItsGlyphOnlyInTheOnPhase) {
   const BlinkCase& c = GetParam();
-  Frame frame = TestFrame();
+  pc::Frame frame = TestFrame();
   frame.number = c.frameNumber;
   PutCell(frame, 0, 0, 'A', 0x9E);
   PutCell(frame, 1, 0, 'A', 0x1E);
   const Picture picture = Rasterise(frame);
   constexpr int kBarLine = 7;  // line 7 of the A is its bar, lit from dot 0
   // Bit 7 blinks rather than brightening the background: blue, not light blue.
-  const Rgb background = Colour(frame, 1);
+  const pc::Rgb background = Colour(frame, 1);
   EXPECT_EQ(PixelAt(picture, 0, kBarLine), c.glyphShown ? Colour(frame, 14) : background);
   EXPECT_EQ(PixelAt(picture, 0, 0), background);
   EXPECT_EQ(PixelAt(picture, 9, kBarLine), Colour(frame, 14))
@@ -173,7 +173,7 @@ class CursorTest : public testing::TestWithParam<CursorCase> {};
 TEST_P(CursorTest, CursorCoversItsScanLinesInTheForegroundColour) {
   const CursorCase& c = GetParam();
   constexpr int kColumn = 10, kRow = 4;
-  Frame frame = TestFrame();
+  pc::Frame frame = TestFrame();
   frame.cursorVisible = c.visible;
   frame.number = c.frameNumber;
   frame.cursorColumn = kColumn;
@@ -182,7 +182,7 @@ TEST_P(CursorTest, CursorCoversItsScanLinesInTheForegroundColour) {
   frame.cursorEnd = c.end;
   PutCell(frame, kColumn, kRow, ' ', 0x1E);
   const Picture picture = Rasterise(frame);
-  const Rgb yellow = Colour(frame, 14), blue = Colour(frame, 1);
+  const pc::Rgb yellow = Colour(frame, 14), blue = Colour(frame, 1);
   for (int line = 0; line < 16; ++line) {
     const bool covered = c.drawn && line >= c.start && line <= c.end;
     for (int dot = 0; dot < 8; ++dot) {
@@ -204,16 +204,16 @@ INSTANTIATE_TEST_SUITE_P(States, CursorTest,
 class RowsTest : public testing::TestWithParam<CellWidth> {};
 
 TEST_P(RowsTest, RedrawnRowsMatchTheWholePictureAndTheOthersStay) {
-  Frame before = TestFrame();
+  pc::Frame before = TestFrame();
   PutCell(before, 5, 2, 'A', 0x1E);
-  Frame after = before;
+  pc::Frame after = before;
   PutCell(after, 10, 3, 'A', 0x4F);
   PutCell(after, 79, 4, kFullBlock, 0x02);
   PutCell(after, 0, 6, 'A', 0x07);  // outside the rows redrawn
   Picture picture = Rasterise(before, GetParam());
   RasteriseRows(after, 3, 4, picture, GetParam());
 
-  Frame expected = after;
+  pc::Frame expected = after;
   PutCell(expected, 0, 6, ' ', 0x07);
   EXPECT_EQ(picture.pixels, Rasterise(expected, GetParam()).pixels);
 }
@@ -222,4 +222,4 @@ INSTANTIATE_TEST_SUITE_P(BothCellWidths, RowsTest,
                          testing::Values(CellWidth::Nine, CellWidth::Eight));
 
 }  // namespace
-}  // namespace pc
+}  // namespace drawing

@@ -1,0 +1,127 @@
+#include "platform/plain/plain_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+namespace plain {
+
+namespace {
+
+int wakeRead = -1;
+int wakeWrite = -1;
+std::atomic<bool> interrupted{false};
+std::atomic<bool> hungUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void Note(int signal) {
+  const int savedErrno = errno;
+  (signal == SIGINT ? interrupted : hungUp) = true;
+  const char note = 1;
+  // The pipe is non-blocking: when it is full the wait is woken already.
+  [[maybe_unused]] const ssize_t n = write(wakeWrite, &note, 1);
+  errno = savedErrno;
+}
+
+void InstallHandlers() {
+  if (wakeRead < 0) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+  }
+  struct sigaction action {};
+  action.sa_handler = Note;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM}) sigaction(signal, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void Drain(int fd) {
+  char bytes[64];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+PlainLine::PlainLine(int in, int out) : in_(in), out_(out), terminal_(isatty(in) == 1) {
+  InstallHandlers();
+}
+
+void PlainLine::TakeSignals() {
+  if (!interrupted && !hungUp) return;
+  if (wakeRead >= 0) Drain(wakeRead);
+  if (interrupted.exchange(false)) ctrlBreak_ = true;
+  if (hungUp) gone_ = true;
+}
+
+bool PlainLine::TakeCtrlBreak() {
+  TakeSignals();
+  const bool taken = ctrlBreak_;
+  ctrlBreak_ = false;
+  return taken;
+}
+
+bool PlainLine::Gone() {
+  TakeSignals();
+  return gone_;
+}
+
+PlainLine::Came PlainLine::ReadLine(std::string& line) {
+  for (;;) {
+    if (TakeCtrlBreak()) return Came::CtrlBreak;
+    if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
+      line.assign(buffer_, 0, end);
+      buffer_.erase(0, end + 1);
+      if (line.ends_with('\r')) line.pop_back();
+      return Came::Line;
+    }
+    if (gone_) return Came::Ended;
+    if (inputEnded_) {
+      if (buffer_.empty()) return Came::Ended;
+      line = std::exchange(buffer_, {});
+      return Came::Line;
+    }
+    pollfd fds[] = {{in_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+      inputEnded_ = true;
+      continue;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    char bytes[4096];
+    const ssize_t n = read(in_, bytes, sizeof bytes);
+    if (n > 0) {
+      buffer_.append(bytes, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      inputEnded_ = true;
+    }
+  }
+}
+
+void PlainLine::Write(std::string_view bytes) {
+  while (!bytes.empty() && !gone_) {
+    const ssize_t n = write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno != EINTR) {
+      gone_ = true;
+    }
+  }
+}
+
+bool PlainLine::EchoesControl() const {
+  termios modes{};
+  return terminal_ && tcgetattr(in_, &modes) == 0 && (modes.c_lflag & ECHO) != 0 &&
+         (modes.c_lflag & ECHOCTL) != 0;
+}
+
+}  // namespace plain

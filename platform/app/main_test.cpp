@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/testing/any_user_program.h"
+
 namespace {
 
 struct Ran {
@@ -115,11 +117,14 @@ TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
 }
 
 // Runs kestrion with `arguments` in a terminal of its own (script's), as a
-// person starts it, by way of `runner` if any; what it left there. A
+// person starts it, by way of `runner` if any (which runs it as another
+// user, so a copy any user may run); what it left there. A
 // program that took the terminal is ended after a few seconds.
 Ran RunInTerminal(const std::string& arguments, const std::string& runner = "") {
-  return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" +
-                    KESTRION_BINARY + "' " + arguments + "\" /dev/null </dev/null");
+  const std::string program =
+      runner.empty() ? KESTRION_BINARY : tests::AnyUserProgram(KESTRION_BINARY).string();
+  return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" + program +
+                    "' " + arguments + "\" /dev/null </dev/null");
 }
 
 constexpr char kHint[] = "Try 'kestrion --help' for the options it takes.\r\n";

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/testing/any_user_program.h"
 #include "tests/testing/child_process.h"
 
 namespace terminal {
@@ -127,7 +128,8 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
   }
   int reports[2];
   if (pipe(reports) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> arguments = {options.program.string()};
+  std::vector<std::string> arguments = {
+      (user ? tests::AnyUserProgram(options.program) : options.program).string()};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   const tests::PreparedLaunch launch(tests::Launch{
       .argv = arguments, .environment = options.environment, .directory = options.directory});

@@ -374,7 +374,9 @@ TEST(DoorLocal, TakesTheTerminalRawAndGivesItBack) {
     std::string typed;    // once the menu is up
     int status;
   };
-  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4}}) {
+  // Ctrl-Z is a caller's key, never a stop of the board's door.
+  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4},
+                        Case{"Ctrl-Z then Ctrl-C", "1800", "\x1a\x03", 255}}) {
     headless::ScratchDirectory scratch;
     const fs::path dropFile = scratch.path() / "DOOR.SYS";
     PutFile(dropFile, DropFileText(DoorSys(c.seconds)));

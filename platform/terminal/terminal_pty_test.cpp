@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -241,6 +242,60 @@ TEST_F(TerminalPtyTest, StillScreensSendNothingOnTheIdleMenu) {
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 255);
   }
+}
+
+// With NO_COLOR no colour is ever sent in a whole application, nor a
+// palette asked for or set: only intensity and reverse video.
+TEST_F(TerminalPtyTest, NoColorSendsNoColourInAWholeApplication) {
+  const std::vector<Stroke> strokes = MusicApplication();
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); }, {.trace = false});
+  ASSERT_EQ(expected.files.count("XY-MUSIC.APP"), 1u);
+
+  PtySession::Options options = Options();
+  options.environment.push_back("NO_COLOR=1");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Pump(milliseconds(200));
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
+  ExpectGivenBack(session);
+
+  const std::string& output = session.output();
+  EXPECT_EQ(output.find("\x1b]"), std::string::npos);  // no palette query, no palette set
+  const std::set<std::string> allowed = {"0", "1", "7", "22", "27"};
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    // The final byte ends the parameters and intermediates.
+    const std::size_t end = output.find_first_not_of("0123456789;:?<=>$ ", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    if (output[end] != 'm') continue;
+    std::stringstream parameters(output.substr(at + 2, end - at - 2));
+    for (std::string parameter; std::getline(parameters, parameter, ';');) {
+      EXPECT_TRUE(allowed.contains(parameter)) << parameter << " at " << at;
+    }
+  }
+}
+
+// The menu as the terminal shows it without colour: the highlighted entry,
+// and only it, in reverse video.
+TEST_F(TerminalPtyTest, NoColorShowsTheHighlightInReverseVideo) {
+  PtySession::Options options = Options();
+  options.environment.push_back("NO_COLOR=1");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1b[B");
+  const auto reversed = [](const TerminalModel& screen, int row) {
+    return screen.At(28, row).reverse && screen.At(52, row).reverse;
+  };
+  ASSERT_TRUE(session.WaitUntil([&](const TerminalModel& screen) { return reversed(screen, 15); },
+                                kProgramLimit));
+  for (int row = 14; row <= 20; ++row) EXPECT_EQ(reversed(session.screen(), row), row == 15) << row;
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
 }
 
 TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {

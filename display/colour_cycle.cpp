@@ -20,16 +20,25 @@ void DrawStep(int column, int row, char character) {
 // of the menu or the closing screens has, so the highlight stays distinct.
 constexpr std::uint8_t kSteadyColour = 12;
 
+constexpr std::uint8_t kReverseVideo = 0x70;
+
 // Draws `text` from column+1 of `row` at once in the steady colour (rule
-// characters dark grey with `greyRules`), then waits for a key as the
-// cycle would, checking between pauses, and for Ctrl-Break, which the
-// cycle's writes check.
+// characters dark grey with `greyRules`), or all in reverse video with the
+// colours put back after, then waits for a key as the cycle would,
+// checking between pauses, and for Ctrl-Break, which the cycle's writes
+// check.
 void DrawSteady(int column, int row, std::string_view text, bool greyRules) {
+  const std::uint8_t before = TextAttr;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    SetForeground(greyRules && text[i] == kRuleCharacter ? kDarkGrey : kSteadyColour);
+    if (ReverseHighlight) {
+      TextAttr = kReverseVideo;
+    } else {
+      SetForeground(greyRules && text[i] == kRuleCharacter ? kDarkGrey : kSteadyColour);
+    }
     MoveCursor(column + 1 + static_cast<int>(i), row);
     WriteText(text.substr(i, 1));
   }
+  if (ReverseHighlight) TextAttr = before;
   while (!KeyWaiting()) {
     CheckBreak();
     PauseMs(kStepPauseMs);
@@ -41,7 +50,7 @@ void DrawSteady(int column, int row, std::string_view text, bool greyRules) {
 void CycleMenuItem(int column, int row, std::string_view label) {
   // Fixed to the menu's label width, whatever the label's length.
   constexpr std::size_t kPositions = 26;
-  if (StillScreens && !KeyWaiting()) {
+  if ((StillScreens || ReverseHighlight) && !KeyWaiting()) {
     DrawSteady(column, row, label.substr(0, kPositions), true);
     return;
   }
@@ -62,7 +71,9 @@ void CycleContinuePrompt() {
   constexpr int kRow = 23;
   HideCursor();
   const std::size_t positions = ContinuePrompt.size();
-  if (StillScreens && !KeyWaiting()) DrawSteady(kColumnBase, kRow, ContinuePrompt, false);
+  if ((StillScreens || ReverseHighlight) && !KeyWaiting()) {
+    DrawSteady(kColumnBase, kRow, ContinuePrompt, false);
+  }
   std::size_t pos = 0;
   std::size_t phase = 0;
   while (!KeyWaiting()) {

@@ -18,6 +18,10 @@ struct DisplayState {
   // Asked for at start by whoever cannot bear motion; off, as the program
   // always was.
   bool stillScreens = false;
+  // Asked for where the screen has no colours: the highlight and the
+  // continue prompt in reverse video, as a monochrome monitor shows a
+  // selection.
+  bool reverseHighlight = false;
 };
 
 extern DisplayState& Display;

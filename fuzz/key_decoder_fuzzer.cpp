@@ -21,6 +21,7 @@ bool IsPcInput(const Input& input) {
     case Input::Kind::CtrlBreak:
     case Input::Kind::SynchronizedOutput:
     case Input::Kind::DeviceAttributes:
+    case Input::Kind::Suspend:
       return input.character == 0 && input.scanCode == 0 && input == Input{input.kind};
     case Input::Kind::PaletteEntry:
     case Input::Kind::DefaultBackground:
@@ -30,7 +31,8 @@ bool IsPcInput(const Input& input) {
 }
 
 std::vector<Input> Decode(std::span<const std::uint8_t> bytes, bool oneByteAtATime) {
-  terminal::KeyDecoder decoder;
+  // With Ctrl-Z the suspend key, as a terminal's modes have it.
+  terminal::KeyDecoder decoder(terminal::Charset::Utf8, terminal::Sender::Terminal, 0x1A);
   std::vector<Input> out;
   if (oneByteAtATime) {
     for (std::size_t i = 0; i < bytes.size(); ++i) decoder.Feed(bytes.subspan(i, 1), out);

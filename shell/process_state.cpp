@@ -13,6 +13,7 @@ std::uint8_t& TextAttr = Process.display.textAttr;
 std::array<std::uint8_t, 768>& FadeBuffer = Process.display.fadeBuffer;
 std::uint16_t& PaletteLevel = Process.display.paletteLevel;
 bool& StillScreens = Process.display.stillScreens;
+bool& ReverseHighlight = Process.display.reverseHighlight;
 
 int& Selection = Process.menu.selection;
 int& MenuRow = Process.menu.menuRow;

@@ -140,7 +140,8 @@ std::string_view Usage() {
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
-         "Ctrl-C is Ctrl-Break. Any other argument is refused.\n";
+         "Ctrl-C is Ctrl-Break; in a terminal Ctrl-Z stops it, as any program.\n"
+         "Any other argument is refused.\n";
 }
 
 std::string_view UsageHint() {

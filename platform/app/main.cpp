@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/colour_cycle.h"
 #include "display/video.h"
 #include "platform/app/command_line.h"
 #include "platform/app/reports_folder.h"
@@ -68,8 +69,11 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   const std::string_view term = Environment("TERM");
   // A terminal that cannot move the cursor still shows lines.
   if (!terminal::CanAddressCursor(term, terminal::TerminfoDirectories())) return RunPlain(line);
-  const terminal::ColourChoice colours = terminal::ChooseColours(
-      line.colours, Environment("COLORTERM"), term, !Environment("TMUX").empty());
+  const terminal::ColourChoice colours =
+      terminal::ChooseColours(line.colours, Environment("COLORTERM"), term,
+                              !Environment("NO_COLOR").empty(), !Environment("TMUX").empty());
+  // Without colours the highlight is told by reverse video.
+  ReverseHighlight = colours.depth == terminal::ColourMode::Monochrome;
   pc::Machine machine(line.adapter, line.reports);
   terminal::TerminalFace face(colours, line.charset.value_or(terminal::Charset::Utf8), STDIN_FILENO,
                               STDOUT_FILENO);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/testing/program_copy.h"
+#include "tests/testing/any_user_program.h"
 
 namespace {
 
@@ -117,10 +117,12 @@ TEST(KestrionCommandLineTest, AnOptionWithAValueItDoesNotTakeIsRefused) {
 }
 
 // Runs kestrion with `arguments` in a terminal of its own (script's), as a
-// person starts it, by way of `runner` if any; what it left there. A
+// person starts it, by way of `runner` if any (which runs it as another
+// user, so a copy any user may run); what it left there. A
 // program that took the terminal is ended after a few seconds.
-Ran RunInTerminal(const std::string& arguments, const std::string& runner = "",
-                  const std::string& program = KESTRION_BINARY) {
+Ran RunInTerminal(const std::string& arguments, const std::string& runner = "") {
+  const std::string program =
+      runner.empty() ? KESTRION_BINARY : tests::AnyUserProgram(KESTRION_BINARY).string();
   return RunInShell("timeout -s KILL 10 " + runner + "script -qec \"env TERM=xterm '" + program +
                     "' " + arguments + "\" /dev/null </dev/null");
 }
@@ -163,7 +165,6 @@ TEST(KestrionCommandLineTest, AReportsFolderThatCannotBeUsedIsRefusedAtStart) {
   // Whoever runs the tests, the program runs as a user the folder refuses.
   const std::string asUser =
       geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-  const tests::ProgramCopy program(KESTRION_BINARY);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"missing", "no such file or directory"},
       {"file", "not a directory"},
@@ -171,7 +172,7 @@ TEST(KestrionCommandLineTest, AReportsFolderThatCannotBeUsedIsRefusedAtStart) {
   };
   for (const auto& [name, reason] : cases) {
     const std::string folder = (root / name).string();
-    const Ran ran = RunInTerminal("--reports " + folder, asUser, program.path().string());
+    const Ran ran = RunInTerminal("--reports " + folder, asUser);
     EXPECT_EQ(ran.status, 2) << name;
     EXPECT_EQ(ran.output, "kestrion: cannot write reports to " + folder + ": " + reason + "\r\n")
         << name;

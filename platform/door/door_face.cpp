@@ -39,10 +39,11 @@ constexpr char kIdleText[] = "\x1b[0m\x1b[2J\x1b[HYou have been idle too long.\r
 // how long the caller has.
 void PutWarning(Nanoseconds left, terminal::TerminalScreen& screen) {
   const Nanoseconds seconds = (left + kSecond - 1) / kSecond;
-  const std::string text =
-      " Still there? Press a key within " +
-      (seconds >= 60 ? std::string("a minute") : std::to_string(seconds) + " seconds") +
-      ", or the door closes. ";
+  const std::string text = " Still there? Press a key within " +
+                           (seconds >= 60  ? std::string("a minute")
+                            : seconds == 1 ? std::string("a second")
+                                           : std::to_string(seconds) + " seconds") +
+                           ", or the door closes. ";
   const int row = pc::kRows - 1;
   const int first = (pc::kColumns - static_cast<int>(text.size())) / 2;
   for (int column = 0; column < pc::kColumns; ++column) {

@@ -291,6 +291,33 @@ TEST(DoorHangUpUnread, ASignalEndsTheDoorWithinASecondWhateverTheCallerReads) {
   }
 }
 
+// A telnet caller with no time limit and no idle limit whose client takes
+// nothing for two minutes is a lost carrier: nothing holds the node for ever.
+TEST(DoorUndrained, AClientThatTakesNothingForTwoMinutesIsALostCarrier) {
+  headless::ScratchDirectory scratch;
+  int connection[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, connection), 0);
+  const int small = 4096;
+  for (const int end : connection) {
+    setsockopt(end, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    setsockopt(end, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  DoorSession session({KESTRION_BINARY,
+                       {"--telnet", "--idle", "0", "--reports", scratch.path().string()},
+                       DoorSession::Line::Socket,
+                       connection[1]});
+  close(connection[1]);
+  EXPECT_EQ(session.WaitForExit(milliseconds(110'000), false), std::nullopt)
+      << "not before two minutes";
+  EXPECT_EQ(session.WaitForExit(milliseconds(15'000), false), 3);
+  EXPECT_LE(std::chrono::steady_clock::now() - start, milliseconds(125'000));
+  EXPECT_NE(session.errors().find("left with status 3 (carrier lost), no report"),
+            std::string::npos)
+      << session.errors();
+  close(connection[0]);
+}
+
 // A caller whose client takes nothing more: the door neither waits on it
 // nor keeps it past its time.
 TEST(DoorTime, ACallerWhoNeverReadsIsLetGoWhenTheTimeIsUp) {
@@ -365,7 +392,9 @@ TEST(DoorLocal, TakesTheTerminalRawAndGivesItBack) {
     std::string typed;    // once the menu is up
     int status;
   };
-  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4}}) {
+  // Ctrl-Z is a caller's key, never a stop of the board's door.
+  for (const Case& c : {Case{"Ctrl-C", "1800", "\x03", 255}, Case{"time up", "4", "", 4},
+                        Case{"Ctrl-Z then Ctrl-C", "1800", "\x1a\x03", 255}}) {
     headless::ScratchDirectory scratch;
     const fs::path dropFile = scratch.path() / "DOOR.SYS";
     PutFile(dropFile, DropFileText(DoorSys(c.seconds)));

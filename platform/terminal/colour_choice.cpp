@@ -3,7 +3,7 @@
 namespace terminal {
 
 ColourChoice ChooseColours(std::optional<ColourMode> asked, std::string_view colorterm,
-                           std::string_view term, bool inTmux) {
+                           std::string_view term, bool noColour, bool inTmux) {
   const bool linuxConsole = term == "linux" || term.starts_with("linux-");
   ColourChoice choice{DetectColourMode(colorterm, term), PaletteUse::Ask,
                       linuxConsole ? PaletteDialect::LinuxConsole : PaletteDialect::Xterm};
@@ -11,6 +11,9 @@ ColourChoice ChooseColours(std::optional<ColourMode> asked, std::string_view col
     choice.palette = PaletteUse::Always;
   } else if (asked) {
     choice.depth = *asked;
+    choice.palette = PaletteUse::Never;
+  } else if (noColour) {
+    choice.depth = ColourMode::Monochrome;
     choice.palette = PaletteUse::Never;
   } else if (inTmux || linuxConsole) {
     choice.palette = PaletteUse::Never;

@@ -24,11 +24,12 @@ struct ColourChoice {
   friend bool operator==(const ColourChoice&, const ColourChoice&) = default;
 };
 
-// From --colors (none: as the environment says), COLORTERM, TERM, and
-// whether the program runs inside tmux. Inside tmux the palette is tmux's
+// From --colors (none: as the environment says), COLORTERM, TERM, whether
+// NO_COLOR asks for no colour (which --colors overrides), and whether the
+// program runs inside tmux. Inside tmux the palette is tmux's
 // own, drawn in 24-bit colour to the terminal outside, so it saves nothing;
 // the Linux console cannot be asked and is set by its own sequences.
 ColourChoice ChooseColours(std::optional<ColourMode> asked, std::string_view colorterm,
-                           std::string_view term, bool inTmux);
+                           std::string_view term, bool noColour, bool inTmux);
 
 }  // namespace terminal

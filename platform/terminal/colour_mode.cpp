@@ -79,8 +79,17 @@ std::uint32_t TerminalColour(ColourMode mode, int number, pc::Rgb rgb) {
       return static_cast<std::uint32_t>(AnsiColour(number));
     case ColourMode::Palette:
       return static_cast<std::uint32_t>(AnsiColour(number));
+    case ColourMode::Monochrome:
+      return MonochromeLevel(rgb);
   }
   return 0;
+}
+
+std::uint32_t MonochromeLevel(pc::Rgb rgb) {
+  // Below dark grey's strongest component, above light grey's.
+  constexpr int kLit = 0x20, kBright = 0xC0;
+  const int strongest = std::max({rgb.r, rgb.g, rgb.b});
+  return strongest < kLit ? 0 : strongest < kBright ? 1 : 2;
 }
 
 int AnsiColour(int number) {
@@ -106,6 +115,10 @@ void AppendColourParameters(ColourMode mode, bool background, std::uint32_t colo
     case ColourMode::Palette:
       // 30-37 and 40-47, and for the bright half 90-97 and 100-107.
       AppendNumber((colour < 8 ? 30 : 82) + colour + (background ? 10 : 0), out);
+      return;
+    case ColourMode::Monochrome:
+      // Reverse video on and off, bold and normal intensity: no colour.
+      out += background ? (colour != 0 ? "7" : "27") : (colour != 0 ? "1" : "22");
       return;
   }
 }

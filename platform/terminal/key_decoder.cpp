@@ -320,6 +320,10 @@ void KeyDecoder::TakeGround(std::uint8_t byte, std::vector<Input>& out) {
     return;
   }
   if (pasting_ || byte == 0x00) return;  // pasted controls are no keys
+  if (suspend_ != 0 && byte == suspend_) {
+    out.push_back({Input::Kind::Suspend});
+    return;
+  }
   switch (byte) {
     case 0x08:
     case 0x7F:

@@ -24,7 +24,8 @@ struct Input {
     SynchronizedOutput,
     PaletteEntry,
     DefaultBackground,
-    DeviceAttributes
+    DeviceAttributes,
+    Suspend,  // the terminal's suspend key: the program is to stop
   };
   Kind kind = Kind::Key;
   std::uint8_t character = 0;  // 0 for an extended key
@@ -60,8 +61,11 @@ class KeyDecoder {
   // that the keys seem never to have stopped working.
   static constexpr Nanoseconds kPasteSilence = 500 * pc::timing::kMillisecond;
 
-  explicit KeyDecoder(Charset charset = Charset::Utf8, Sender sender = Sender::Terminal)
-      : charset_(charset), sender_(sender) {}
+  // `suspend`: the control byte that is the terminal's suspend key, which a
+  // terminal in raw mode sends as a key (0: none).
+  explicit KeyDecoder(Charset charset = Charset::Utf8, Sender sender = Sender::Terminal,
+                      std::uint8_t suspend = 0)
+      : charset_(charset), sender_(sender), suspend_(suspend) {}
 
   // `bytes` came in at the moment `at` (of any steady clock).
   void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out, Nanoseconds at = 0);
@@ -105,6 +109,7 @@ class KeyDecoder {
 
   Charset charset_;
   Sender sender_;
+  std::uint8_t suspend_;
   Nanoseconds lastFed_ = 0;
   State state_ = State::Ground;
   std::string sequence_;  // parameter and intermediate bytes of a CSI or SS3, an OSC's text

@@ -28,6 +28,7 @@ const Input kBackspace = Key(8, 0x0E);
 const Input kCtrlBreak{Input::Kind::CtrlBreak};
 const Input kSynchronized{Input::Kind::SynchronizedOutput};
 const Input kAttributes{Input::Kind::DeviceAttributes};
+const Input kSuspend{Input::Kind::Suspend};
 
 Input Background(pc::Rgb colour) {
   Input background{Input::Kind::DefaultBackground};
@@ -49,6 +50,7 @@ struct Case {
   bool expire = false;  // the wait runs out after the bytes
   Charset charset = Charset::Utf8;
   Sender sender = Sender::Terminal;
+  std::uint8_t suspend = 0;  // the terminal's suspend key
 };
 
 constexpr Charset kCp437 = Charset::Cp437;
@@ -83,6 +85,29 @@ const std::vector<Case> kCases = {
     {"CtrlCIsCtrlBreak", "\x03", {kCtrlBreak}},
     {"SignalKeysAreKeys", "\x1A\x1C\x11", {Key(0x1A), Key(0x1C), Key(0x11)}},
     {"NulDropped", std::string("\0q", 2), {Key('q')}},
+    // The terminal's suspend key, as its modes name it; never in a paste.
+    {"SuspendKey",
+     "a\x1A"
+     "b",
+     {Key('a'), kSuspend, Key('b')},
+     false,
+     Charset::Utf8,
+     Sender::Terminal,
+     0x1A},
+    {"SuspendKeyTheUserChose",
+     "\x1A\x18",
+     {Key(0x1A), kSuspend},
+     false,
+     Charset::Utf8,
+     Sender::Terminal,
+     0x18},
+    {"SuspendKeyInAPasteIsNoKey",
+     "\x1B[200~a\x1A\x1B[201~",
+     {Key('a')},
+     false,
+     Charset::Utf8,
+     Sender::Terminal,
+     0x1A},
 
     // Escape.
     {"LoneEscape", "\x1B", {kEscape}, true},
@@ -238,7 +263,7 @@ class KeyDecoderTest : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyDecoderTest, DecodesAllAtOnce) {
   const Case& c = GetParam();
-  KeyDecoder decoder(c.charset, c.sender);
+  KeyDecoder decoder(c.charset, c.sender, c.suspend);
   std::vector<Input> out;
   decoder.Feed({reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()}, out);
   EXPECT_EQ(decoder.Pending(), c.expire);
@@ -249,7 +274,7 @@ TEST_P(KeyDecoderTest, DecodesAllAtOnce) {
 
 TEST_P(KeyDecoderTest, DecodesByteByByte) {
   const Case& c = GetParam();
-  KeyDecoder decoder(c.charset, c.sender);
+  KeyDecoder decoder(c.charset, c.sender, c.suspend);
   std::vector<Input> out;
   for (const char byte : c.bytes) {
     const auto b = static_cast<std::uint8_t>(byte);

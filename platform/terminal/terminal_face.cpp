@@ -1,5 +1,9 @@
 #include "platform/terminal/terminal_face.h"
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include "platform/terminal/parting_text.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_modes.h"
@@ -18,11 +22,13 @@ constexpr char kEndFrame[] = "\x1b[?2026l";
 TerminalFace::TerminalFace(const ColourChoice& colours, Charset charset, int in, int out)
     : Pump(kMostLag),
       in_(in),
-      out_(out),
+      out_(OpenOwnOutput(out)),
+      ownOut_(out_ != out),
       colours_(colours),
       charset_(charset),
-      line_(in, out),
-      stream_(line_, KeyDecoder(charset), ScreenWriter(colours.depth, {charset})) {
+      line_(in, out_),
+      stream_(line_, KeyDecoder(charset, Sender::Terminal, SuspendKey(in)),
+              ScreenWriter(colours.depth, {charset})) {
   TakeTerminal(in_, out_);
   InstallSignalHandlers();
   // The first frames go out in the colours of the environment while the
@@ -42,13 +48,18 @@ TerminalFace::TerminalFace(const ColourChoice& colours, Charset charset, int in,
 
 TerminalFace::~TerminalFace() {
   GiveBackTerminal();
+  if (ownOut_) close(out_);
 }
 
+// Within one wait at most, whether the terminal reads or not.
 void TerminalFace::Leave(const pc::RunEnd& end, const std::optional<std::string>& lastWords) {
-  GiveBackTerminal();
+  const Nanoseconds deadline = realtime::SteadyNow() + kMostWayOut;
+  GiveBackTerminalBy(deadline);
   std::string text = PartingText(pc::ScreenLeft(end), colours_.depth, end.brokenIn, charset_);
   if (lastWords) text += *lastWords + "\r\n";
-  Send(text);
+  const StopHeldBack whole;
+  line_.Send(text);
+  line_.Drain(deadline);
 }
 
 void TerminalFace::Present(const pc::Frame& frame) {
@@ -67,6 +78,10 @@ void TerminalFace::Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom,
   for (const Input& answer : answers_) {
     if (answer.kind == Input::Kind::SynchronizedOutput) {
       synchronized_ = true;
+    } else if (answer.kind == Input::Kind::Suspend) {
+      // As the key stops any program in the terminal: the whole job, which
+      // the handler gives the terminal back for and takes it again after.
+      kill(0, SIGTSTP);
     } else {
       TakePaletteAnswer(answer);
     }

@@ -56,7 +56,9 @@ class TerminalFace final : public realtime::Pump {
   // is taken again, and must not land on the normal screen meanwhile.
   void SendFrame(const std::string& bytes);
 
-  int in_, out_;
+  int in_;
+  int out_;      // a description of the terminal's own (OpenOwnOutput), or the one given
+  bool ownOut_;  // opened here, and closed
   ColourChoice colours_;
   Charset charset_;
   DescriptorLine line_;

@@ -1,11 +1,18 @@
 #include "platform/terminal/terminal_modes.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include "platform/realtime/pacer.h"
 
 namespace terminal {
 
@@ -42,13 +49,31 @@ volatile std::sig_atomic_t givenBack = 0;
 char extra[1024];
 volatile std::sig_atomic_t extraLength = 0;
 
-void WriteAll(const char* bytes, std::size_t length) {
+// Writes what the terminal takes of `bytes` by `deadline` (none: waits for
+// room as long as it takes); the rest stays unwritten, and a terminal that
+// is gone takes nothing more. Only a non-blocking descriptor (OpenOwnOutput)
+// keeps the deadline. Async-signal-safe: the steady clock is
+// CLOCK_MONOTONIC.
+void WriteAll(const char* bytes, std::size_t length,
+              std::optional<pc::timing::Nanoseconds> deadline = std::nullopt) {
   while (length > 0) {
     const ssize_t n = write(outFd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; nothing more to give back
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
+    int timeout = -1;
+    if (deadline) {
+      const pc::timing::Nanoseconds now = realtime::SteadyNow();
+      if (now >= *deadline) return;
+      timeout = static_cast<int>(std::min<pc::timing::Nanoseconds>(
+          (*deadline - now) / pc::timing::kMillisecond + 1, INT_MAX));
+    }
+    pollfd room{outFd, POLLOUT, 0};
+    poll(&room, 1, timeout);
   }
 }
 
@@ -75,13 +100,27 @@ bool Take() {
 
 }  // namespace
 
+int OpenOwnOutput(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  // Opening the terminal again gives a description of its own.
+  const int own = isatty(fd) != 0 ? open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return own >= 0 ? own : fd;
+}
+
+std::uint8_t SuspendKey(int in) {
+  termios modes{};
+  if (tcgetattr(in, &modes) != 0 || modes.c_cc[VSUSP] == _POSIX_VDISABLE) return 0;
+  return modes.c_cc[VSUSP];
+}
+
 bool TakeTerminal(int in, int out, Screen screen) {
   if (inFd < 0) {
     modesOnly = screen == Screen::Own ? 1 : 0;
     if (tcgetattr(in, &found) != 0) return false;
     inFd = in;
-    outFd = out;
   }
+  outFd = out;
   return Take();
 }
 
@@ -97,15 +136,19 @@ void SetGiveBackExtra(std::string_view bytes) {
 }
 
 void GiveBackTerminal() {
+  GiveBackTerminalBy(realtime::SteadyNow() + kMostWayOut);
+}
+
+void GiveBackTerminalBy(pc::timing::Nanoseconds deadline) {
   if (taken == 0) return;
   taken = 0;
   givenBack = 1;
   const int savedErrno = errno;
-  WriteAll(extra, static_cast<std::size_t>(extraLength));
+  WriteAll(extra, static_cast<std::size_t>(extraLength), deadline);
   if (modesOnly != 0) {
-    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
+    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1, deadline);
   } else {
-    WriteAll(kGiveBack, sizeof kGiveBack - 1);
+    WriteAll(kGiveBack, sizeof kGiveBack - 1, deadline);
   }
   // Keys typed ahead and answers to queries are the program's, not the shell's.
   tcflush(inFd, TCIFLUSH);

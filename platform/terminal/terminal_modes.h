@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "platform/pc/timing.h"
 
 namespace terminal {
 
@@ -9,6 +12,22 @@ namespace terminal {
 // signals from keys, no flow control), switches to the alternate screen,
 // hides the cursor and turns bracketed paste on. Giving back undoes all of
 // it and resets colours and attributes.
+
+// How long the way out waits at most on a terminal that does not read (a
+// stalled connection, a multiplexer's pane scrolled back) before it leaves
+// anyway: a signal ends the program within a second whatever the terminal
+// does.
+inline constexpr pc::timing::Nanoseconds kMostWayOut = 400 * pc::timing::kMillisecond;
+
+// A descriptor of its own, non-blocking, for writing to the terminal on
+// `fd`: no write then waits without the writer's choosing, and the flag is
+// not set on the shell's, which shares `fd`. `fd` itself when the terminal
+// cannot be opened again (its writes then wait as they must).
+int OpenOwnOutput(int fd);
+
+// The key the terminal's modes on `in` stop a program by (VSUSP: Ctrl-Z
+// unless the user chose another); 0 when they name none.
+std::uint8_t SuspendKey(int in);
 
 // Where the face draws: the alternate screen, or the terminal's own with
 // only the modes taken (a board's local caller, whose last screen stays).
@@ -29,9 +48,12 @@ void TakeTerminalAgain();
 // Longer ones than a palette's are cut short.
 void SetGiveBackExtra(std::string_view bytes);
 
-// Gives the terminal back if it is taken. Async-signal-safe, so that the
-// signal handlers, a crash and the normal end all leave by this one routine.
+// Gives the terminal back if it is taken, writing what it can by `deadline`
+// (on the steady clock; by default kMostWayOut from now). Async-signal-safe,
+// so that the signal handlers, a crash and the normal end all leave by this
+// one routine.
 void GiveBackTerminal();
+void GiveBackTerminalBy(pc::timing::Nanoseconds deadline);
 
 // Whether the terminal has been given back (by a stop, say) and not taken
 // again since.

@@ -215,11 +215,17 @@ struct WayOut {
   const char* name;
   int signal;  // 0: typed keys
   std::string keys;
+  bool stops = false;  // a stop, from which the program is continued
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) {
+  *out << way.name;
+}
+
 const std::vector<WayOut> kWaysOut = {
-    {"Exit", 0, "\x1b[A\r"}, {"CtrlC", 0, "\x03"},     {"Sigterm", SIGTERM, ""},
-    {"Sighup", SIGHUP, ""},  {"Sigtstp", SIGTSTP, ""}, {"Sigsegv", SIGSEGV, ""},
+    {"Exit", 0, "\x1b[A\r"},    {"CtrlC", 0, "\x03"},     {"Sigterm", SIGTERM, ""},
+    {"Sighup", SIGHUP, ""},     {"Sigsegv", SIGSEGV, ""}, {"Sigtstp", SIGTSTP, "", true},
+    {"CtrlZ", 0, "\x1a", true},
 };
 
 // A user's own colours, set at run time as theme scripts set them: not the
@@ -251,7 +257,7 @@ TEST_P(PaletteGivenBackTest, TheUsersOwnColoursAreSetBackExactlyOnTheWayOut) {
   } else {
     session.Signal(way.signal);
   }
-  if (way.signal == SIGTSTP) {
+  if (way.stops) {
     const std::optional<int> stopped = session.WaitForChange(kProgramLimit);
     ASSERT_TRUE(stopped);
     ASSERT_TRUE(WIFSTOPPED(*stopped));
@@ -277,7 +283,7 @@ TEST_P(PaletteGivenBackTest, TheUsersOwnColoursAreSetBackExactlyOnTheWayOut) {
   EXPECT_EQ(leaving.find("\x1b]104"), std::string::npos);
   EXPECT_EQ(leaving.find("\x1b]111"), std::string::npos);
 
-  if (way.signal == SIGTSTP) {
+  if (way.stops) {
     // Taken again, the terminal is in palette mode again; then Exit.
     session.Signal(SIGCONT);
     ASSERT_TRUE(session.WaitUntil(

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,7 +26,6 @@
 #include "platform/terminal/testing/pty_checks.h"
 #include "platform/terminal/testing/pty_session.h"
 #include "shell/program.h"
-#include "tests/testing/program_copy.h"
 
 namespace terminal {
 namespace {
@@ -244,6 +244,60 @@ TEST_F(TerminalPtyTest, StillScreensSendNothingOnTheIdleMenu) {
   }
 }
 
+// With NO_COLOR no colour is ever sent in a whole application, nor a
+// palette asked for or set: only intensity and reverse video.
+TEST_F(TerminalPtyTest, NoColorSendsNoColourInAWholeApplication) {
+  const std::vector<Stroke> strokes = MusicApplication();
+  const headless::Result expected =
+      headless::Run(TimelineOf(strokes), [] { RunProgram(); }, {.trace = false});
+  ASSERT_EQ(expected.files.count("XY-MUSIC.APP"), 1u);
+
+  PtySession::Options options = Options();
+  options.environment.push_back("NO_COLOR=1");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Pump(milliseconds(200));
+  TypeAll(session, strokes);
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(ReadFile(directory_ / "XY-MUSIC.APP"), expected.files.at("XY-MUSIC.APP"));
+  ExpectGivenBack(session);
+
+  const std::string& output = session.output();
+  EXPECT_EQ(output.find("\x1b]"), std::string::npos);  // no palette query, no palette set
+  const std::set<std::string> allowed = {"0", "1", "7", "22", "27"};
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    // The final byte ends the parameters and intermediates.
+    const std::size_t end = output.find_first_not_of("0123456789;:?<=>$ ", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    if (output[end] != 'm') continue;
+    std::stringstream parameters(output.substr(at + 2, end - at - 2));
+    for (std::string parameter; std::getline(parameters, parameter, ';');) {
+      EXPECT_TRUE(allowed.contains(parameter)) << parameter << " at " << at;
+    }
+  }
+}
+
+// The menu as the terminal shows it without colour: the highlighted entry,
+// and only it, in reverse video.
+TEST_F(TerminalPtyTest, NoColorShowsTheHighlightInReverseVideo) {
+  PtySession::Options options = Options();
+  options.environment.push_back("NO_COLOR=1");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1b[B");
+  const auto reversed = [](const TerminalModel& screen, int row) {
+    return screen.At(28, row).reverse && screen.At(52, row).reverse;
+  };
+  ASSERT_TRUE(session.WaitUntil([&](const TerminalModel& screen) { return reversed(screen, 15); },
+                                kProgramLimit));
+  for (int row = 14; row <= 20; ++row) EXPECT_EQ(reversed(session.screen(), row), row == 15) << row;
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitForEnd(kProgramLimit));
+}
+
 TEST_F(TerminalPtyTest, ExitLeavesTheCreditAndItsEmptyLine) {
   const std::vector<Stroke> strokes = {Up(), Enter()};
   const headless::Result expected = headless::Run(TimelineOf(strokes), [] { RunProgram(); });
@@ -317,8 +371,6 @@ TEST_F(TerminalPtyTest, AReportThatCannotBeCreatedIsToldWithItsCause) {
 
   PtySession::Options options = Options();
   options.user = "nobody";
-  const tests::ProgramCopy program(options.program);
-  options.program = program.path();
   PtySession session(options);
   TypeAll(session, strokes);
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
@@ -410,6 +462,83 @@ TEST_F(TerminalPtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   ExpectGivenBack(session);
 }
+
+// Ctrl-Z stops the program as the terminal's suspend key stops any
+// program in it: the terminal given back, and taken again on continuing.
+TEST_F(TerminalPtyTest, CtrlZStopsItAsTheTerminalsSuspendKeyDoes) {
+  PtySession session(Options());
+  const termios found = session.ModesAtStart();
+  ASSERT_EQ(found.c_cc[VSUSP], 0x1A);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1a");
+  const std::optional<int> stopped = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(WIFSTOPPED(*stopped));
+  EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
+  session.Pump(milliseconds(100));
+  ExpectGivenBack(session);
+
+  session.Signal(SIGCONT);
+  const std::optional<int> continued = session.WaitForChange(kProgramLimit);
+  ASSERT_TRUE(continued);
+  EXPECT_TRUE(WIFCONTINUED(*continued));
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  EXPECT_EQ(session.Modes().c_lflag & (ECHO | ICANON | ISIG), 0u);
+
+  // The key went to the terminal, not to the program: Exit is still where
+  // it was, one up from the first entry.
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  ExpectGivenBack(session);
+}
+
+// With the terminal's suspend key turned off (stty susp undef), Ctrl-Z is
+// a key like any other, as in any program: nothing stops.
+TEST_F(TerminalPtyTest, CtrlZIsAKeyWhereTheTerminalHasNoSuspendKey) {
+  PtySession::Options options = Options();
+  options.suspendKey = 0;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.Type("\x1a");
+  EXPECT_FALSE(session.WaitForChange(milliseconds(500)));
+  TypeAll(session, {Up(), Enter()});
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+}
+
+// A terminal that no longer reads (a stalled connection, a pane scrolled
+// back in a multiplexer) until the program's writes wait on it: a signal
+// still ends the program within a second.
+class StalledTerminalTest : public TerminalPtyTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StalledTerminalTest, ASignalEndsTheProgramWithinASecond) {
+  PtySession session(Options());
+  ASSERT_TRUE(session.WaitUntil(ShowsMenu, kProgramLimit));
+  session.StopOutput();
+  // A resize makes the program redraw the whole screen, and wait on the
+  // terminal to take it.
+  session.Resize(81, 25);
+  session.Pump(milliseconds(300));
+
+  session.Signal(GetParam());
+  const std::optional<int> change = session.WaitForChange(milliseconds(1000));
+  ASSERT_TRUE(change) << "still running a second after " << sigabbrev_np(GetParam());
+  ASSERT_TRUE(WIFSIGNALED(*change));
+  EXPECT_EQ(WTERMSIG(*change), GetParam());
+  // The terminal's modes are given back whatever it read.
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, StalledTerminalTest,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
+                         });
 
 TEST_F(TerminalPtyTest, TooSmallATerminalShowsANoticeUntilEnlarged) {
   PtySession session(Options(80, 24));

@@ -10,6 +10,19 @@ bool IsBlank(std::uint8_t code) {
   return code == 0x00 || code == 0x20 || code == 0xFF;
 }
 
+// A monochrome monitor's cell: a lit background shows as reverse video,
+// its glyph seen where it is darker; on a dark one a glyph is seen where
+// it is lit, bold where bright.
+void SetMonochromeCell(std::uint8_t code, std::uint32_t foreground, std::uint32_t background,
+                       TerminalCell& cell) {
+  const bool reverse = background > 0 && background >= foreground;
+  cell.background = reverse ? 1 : 0;
+  const bool seen = reverse ? foreground < background : foreground > 0;
+  if (IsBlank(code) || !seen) return;
+  cell.code = code;
+  cell.foreground = !reverse && foreground == 2 ? 1 : 0;
+}
+
 }  // namespace
 
 TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
@@ -30,6 +43,10 @@ TerminalScreen RenderFrame(const pc::Frame& frame, ColourMode mode) {
     for (int column = 0; column < pc::kColumns; ++column) {
       const drawing::CellLook look = drawing::LookOfCell(frame, column, row);
       TerminalCell& cell = screen.cells[static_cast<std::size_t>(row * pc::kColumns + column)];
+      if (mode == ColourMode::Monochrome) {
+        SetMonochromeCell(look.code, colours[look.foreground], colours[look.background], cell);
+        continue;
+      }
       cell.background = colours[look.background];
       const std::uint32_t foreground = colours[look.foreground];
       if (!IsBlank(look.code) && foreground != cell.background) {

@@ -29,6 +29,40 @@ TEST_F(RenderFrameTest, ShowsEachCellThroughTheAdaptersColours) {
   EXPECT_EQ(CellAt(screen, 0, 0), (TerminalCell{0x20, kAnyColour, 0x000000}));
 }
 
+struct MonochromeCase {
+  std::uint8_t attribute;
+  TerminalCell cell;  // foreground 1: bold; background 1: reverse video
+};
+
+// Without colour a cell is as a monochrome monitor shows it: lit text on
+// the dark, bold where bright, and a lit background as reverse video; what
+// cannot be seen is a blank.
+TEST_F(RenderFrameTest, MonochromeShowsIntensityAndReverseVideoOnly) {
+  const MonochromeCase cases[] = {
+      {0x07, {'M', 0, 0}},            // light grey on black
+      {0x08, {'M', 0, 0}},            // dark grey is still lit
+      {0x04, {'M', 0, 0}},            // so is red
+      {0x0F, {'M', 1, 0}},            // white: bold
+      {0x0C, {'M', 1, 0}},            // light red: bold
+      {0x70, {'M', 0, 1}},            // black on light grey: reverse video
+      {0x1F, {'M', 1, 0}},            // white on blue: bright on the darker
+      {0x7F, {'M', 1, 0}},            // white on grey: still the brighter
+      {0x78, {0x20, kAnyColour, 1}},  // dark grey on grey: as lit, lost in it
+      {0x00, {0x20, kAnyColour, 0}},  // black on black
+      {0x77, {0x20, kAnyColour, 1}},  // grey on grey
+  };
+  for (const MonochromeCase& c : cases) {
+    EXPECT_EQ(CellAt(RenderFrame(FrameWith(2, 2, 'M', c.attribute), ColourMode::Monochrome), 2, 2),
+              c.cell)
+        << std::hex << int{c.attribute};
+  }
+  // A fade dims everything down to nothing.
+  pc::Frame faded = FrameWith(2, 2, 'M', 0x0F);
+  for (pc::DacEntry& entry : faded.dac) entry = {};
+  EXPECT_EQ(CellAt(RenderFrame(faded, ColourMode::Monochrome), 2, 2),
+            (TerminalCell{0x20, kAnyColour, 0}));
+}
+
 TEST_F(RenderFrameTest, FollowsTheDac) {
   pc::Frame frame = FrameWith(0, 0, 'K', 0x06);
   frame.dac[0x14] = {63, 0, 63};  // colour 6 is DAC entry 14h in mode 3

@@ -167,6 +167,45 @@ TEST(TerminalTmuxTest, ShowsTheMenuAndAFormInAPane) {
   EXPECT_EQ(pane, ShownRows(pasted.screen));
 }
 
+// As a person suspends a full-screen program from an interactive shell:
+// Ctrl-Z gives the shell back its screen and the job stops; `fg` brings
+// the program back as it was.
+TEST(TerminalTmuxTest, CtrlZStopsTheJobAndFgBringsItBack) {
+  const std::string directory = ::testing::TempDir();
+  Tmux tmux;
+  tmux.Run("new-session -d -x " + std::to_string(kPaneColumns) + " -y " +
+           std::to_string(kPaneRows) + " -c " + Quoted(directory) + " " +
+           Quoted("PS1='shell$ ' exec bash --norc --noprofile -i"));
+  const auto paneHas = [&](const std::string& text) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      for (const std::string& row : tmux.Pane())
+        if (row.find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(paneHas("shell$"));
+  tmux.Run("send-keys -l " + Quoted(KESTRION_BINARY));
+  tmux.Run("send-keys Enter");
+  ASSERT_TRUE(paneHas("to Move"));
+
+  tmux.Run("send-keys C-z");
+  ASSERT_TRUE(paneHas("Stopped"));
+  for (const std::string& row : tmux.Pane())
+    EXPECT_EQ(row.find("to Move"), std::string::npos) << row;
+  EXPECT_EQ(tmux.Run("display -p '#{alternate_on}'"), "0\n");
+
+  tmux.Run("send-keys -l fg");
+  tmux.Run("send-keys Enter");
+  ASSERT_TRUE(paneHas("to Move"));
+  EXPECT_EQ(tmux.Run("display -p '#{alternate_on}'"), "1\n");
+  tmux.Run("send-keys Up Enter");
+  ASSERT_TRUE(paneHas("(c) 1994 kESTRiON Productions"));
+  tmux.Run("send-keys -l 'echo status $?'");
+  tmux.Run("send-keys Enter");
+  EXPECT_TRUE(paneHas("status 1"));
+}
+
 // GNU screen keeps one screen unless told otherwise, so the program's
 // picture is drawn on the screen the shell goes on with: the credit the
 // program parts with must still start a line of its own, whole, with no

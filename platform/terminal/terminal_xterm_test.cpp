@@ -1,6 +1,7 @@
 // The kestrion program in a real xterm on an Xvfb server of its own: palette
 // mode fades by xterm's palette, shows what the 24-bit mode shows, keeps the
-// VGA's black border, and leaves xterm's palette as it found it.
+// VGA's black border, and leaves xterm's palette as it found it, a theme's
+// set at run time.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ constexpr char kAskPalette[] =
     " for n in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do printf '\\033]4;%d;?\\007' $n; done;"
     " printf '\\033[c'; cat > \"$1\"; stty sane; };";
 
+// Sets the 16 entries to a theme of the user's, at run time, as theme
+// scripts do: colours that are none of xterm's own.
+constexpr char kSetTheme[] =
+    "for n in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do"
+    " printf '\\033]4;%d;rgb:%02x/40/80\\007' $n $((n * 16 + 3)); done;";
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -56,8 +63,8 @@ XtermRun RunInXterm(const std::string& colours) {
   const headless::ScratchDirectory directory;
   XServer server({1024, 768});
   const std::string title = "kestrion-xterm-" + colours;
-  const std::string script = std::string(kAskPalette) + " ask before; " + KESTRION_BINARY +
-                             " --colors=" + colours + "; ask after";
+  const std::string script = std::string(kAskPalette) + kSetTheme + " ask before; " +
+                             KESTRION_BINARY + " --colors=" + colours + "; ask after";
   ChildProcess xterm(
       {.argv = {"xterm", "-T", title, "-geometry", "90x28", "-e", "sh", "-c", script},
        .environment = {server.DisplayVariable(), "COLORTERM=", "TMUX="},
@@ -108,6 +115,9 @@ TEST(TerminalInXterm, PaletteModeFadesShowsThe24BitPictureAndGivesThePaletteBack
   }
 
   EXPECT_EQ(std::count(palette.paletteBefore.begin(), palette.paletteBefore.end(), ']'), 16)
+      << palette.paletteBefore;
+  // The theme was in force, not xterm's own colours.
+  EXPECT_NE(palette.paletteBefore.find("rgb:0303/4040/8080"), std::string::npos)
       << palette.paletteBefore;
   EXPECT_EQ(palette.paletteAfter, palette.paletteBefore);
 }

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, VtermFramesTest,
                                return "Colours16";
                              case ColourMode::Palette:
                                return "Palette";
+                             case ColourMode::Monochrome:
+                               return "Monochrome";
                            }
                            return "unknown";
                          });

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/web/frame_record.h"
 #include "platform/web/keyboard_event.h"
 #include "platform/web/paste.h"
+#include "platform/web/screen_text.h"
 #include "platform/web/web_face.h"
 #include "shell/program.h"
 
@@ -28,6 +30,8 @@ constexpr const char* kReports = "/reports";
 web::WebFace* face = nullptr;
 web::Paste paste;
 std::vector<std::uint8_t> record;
+std::string screenText;
+web::TextWatch textWatch;
 
 }  // namespace
 
@@ -88,6 +92,20 @@ EMSCRIPTEN_KEEPALIVE int web_presented_length() {
   return static_cast<int>(record.size());
 }
 
+// The text of the frame the canvas shows, as UTF-8 (ScreenText), when it
+// or the cursor changed since the last call, else null; and where the
+// cursor is (CursorCell). For the page's text mirror.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+  if (face == nullptr || !face->Presented() || !textWatch.Changed(*face->Presented())) {
+    return nullptr;
+  }
+  screenText = web::ScreenText(*face->Presented());
+  return screenText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_cursor() {
+  return face != nullptr && face->Presented() ? web::CursorCell(*face->Presented()) : -1;
+}
+
 }  // extern "C"
 
 int main() {
@@ -96,7 +114,9 @@ int main() {
   umask(022);
   mkdir(kReports, 0777);
   pc::Machine machine(pc::Adapter::Vga, kReports);
-  web::WebFace webFace;
+  // The face outlives the run: the page still reads the last frame from it
+  // (web_presented, web_screen_text) once the program has ended.
+  static web::WebFace webFace;
   face = &webFace;
   const pc::RunEnd end = pc::Run(machine, webFace, RunProgram);
   webFace.ShowLast(pc::ScreenLeft(end));

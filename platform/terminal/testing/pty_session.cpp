@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/testing/any_user_program.h"
 #include "tests/testing/child_process.h"
 
 namespace terminal {
@@ -113,6 +114,11 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  if (options.suspendKey) {
+    termios modes = Modes();
+    modes.c_cc[VSUSP] = *options.suspendKey;
+    tcsetattr(slave_, TCSANOW, &modes);
+  }
   modesAtStart_ = Modes();
   std::optional<User> user;
   if (options.user && geteuid() == 0) {
@@ -122,7 +128,8 @@ PtySession::PtySession(const Options& options, TerminalAnswers answers)
   }
   int reports[2];
   if (pipe(reports) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> arguments = {options.program.string()};
+  std::vector<std::string> arguments = {
+      (user ? tests::AnyUserProgram(options.program) : options.program).string()};
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   const tests::PreparedLaunch launch(tests::Launch{
       .argv = arguments, .environment = options.environment, .directory = options.directory});
@@ -211,6 +218,10 @@ void PtySession::Resize(int columns, int rows) {
   size.ws_row = static_cast<unsigned short>(rows);
   model_.Resize(columns, rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::StopOutput() {
+  tcflow(slave_, TCOOFF);
 }
 
 void PtySession::ReadAvailable(int timeoutMs) {

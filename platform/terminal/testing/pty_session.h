@@ -51,6 +51,9 @@ class PtySession {
     // The user the program runs as, when the test runs as root: so that
     // file permissions hold for it.
     std::optional<std::string> user{};
+    // The terminal's suspend key, where not its default Ctrl-Z (0: none,
+    // as `stty susp undef` leaves it).
+    std::optional<cc_t> suspendKey{};
   };
 
   // `answers`: what the terminal answers to the program's queries.
@@ -72,7 +75,9 @@ class PtySession {
   // up, and nothing more of what it writes is read.
   void Hangup();
   void Resize(int columns, int rows);
-
+  // From now on the terminal takes nothing the program writes, as after an
+  // XOFF or on a connection that has stalled: every write to it waits.
+  void StopOutput();
   // Reads output until `done` holds for the screen, for at most `limit`.
   bool WaitUntil(const std::function<bool(const TerminalModel&)>& done,
                  std::chrono::milliseconds limit);

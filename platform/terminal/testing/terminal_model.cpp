@@ -112,7 +112,8 @@ std::string TerminalModel::NormalScreenText() const {
 }
 
 bool TerminalModel::attributesReset() const {
-  return pen_.foreground.empty() && pen_.background.empty() && !pen_.blink && !pen_.bold;
+  return pen_.foreground.empty() && pen_.background.empty() && !pen_.blink && !pen_.bold &&
+         !pen_.reverse;
 }
 
 void TerminalModel::Feed(std::string_view bytes) {
@@ -499,6 +500,12 @@ void TerminalModel::SelectGraphics(std::string_view parameters) {
       pen_ = Cell{};
     } else if (p == 1) {
       pen_.bold = true;
+    } else if (p == 22) {
+      pen_.bold = false;
+    } else if (p == 7 && kind_ != Kind::BbsClient) {
+      pen_.reverse = true;
+    } else if (p == 27 && kind_ != Kind::BbsClient) {
+      pen_.reverse = false;
     } else if (p == 5) {
       pen_.blink = true;
     } else if (p == 25) {

@@ -45,6 +45,7 @@ class TerminalModel {
     std::string background;
     bool blink = false;
     bool bold = false;
+    bool reverse = false;  // reverse video
   };
 
   // An xterm-like terminal of UTF-8, or a BBS client: code page 437 bytes,

@@ -18,9 +18,10 @@ function required(name) {
   return value;
 }
 
-// The page in a browser of its own (launchBrowser's `options`), with
-// `prepare` run in each document before the page's own script.
-export async function openPage({ prepare, ...options } = {}) {
+// The page in a browser of its own (launchBrowser's `options`), in a
+// `viewport` (1280x800 by default), with `prepare` run in each document
+// before the page's own script.
+export async function openPage({ prepare, viewport = { width: 1280, height: 800 }, ...options } = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
   const { browser } = await launchBrowser(options);
   const page = await browser.newPage();
@@ -28,7 +29,7 @@ export async function openPage({ prepare, ...options } = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   if (prepare) await page.evaluateOnNewDocument(prepare);
-  await page.setViewport({ width: 1280, height: 800 });
+  await page.setViewport(viewport);
   await page.goto(url);
   await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
   const downloads = await mkdtemp(join(tmpdir(), 'kestrion-downloads-'));

@@ -21,11 +21,15 @@
 namespace {
 
 constexpr double kTerminalIdleBudget = 0.01;  // of one core
-constexpr double kWindowIdleBudget = 0.05;
+constexpr double kWindowIdleBudget = 0.015;
 constexpr double kFadeTolerance = 0.05;
 constexpr double kStartBudgetMs = 20;
 constexpr long kTerminalPeakBudgetKib = 8 * 1024;
 constexpr int kKeys = 200;
+// A key is shown as a program written with curses shows it.
+constexpr double kKeyMedianBudgetMs = 1;
+constexpr double kKeyP99BudgetMs = 3;
+constexpr double kMostOverCurses = 1.5;
 constexpr int kStarts = 15;
 
 bool pass = true;
@@ -64,7 +68,7 @@ void ReportFade(const std::string& figure, const bench::FadeTiming& fade, int fr
 void ReportIdle(const std::string& face, double share, double budget, const std::string& peerFace,
                 std::optional<double> peer) {
   Report({"idle CPU, " + face + " face, menu 10 s", Percent(share),
-          "<= " + bench::Fixed(budget * 100, 0) + " % of a core",
+          "<= " + bench::Fixed(budget * 100, 1) + " % of a core",
           peer ? peerFace + " face " + Percent(*peer) : "-", peer ? Ratio(share, *peer) : "-", ""},
          share <= budget);
 }
@@ -75,8 +79,39 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
+// The median and the 99th percentile of keys to screen, beside the curses
+// program's where it is built.
+void ReportKeyToScreen(const std::string& figure, const std::vector<double>& ms,
+                       const std::optional<std::vector<double>>& peer) {
+  const std::string keys = std::to_string(ms.size()) + " keys";
+  const double median = Percentile(ms, 0.5);
+  const double p99 = Percentile(ms, 0.99);
+  if (!peer) {
+    Report(
+        {figure + ", median of " + keys, Ms(median), "<= " + Ms(kKeyMedianBudgetMs), "-", "-", ""},
+        median <= kKeyMedianBudgetMs);
+    Report({figure + ", 99th percentile of " + keys, Ms(p99), "<= " + Ms(kKeyP99BudgetMs), "-", "-",
+            ""},
+           p99 <= kKeyP99BudgetMs);
+    return;
+  }
+  const double peerMedian = Percentile(*peer, 0.5);
+  const double peerP99 = Percentile(*peer, 0.99);
+  Report({figure + ", median of " + keys, Ms(median),
+          "<= " + Ms(kKeyMedianBudgetMs) + ", <= " + bench::Fixed(kMostOverCurses, 1) + " x curses",
+          "curses " + Ms(peerMedian), Ratio(median, peerMedian), ""},
+         median <= kKeyMedianBudgetMs && median <= kMostOverCurses * peerMedian);
+  Report({figure + ", 99th percentile of " + keys, Ms(p99), "<= " + Ms(kKeyP99BudgetMs),
+          "curses " + Ms(peerP99), Ratio(p99, peerP99), ""},
+         p99 <= kKeyP99BudgetMs);
+}
+
 void Measure(const std::filesystem::path& program) {
   const bench::TerminalRun terminal = bench::RunTerminalFace(program, kKeys);
+  std::optional<std::vector<double>> cursesPeer;
+#ifdef KESTRION_KEY_ECHO
+  cursesPeer = bench::RunCursesPeer(KESTRION_KEY_ECHO, kKeys);
+#endif
   std::optional<double> windowIdle;
   std::optional<long> windowPeak;
 #ifdef KESTRION_BENCH_WINDOW
@@ -96,16 +131,7 @@ void Measure(const std::filesystem::path& program) {
   ReportFade("screen change, window face", window.screenChange, 128);
 #endif
 
-  const double frameMs = bench::kFrameSeconds * 1000;
-  const double median = Percentile(terminal.keyToScreenMs, 0.5);
-  const double p99 = Percentile(terminal.keyToScreenMs, 0.99);
-  const std::string keys = std::to_string(terminal.keyToScreenMs.size()) + " keys";
-  Report({"key to screen, median of " + keys, Ms(median), "<= 1 frame", "frame " + Ms(frameMs),
-          Ratio(median, frameMs), ""},
-         median <= frameMs);
-  Report({"key to screen, 99th percentile of " + keys, Ms(p99), "<= 2 frames",
-          "frame " + Ms(frameMs), Ratio(p99, frameMs), ""},
-         p99 <= 2 * frameMs);
+  ReportKeyToScreen("key to screen over a pty", terminal.keyToScreenMs, cursesPeer);
 
   const bench::StartTimes start = bench::TimeStarts(program, kStarts);
   Report({"start to first frame, median of " + std::to_string(kStarts), Ms(start.firstFrameMs),

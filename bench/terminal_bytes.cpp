@@ -54,7 +54,11 @@ std::vector<Counts> Measure(const headless::testing::Recording& recording, Colou
   bench::CursesPeer curses(mode);
   std::vector<Counts> counts(recording.scenes.size());
   std::string bytes;
-  for (const pc::Frame& frame : recording.frames) {
+  // A frame as the face sends it; a full redraw is of the frames as they
+  // begin, not of a key's answer within one. The answer counts with the
+  // scene of the frame after it, which showed it before it was shown at once.
+  const auto send = [&](const pc::Frame& frame, bool begins) {
+    const std::uint64_t number = begins ? frame.number : frame.number + 1;
     const terminal::TerminalScreen screen = terminal::RenderFrame(frame, mode);
     Counts frameCounts;
     bytes.clear();
@@ -63,17 +67,26 @@ std::vector<Counts> Measure(const headless::testing::Recording& recording, Colou
     bytes.clear();
     floor.Encode(screen, bytes);
     frameCounts.floor = bytes.size();
-    bytes.clear();
-    full.Encode(screen, bytes);
-    frameCounts.full = bytes.size();
+    if (begins) {
+      bytes.clear();
+      full.Encode(screen, bytes);
+      frameCounts.full = bytes.size();
+    }
     if (withCurses) frameCounts.curses = curses.Encode(screen);
     for (std::size_t s = 0; s < recording.scenes.size(); ++s) {
       const headless::testing::Scene& scene = recording.scenes[s];
-      if (frame.number < scene.first || frame.number > scene.last) continue;
+      if (number < scene.first || number > scene.last) continue;
       counts[s].writer += frameCounts.writer;
       counts[s].floor += frameCounts.floor;
       counts[s].full += frameCounts.full;
       counts[s].curses += frameCounts.curses;
+    }
+  };
+  auto answer = recording.answers.begin();
+  for (const pc::Frame& frame : recording.frames) {
+    send(frame, true);
+    for (; answer != recording.answers.end() && answer->number == frame.number; ++answer) {
+      send(*answer, false);
     }
   }
   return counts;

@@ -26,6 +26,28 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// Types `keys` letters at moments spread over the frame, each timed from
+// its write to the arrival of the first byte of the update that shows it,
+// which `updateStart` finds from the first byte after the write and the
+// letter's place in the output. Two letters in turn, so that every key
+// changes the field even once it is full and the last cell is typed over.
+template <typename UpdateStart>
+std::vector<double> KeysToScreen(PtyProgram& run, int keys, UpdateStart updateStart) {
+  std::vector<double> ms;
+  for (int i = 0; i < keys; ++i) {
+    run.ReadFor(milliseconds(20 + (i * 37) % 41));
+    const std::string key(1, i % 2 == 0 ? 'x' : 'y');
+    const std::size_t from = run.output().size();
+    const Clock::time_point typed = run.Type(key);
+    if (!run.ReadUntilSent(key, from, Clock::now() + kLongest)) {
+      throw std::runtime_error("a key typed into the field never showed");
+    }
+    const std::size_t shown = run.output().find(key, from);
+    ms.push_back(Milliseconds(run.ArrivalOf(updateStart(run.output(), from, shown)) - typed));
+  }
+  return ms;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -52,23 +74,24 @@ TerminalRun RunTerminalFace(const std::filesystem::path& program, int keys) {
   figures.startUpFade = TimeFade(FadeAfter(levels, run.started()), FadeInSteps(), 64);
   figures.screenChange = TimeFade(FadeAfter(levels, chosen), ScreenChangeSteps(), 128);
 
-  // Two letters in turn, so that every key changes the field even once it
-  // is full and the last cell is typed over.
-  for (int i = 0; i < keys; ++i) {
-    // Keys at moments spread over the frame.
-    run.ReadFor(milliseconds(20 + (i * 37) % 41));
-    const std::string key(1, i % 2 == 0 ? 'x' : 'y');
-    const std::size_t from = run.output().size();
-    const Clock::time_point typed = run.Type(key);
-    if (!run.ReadUntilSent(key, from, Clock::now() + kLongest)) {
-      throw std::runtime_error("a key typed into the form never showed");
-    }
-    const std::size_t shown = run.output().find(key, from);
-    const std::size_t begin = run.output().rfind(kFrameBegins, shown);
-    const std::size_t frameStart = begin != std::string::npos && begin >= from ? begin : shown;
-    figures.keyToScreenMs.push_back(Milliseconds(run.ArrivalOf(frameStart) - typed));
-  }
+  // The frame that shows a key begins its synchronized update.
+  figures.keyToScreenMs =
+      KeysToScreen(run, keys, [](const std::string& output, std::size_t from, std::size_t shown) {
+        const std::size_t begin = output.rfind(kFrameBegins, shown);
+        return begin != std::string::npos && begin >= from ? begin : shown;
+      });
   return figures;
+}
+
+std::vector<double> RunCursesPeer(const std::filesystem::path& peer, int keys) {
+  const headless::ScratchDirectory directory;
+  PtyProgram run({peer.string()}, directory.path(), Environment());
+  if (!run.ReadUntilSent("Real Name:", 0, Clock::now() + kLongest)) {
+    throw std::runtime_error("the curses peer drew no field");
+  }
+  // It sends nothing but what shows the key.
+  return KeysToScreen(run, keys,
+                      [](const std::string&, std::size_t, std::size_t shown) { return shown; });
 }
 
 StartTimes TimeStarts(const std::filesystem::path& program, int runs) {

@@ -18,6 +18,11 @@ struct TerminalRun {
 };
 TerminalRun RunTerminalFace(const std::filesystem::path& program, int keys);
 
+// A curses program (bench_key_echo) under the same pseudo-terminal, its
+// field typed into as the form's is: each key from its write to the
+// arrival of the update that shows it.
+std::vector<double> RunCursesPeer(const std::filesystem::path& peer, int keys);
+
 // Medians over `runs` starts: from the start of the program to the first
 // frame, and the same program to its first output with --version, which
 // starts no machine.

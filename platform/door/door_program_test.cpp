@@ -188,6 +188,24 @@ TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
       << "one line to the board's log as the caller comes, one as it goes";
 }
 
+// What the caller is left after Ctrl-C is what DOS leaves: "^C" at the top
+// of a cleared screen, the program's picture gone.
+TEST_P(DoorLine, ACtrlBreakLeavesTheCaretCOnAClearedScreen) {
+  Door door(GetParam().dropLines, GetParam().line, GetParam().dropName);
+  const auto rows = MenuRows(terminal::Charset::Cp437);
+  ASSERT_TRUE(door.session->WaitUntil(
+      [&](const TerminalModel& screen) {
+        return ShowsRows(rows, [&](int row) { return screen.RowText(row); });
+      },
+      kLimit));
+  ASSERT_TRUE(door.session->Type("\x03"));
+  EXPECT_EQ(door.session->WaitForExit(kLimit), 255) << door.session->errors();
+  EXPECT_EQ(door.session->screen().RowText(0), "^C");
+  for (int row = 1; row < pc::kRows; ++row) {
+    EXPECT_EQ(door.session->screen().RowText(row), "") << row;
+  }
+}
+
 TEST_P(DoorLine, OffersTheCallersNameAndHandle) {
   Door door(GetParam().dropLines, GetParam().line, GetParam().dropName);
   ASSERT_TRUE(door.session->Type("\x1b[B\x1b[B\x1b[B\r\rJQ\r"));

@@ -103,6 +103,7 @@ bool Machine::KeyAvailable() {
   Spend(kKeyboardCall);
   if (keys_.empty()) {
     lookingForKeys_ = true;
+    WaitBegins();
     SyncFace();
   }
   return !keys_.empty();
@@ -113,12 +114,14 @@ std::uint16_t Machine::ReadKey() {
   Spend(kKeyboardCall);
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
+    WaitBegins();
     face_->AwaitInput(*this);
   }
   // Ctrl-Break ends the wait with no key; the caller takes the flag.
   if (keys_.empty()) return 0;
   const std::uint16_t key = keys_.front();
   keys_.pop_front();
+  ++keysRead_;
   Record(TraceEvent::Kind::KeyRead, key);
   return key;
 }
@@ -132,6 +135,7 @@ void Machine::Delay(unsigned milliseconds) {
   EndPolls();
   Record(TraceEvent::Kind::Pause, milliseconds);
   if (milliseconds == 0) return;
+  WaitBegins();
   now_ += milliseconds * kMillisecond;
   SyncFace();
 }

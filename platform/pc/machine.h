@@ -92,6 +92,15 @@ class Machine {
   bool KeyAvailable();
   // The program's latest request was a keyboard check that found no key.
   bool LookingForKeys() const { return lookingForKeys_; }
+  // What the program drew in answer to the keys it read: the change count
+  // when, having read the latest of them, it first waited again (a pause, a
+  // keyboard check or read that found no key, a retrace wait), and how many
+  // keys it had read by then. Nothing before the first key is read.
+  struct KeyAnswer {
+    std::uint64_t keysRead = 0;
+    std::uint64_t changes = 0;
+  };
+  KeyAnswer LastKeyAnswer() const { return answer_; }
   // While the buffer is empty the face's AwaitInput lets time pass. A
   // Ctrl-Break ends the wait: it returns 0 and leaves the flag set for
   // TakeCtrlBreak. A key already in the buffer is returned even then.
@@ -121,6 +130,11 @@ class Machine {
     poll_.reset();
     lookingForKeys_ = false;
   }
+  // The program begins to wait: what it has drawn since it read a key is
+  // the answer to it.
+  void WaitBegins() {
+    if (answer_.keysRead != keysRead_) answer_ = {.keysRead = keysRead_, .changes = changes_};
+  }
 
   Adapter adapter_;
   Face* face_ = nullptr;
@@ -138,6 +152,8 @@ class Machine {
   std::uint64_t changes_ = 0;
 
   std::deque<std::uint16_t> keys_;
+  std::uint64_t keysRead_ = 0;
+  KeyAnswer answer_;
   bool lookingForKeys_ = false;
   bool ctrlBreak_ = false;
   bool brokenIn_ = false;

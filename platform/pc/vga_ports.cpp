@@ -87,6 +87,7 @@ std::uint8_t Machine::InPort(std::uint16_t port, std::uint8_t mask) {
   } else {
     poll_ = StatusRead{.mask = mask, .value = value, .repeats = 0};
   }
+  if (poll_->repeats >= kRepeatsOfAWait) WaitBegins();
   if (skipStatusPolls_ && poll_->repeats >= kRepeatsOfAWait) {
     SkipUnchangedStatus(mask, value);
   } else {

@@ -39,7 +39,11 @@ void Pump::Sync(pc::Machine& machine) {
   if (real <= now + FrameStart(1) || real >= shownAt_ + kLongestUnshown) {
     TakeFrameAt(std::min(real, now), real);
   }
-  if (real >= lastLook_ + kMillisecond) {
+  PresentAnswer();
+  // Behind real time, input is taken in every millisecond. Ahead of it, the
+  // machine waits for the next frame before real time has caught up, and
+  // takes input in then: a look now would be a wake-up of its own.
+  if (real > now && real >= lastLook_ + kMillisecond) {
     Look(0);
     lastLook_ = real;
   }
@@ -47,7 +51,8 @@ void Pump::Sync(pc::Machine& machine) {
   // before the next frame begins, so it waits only once it has reached
   // that frame, taking input in, until the frame's moment comes (through a
   // long pause, frame by frame, so that blink goes on). A key typed
-  // meanwhile lets the program answer it in time for that frame.
+  // meanwhile goes to the program at once, whose answer is shown as soon
+  // as it waits again.
   const std::size_t room = machine.KeyBufferRoom();
   for (Nanoseconds next = FrameStart(FrameAt(real) + 1);
        Showing() && now >= next && machine.KeyBufferRoom() == room;
@@ -57,6 +62,7 @@ void Pump::Sync(pc::Machine& machine) {
     const bool nothingToShow = !screenLost_ && !presentedBlinks_ && !ChangedSincePresented();
     Look((nothingToShow ? now : next) - real);
     real = RealTime(Lag::Forgiven);
+    lastLook_ = real;
     TakeFrameAt(std::min(real, now), real);
   }
   Deliver();
@@ -69,11 +75,13 @@ void Pump::AwaitInput(pc::Machine& machine) {
   // real time.
   machine.AdvanceTo(RealTime(Lag::Kept));
   const bool taken = TakeFrameAt(machine.Now(), machine.Now());
-  Look(0);
+  PresentAnswer();
+  Deliver();
   if (machine.KeyBufferRoom() < pc::Machine::kKeyBufferSize || brokenIn_) return;
-  // What the program drew since this frame was taken goes out with the
-  // next; after that nothing changes on screen while the program waits but
-  // what blinks, so sleep until its next phase or the next key.
+  // What the program drew since this frame was taken, not in answer to a
+  // key, goes out with the next; after that nothing changes on screen while
+  // the program waits but what blinks, so sleep until its next phase or the
+  // next key (the wait ends at once for input already there).
   std::optional<Nanoseconds> until;
   if (screenLost_) {
     until = machine.Now();
@@ -87,6 +95,9 @@ void Pump::AwaitInput(pc::Machine& machine) {
   if (until) longest = *until > machine.Now() ? *until - machine.Now() : 0;
   Look(longest);
   machine.AdvanceTo(RealTime(Lag::Kept));
+  // Input was just taken in: the program's answer to it needs no look of
+  // its own before it is shown.
+  lastLook_ = machine.Now();
   TakeFrameAt(machine.Now(), machine.Now());
 }
 
@@ -100,17 +111,24 @@ bool Pump::TakeFrameAt(Nanoseconds at, Nanoseconds real) {
       (presentedBlinks_ && pc::timing::BlinkOn(*shownFrame_) != pc::timing::BlinkOn(number));
   shownFrame_ = std::max(number, shownFrame_.value_or(0));
   shownAt_ = real;
-  if (present) {
-    pc::Frame frame = machine_->Snapshot();
-    // In a pause the machine clock has run ahead; nothing changes
-    // meanwhile but the blink phase, which follows the frame shown.
-    frame.number = *shownFrame_;
-    presentedChanges_ = machine_->Changes();
-    presentedBlinks_ = Blinks(frame);
-    screenLost_ = false;
-    Present(frame);
-  }
+  if (present) Show();
   return next;
+}
+
+void Pump::PresentAnswer() {
+  if (Showing() && shownFrame_ && keyAnswer_.Due(*machine_, ChangedSincePresented())) Show();
+}
+
+void Pump::Show() {
+  pc::Frame frame = machine_->Snapshot();
+  // In a pause the machine clock has run ahead; nothing changes meanwhile
+  // but the blink phase, which follows the frame shown. An answer to a key
+  // is shown within the frame taken last.
+  frame.number = *shownFrame_;
+  presentedChanges_ = machine_->Changes();
+  presentedBlinks_ = Blinks(frame);
+  screenLost_ = false;
+  Present(frame);
 }
 
 bool Pump::ChangedSincePresented() const {

@@ -11,6 +11,7 @@
 #include "platform/pc/frame.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/timing.h"
+#include "platform/realtime/key_answer.h"
 #include "platform/realtime/pacer.h"
 
 namespace pc {
@@ -33,8 +34,9 @@ using Arrivals = std::vector<Arrival>;
 
 // The machine's face for every face that shows it to a person in real time.
 // The pump keeps machine time in step with real time, decides when a frame
-// is due and whether anything on it changed, numbers it, and holds the keys
-// typed ahead of the BIOS buffer and the Ctrl-Break. A face derives from it
+// is due (as it begins, or at once when the program has answered a key)
+// and whether anything on it changed, numbers it, and holds the keys typed
+// ahead of the BIOS buffer and the Ctrl-Break. A face derives from it
 // and gives only what is its own: presenting a frame, and waiting for input,
 // which it hands back; the pump delivers it.
 class Pump : public pc::Face {
@@ -67,7 +69,8 @@ class Pump : public pc::Face {
   virtual bool Showing() const { return true; }
   // Shows `frame`: the first, one that differs from the frame presented
   // before, or any after ScreenLost. Its number is the frame's own, which
-  // sets the blink phase.
+  // sets the blink phase; an answer to a key comes within a frame already
+  // presented, with its number.
   virtual void Present(const pc::Frame& frame) = 0;
   // Waits at most `longest` (without end when there is none) for input
   // and appends to `came` what came; returns at once when input is there.
@@ -85,6 +88,10 @@ class Pump : public pc::Face {
   // already, presenting it when it differs from the one shown; `real` is
   // the moment. Whether a frame was taken.
   bool TakeFrameAt(Nanoseconds at, Nanoseconds real);
+  // Shows at once what the program drew in answer to a key, once it waits.
+  void PresentAnswer();
+  // Presents the machine as it is now, within the frame taken last.
+  void Show();
   // Whether the machine has changed what it shows since the frame presented.
   bool ChangedSincePresented() const;
   // The face's Wait, with the held keys delivered before and what came
@@ -106,6 +113,7 @@ class Pump : public pc::Face {
   std::uint64_t presentedChanges_ = 0;       // the machine's change count then
   bool presentedBlinks_ = false;             // something on it blinks
   bool screenLost_ = false;
+  KeyAnswer keyAnswer_;
   Nanoseconds shownAt_ = 0;   // real time, on the machine clock
   Nanoseconds lastLook_ = 0;  // real time, on the machine clock
 

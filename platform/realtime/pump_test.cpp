@@ -229,6 +229,107 @@ TEST_F(PumpTest, WaitingForAKeyWakesAtEachPhaseOfWhatBlinks) {
   }
 }
 
+// A key comes in the middle of a frame.
+constexpr Nanoseconds kKeyAt = 1000 * kMs + 5 * kMs;
+
+void WaitForRetrace(pc::Machine& machine) {
+  constexpr std::uint16_t kStatus = 0x3DA;
+  constexpr std::uint8_t kRetrace = 0x08;
+  while (machine.InPort(kStatus, kRetrace) == 0) {
+  }
+  while (machine.InPort(kStatus, kRetrace) != 0) {
+  }
+}
+
+// The presents after the first `from`, with the moments they came at.
+std::vector<Presented> After(const ScriptedFace& face, std::size_t from) {
+  return {face.presented.begin() + static_cast<std::ptrdiff_t>(from), face.presented.end()};
+}
+
+TEST_F(PumpTest, TheAnswerToAKeyIsShownAsSoonAsTheProgramWaitsAgain) {
+  struct Case {
+    const char* wait;
+    void (*then)(pc::Machine&);
+  };
+  const Case cases[] = {
+      {"the next key", [](pc::Machine& m) { m.ReadKey(); }},
+      {"a pause", [](pc::Machine& m) { m.Delay(2); }},
+      {"a keyboard check", [](pc::Machine& m) { m.KeyAvailable(); }},
+      {"the retrace", WaitForRetrace},
+  };
+  for (const Case& c : cases) {
+    ScriptedFace face;
+    pc::Machine machine;
+    machine.AttachFace(&face);
+    pc::VideoRegisters hide{.ax = 0x0100, .cx = 0x2000};
+    machine.VideoBios(hide);
+    machine.Spend(0);
+    face.arrivals.push_back({kKeyAt, Scripted::Kind::Key, {'a', 0x1E}});
+    face.arrivals.push_back({kKeyAt + 500 * kMs, Scripted::Kind::Key, {'b', 0x30}});
+    ASSERT_EQ(machine.ReadKey(), 0x1E61) << c.wait;
+    const std::size_t before = face.presented.size();
+    const std::uint8_t cell[] = {'a', 0x07};
+    machine.PokeText(0, cell);
+    c.then(machine);
+    const std::vector<Presented> after = After(face, before);
+    ASSERT_EQ(after.size(), 1u) << c.wait;
+    EXPECT_EQ(after[0].frame.text[0], 'a') << c.wait;
+    EXPECT_EQ(after[0].real, kKeyAt) << c.wait;
+    EXPECT_EQ(after[0].frame.number, FrameAt(kKeyAt)) << c.wait;
+    // Nothing changed since: the next frame is not presented again.
+    machine.Delay(100);
+    EXPECT_EQ(face.presented.size(), before + 1) << c.wait;
+  }
+}
+
+TEST_F(PumpTest, WhatIsDrawnWithoutAKeyWaitsForTheNextFrame) {
+  Arrive(kKeyAt, Scripted::Kind::Key, {'a', 0x1E});
+  machine_.ReadKey();
+  machine_.Delay(100);
+  const std::size_t before = face_.presented.size();
+  const Nanoseconds drawn = face_.Elapsed();
+  Poke(0, 'x', 0x07);
+  machine_.Delay(2);
+  machine_.Delay(100);
+  const std::vector<Presented> after = After(face_, before);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].real, FrameStart(FrameAt(drawn) + 1));
+}
+
+// The program answers a key with a fade, each step after the retrace: the
+// first step is not part of the answer, and every step has its own frame,
+// whether the key comes in the middle of a frame or just before the
+// retrace, which then ends before the machine would next hand over.
+TEST(PumpKeyAnswer, AFadeAfterAKeyKeepsItsFrames) {
+  for (const Nanoseconds keyAt : {kKeyAt, FrameStart(70) + 13 * kMs}) {
+    ScriptedFace face;
+    pc::Machine machine;
+    machine.AttachFace(&face);
+    pc::VideoRegisters hide{.ax = 0x0100, .cx = 0x2000};
+    machine.VideoBios(hide);
+    machine.Spend(0);
+    face.arrivals.push_back({keyAt, Scripted::Kind::Key, {'\r', 0x1C}});
+    machine.ReadKey();
+    const std::size_t before = face.presented.size();
+    constexpr std::uint8_t kSteps = 8;
+    for (std::uint8_t level = 1; level <= kSteps; ++level) {
+      WaitForRetrace(machine);
+      machine.OutPort(0x3C8, 0);
+      for (int component = 0; component < 3; ++component) machine.OutPort(0x3C9, level);
+      machine.Delay(2);
+    }
+    machine.Delay(100);
+    const std::vector<Presented> after = After(face, before);
+    ASSERT_EQ(after.size(), kSteps) << keyAt;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const std::uint64_t frame = FrameAt(keyAt) + 1 + i;
+      EXPECT_EQ(after[i].frame.dac[0].r, i + 1) << keyAt << " " << i;
+      EXPECT_EQ(after[i].frame.number, frame) << keyAt << " " << i;
+      EXPECT_EQ(after[i].real, FrameStart(frame)) << keyAt << " " << i;
+    }
+  }
+}
+
 TEST_F(PumpTest, KeysTypedAheadOfAFullBufferWaitAndComeInOrder) {
   KeysAt(10 * kMs, 20);
   machine_.Delay(20);

@@ -47,19 +47,28 @@ bool ByteStream::Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, 
   }
   const int ready = ppoll(fds.data(), fds.size(), longest ? &timeout : nullptr, nullptr);
   if (writing) line_.Flush();
+  // What the wait saw of the line spares the read a look of its own.
+  lineReadable_ =
+      ready >= 0 && reading && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
   return ready > 0 && (fds[1].revents & POLLIN) != 0;
 }
 
 void ByteStream::Read(std::size_t keyRoom, realtime::Arrivals& came, std::vector<Input>& answers) {
-  for (int reads = 0; reads < kMostReads && !line_.gone() && keyRoom > 0 && Readable(line_.in());
-       ++reads) {
+  bool readable = lineReadable_ ? *lineReadable_ : !line_.gone() && Readable(line_.in());
+  lineReadable_.reset();
+  for (int reads = 0; reads < kMostReads && readable && !line_.gone() && keyRoom > 0; ++reads) {
     // No more bytes than keys the pump takes: a flood waits on the line.
+    const std::size_t most = keyRoom;
     received_.clear();
-    line_.Read(received_, keyRoom);
-    if (received_.empty()) continue;
-    decoder_.Feed({reinterpret_cast<const std::uint8_t*>(received_.data()), received_.size()},
-                  decoded_, SteadyNow());
-    Take(keyRoom, came, answers);
+    line_.Read(received_, most);
+    if (!received_.empty()) {
+      decoder_.Feed({reinterpret_cast<const std::uint8_t*>(received_.data()), received_.size()},
+                    decoded_, SteadyNow());
+      Take(keyRoom, came, answers);
+    }
+    // A read given less than it asked for found the line empty; what came
+    // since wakes the next wait at once.
+    readable = received_.size() >= most && Readable(line_.in());
   }
   const std::optional<Nanoseconds> expiry = decoder_.ExpiresAt();
   if (expiry && SteadyNow() >= *expiry && keyRoom > 0 && !Readable(line_.in())) {

@@ -34,10 +34,10 @@ class ByteStream {
   // takes more of the output that waits, or `wake` is readable. Whether
   // `wake` is. The line is left unread while the pump has no `keyRoom`.
   bool Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, int wake);
-  // Reads what has come on the line, and ends what waited too long for its
-  // rest: the keys and Ctrl-Break to `came`, no more keys' bytes than
-  // `keyRoom` (the rest waits on the line), the answers to the face's
-  // queries to `answers`.
+  // Reads what has come on the line (found by the wait before, if any),
+  // and ends what waited too long for its rest: the keys and Ctrl-Break to `came`, no more keys'
+  // bytes than `keyRoom` (the rest waits on the line), the answers to the face's queries to
+  // `answers`.
   void Read(std::size_t keyRoom, realtime::Arrivals& came, std::vector<Input>& answers);
 
   // Appends to `out` the bytes that turn what the line shows into `frame`.
@@ -51,6 +51,8 @@ class ByteStream {
   ScreenWriter writer_;
   std::vector<Input> decoded_;
   std::string received_;
+  // Whether the line was readable when the last wait ended, until read.
+  std::optional<bool> lineReadable_;
 };
 
 }  // namespace terminal

@@ -23,6 +23,10 @@ int wakeWrite = -1;
 std::atomic<bool> resized{false};
 std::atomic<bool> continued{false};
 std::atomic<unsigned> continues{0};  // every SIGCONT, so a stop can tell it happened
+// While a StopHeldBack lives, a stop is noted and taken as it goes: a flag,
+// not the signal mask, which would cost two system calls a frame.
+std::atomic<unsigned> stopHolds{0};
+std::atomic<bool> stopHeld{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
@@ -56,6 +60,11 @@ bool StopWouldBeIgnored() {
 }
 
 void Stop(int) {
+  if (stopHolds > 0) {
+    stopHeld = true;
+    return;
+  }
+  stopHeld = false;
   // Nothing would continue it, so it goes on with the terminal it has.
   if (StopWouldBeIgnored()) return;
   GiveBackTerminal();
@@ -138,17 +147,11 @@ SignalNotes TakeSignalNotes() {
 }
 
 StopHeldBack::StopHeldBack() {
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  ++stopHolds;
 }
 
 StopHeldBack::~StopHeldBack() {
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  if (--stopHolds == 0 && stopHeld.exchange(false)) raise(SIGTSTP);
 }
 
 }  // namespace terminal

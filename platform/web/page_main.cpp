@@ -23,6 +23,7 @@
 #include "platform/web/frame_record.h"
 #include "platform/web/keyboard_event.h"
 #include "platform/web/paste.h"
+#include "platform/web/screen_text.h"
 #include "platform/web/web_face.h"
 #include "shell/program.h"
 
@@ -46,6 +47,8 @@ constexpr const char* kReports = "/reports";
 web::WebFace* face = nullptr;
 web::Paste paste;
 std::vector<std::uint8_t> record;
+std::string screenText;
+web::TextWatch textWatch;
 std::string answerText;  // what a call below hands back, until the next
 
 const DivisionDescription* DivisionAt(int index) {
@@ -191,6 +194,20 @@ EMSCRIPTEN_KEEPALIVE int web_presented_length() {
   return static_cast<int>(record.size());
 }
 
+// The text of the frame the canvas shows, as UTF-8 (ScreenText), when it
+// or the cursor changed since the last call, else null; and where the
+// cursor is (CursorCell). For the page's text mirror.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+  if (face == nullptr || !face->Presented() || !textWatch.Changed(*face->Presented())) {
+    return nullptr;
+  }
+  screenText = web::ScreenText(*face->Presented());
+  return screenText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int web_cursor() {
+  return face != nullptr && face->Presented() ? web::CursorCell(*face->Presented()) : -1;
+}
+
 }  // extern "C"
 
 int main() {
@@ -203,7 +220,9 @@ int main() {
   // No fades and no shimmer for whoever has asked the browser for no motion.
   StillScreens = web_reduced_motion() != 0;
   pc::Machine machine(pc::Adapter::Vga, kReports);
-  web::WebFace webFace;
+  // The face outlives the run: the page still reads the last frame from it
+  // (web_presented, web_screen_text) once the program has ended.
+  static web::WebFace webFace;
   face = &webFace;
   const pc::RunEnd end = pc::Run(machine, webFace, RunProgram);
   webFace.ShowLast(pc::ScreenLeft(end));

@@ -45,6 +45,9 @@ class Monitor {
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
   };
 
+  // Draws the picture, changed in its pixel rows `first` to `last`, into
+  // the window and presents it.
+  void Draw(int first, int last);
   SDL_Texture* EnlargedPicture(Size size);
 
   Size picture_;
@@ -56,6 +59,8 @@ class Monitor {
   // The picture enlarged by whole factors, for fitting with linear filtering.
   std::unique_ptr<SDL_Texture, SdlDeleter> enlarged_;
   Size enlargedSize_;
+  bool software_ = false;  // SDL's own drawing, not OpenGL's
+  Size drawnOutput_;       // the window's size at the last drawing
 };
 
 }  // namespace window

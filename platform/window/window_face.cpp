@@ -42,12 +42,19 @@ void WindowFace::Wait(std::optional<Nanoseconds> longest, std::size_t /*keyRoom*
   if (!longest) {
     arrived = SDL_WaitEvent(&event) != 0;
   } else if (*longest > 0) {
-    // SDL waits in whole milliseconds; a shorter wait is one.
-    const auto milliseconds = static_cast<int>(std::max<Nanoseconds>(*longest / kMillisecond, 1));
+    // SDL waits in whole milliseconds: rounded up, a wait for the next
+    // frame is one wake-up, not a second for the rest of a millisecond.
+    const auto milliseconds = static_cast<int>((*longest + kMillisecond - 1) / kMillisecond);
     arrived = SDL_WaitEventTimeout(&event, milliseconds) != 0;
+  } else {
+    SDL_PumpEvents();
   }
   if (arrived) Handle(event, came);
-  while (SDL_PollEvent(&event) != 0) Handle(event, came);
+  // What came with it is in SDL's queue already, taken without asking the
+  // server again for each.
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    Handle(event, came);
+  }
 }
 
 void WindowFace::Handle(const SDL_Event& event, realtime::Arrivals& came) {

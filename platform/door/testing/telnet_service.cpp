@@ -33,18 +33,21 @@ TelnetService::TelnetService(const std::filesystem::path& program,
                              const std::filesystem::path& reports,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& log)
+    : TelnetService(
+          [&] {
+            std::vector<std::string> command = {program.string(), "--telnet", "--reports",
+                                                reports.string()};
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            return command;
+          }(),
+          log) {}
+
+TelnetService::TelnetService(const std::vector<std::string>& command,
+                             const std::filesystem::path& log)
     : port_(FreePort()) {
-  const std::string listen = "127.0.0.1:" + std::to_string(port_);
-  std::vector<std::string> argv = {"systemd-socket-activate",
-                                   "--inetd",
-                                   "-a",
-                                   "-l",
-                                   listen,
-                                   program.string(),
-                                   "--telnet",
-                                   "--reports",
-                                   reports.string()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> argv = {"systemd-socket-activate", "--inetd", "-a", "-l",
+                                   "127.0.0.1:" + std::to_string(port_)};
+  argv.insert(argv.end(), command.begin(), command.end());
   const tests::PreparedLaunch launch({.argv = argv});
   const std::string logName = log.empty() ? "/dev/null" : log.string();
   pid_ = fork();

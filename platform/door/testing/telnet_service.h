@@ -19,6 +19,10 @@ class TelnetService {
   TelnetService(const std::filesystem::path& program, const std::filesystem::path& reports,
                 const std::vector<std::string>& arguments = {},
                 const std::filesystem::path& log = {});
+  // The same for any `command` that takes its connection on standard input
+  // and output.
+  explicit TelnetService(const std::vector<std::string>& command,
+                         const std::filesystem::path& log = {});
   ~TelnetService();
   TelnetService(const TelnetService&) = delete;
   TelnetService& operator=(const TelnetService&) = delete;

@@ -6,11 +6,13 @@ namespace headless::testing {
 
 void FrameRecorder::Sync(pc::Machine& machine) {
   Record(machine);
+  RecordAnswer(machine);
   inner_.Sync(machine);
 }
 
 void FrameRecorder::AwaitInput(pc::Machine& machine) {
   Record(machine);
+  RecordAnswer(machine);
   try {
     inner_.AwaitInput(machine);
   } catch (...) {
@@ -29,6 +31,15 @@ void FrameRecorder::Record(const pc::Machine& machine) {
     frame.number = frames_.size();
     frames_.push_back(frame);
   }
+  recordedChanges_ = machine.Changes();
+}
+
+void FrameRecorder::RecordAnswer(const pc::Machine& machine) {
+  if (frames_.empty() || !keyAnswer_.Due(machine, machine.Changes() != recordedChanges_)) return;
+  pc::Frame frame = machine.Snapshot();
+  frame.number = frames_.size() - 1;
+  answers_.push_back(frame);
+  recordedChanges_ = machine.Changes();
 }
 
 }  // namespace headless::testing

@@ -84,7 +84,7 @@ Recording RecordSession() {
       },
       headless::Options{.trace = false});
 
-  Recording recording{.frames = recorder.frames(), .scenes = {}};
+  Recording recording{.frames = recorder.frames(), .answers = recorder.answers(), .scenes = {}};
   const auto& frames = recording.frames;
   const std::uint64_t lastKey = FrameAt(keys.keys().back().at);
   if (frames.size() <= lastKey + 1) throw std::runtime_error("the recorded run ended early");

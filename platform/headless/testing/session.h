@@ -17,6 +17,8 @@ struct Scene {
 
 struct Recording {
   std::vector<pc::Frame> frames;  // every frame of the run, frame n at index n
+  // The answers to keys, each shown within the frame its number names.
+  std::vector<pc::Frame> answers;
   std::vector<Scene> scenes;
 };
 

@@ -33,6 +33,90 @@
     dirtyTop = kHeight;
     dirtyBottom = 0;
     if (frames++ === 0) performance.mark('kestrion-first-frame');
+    observe();
+  }
+
+  // The text mirror, for screen readers: the screen's text, read out when
+  // a screen changes (not when only colours change, as in the shimmer and
+  // the fades, nor while a field is typed into), and the field the cursor
+  // moves to, with its label. Each is told once the screen has been still
+  // for a moment, so a screen drawn over a few frames is read once.
+  const kColumns = 80;
+  const kStill = 200;  // milliseconds
+  const mirror = document.getElementById('mirror');
+  const fieldMirror = document.getElementById('field-mirror');
+  // Box drawing, blocks and shades: the screen's art, which says nothing.
+  const kArt = /([\u2500-\u259F\u25A0]+)/;
+  let mirrored = null;    // the rows the mirror holds
+  let fieldShown = null;  // where the field told is
+  let telling = 0;
+  let latest = null;      // the text and cursor last drawn
+  // Typing changes only what is between a field's [ and ]: the rest of
+  // the screen is what says that a new screen is shown.
+  const outsideFields = (text) => text.replace(/\[[^\]]*\]/g, '[]');
+  function screenChanged({ rows }) {
+    return !mirrored || rows.some((text, row) => outsideFields(text) !== outsideFields(mirrored[row]));
+  }
+  function observe() {
+    // Nothing when only colours changed, as in the shimmer.
+    const text = Module._web_screen_text();
+    if (!text) return;
+    const cursor = Module._web_cursor();
+    latest = {
+      rows: Module.UTF8ToString(text).split('\n'),
+      row: cursor < 0 ? -1 : Math.floor(cursor / kColumns),
+      column: cursor % kColumns,
+    };
+    const field = fieldAt(latest);
+    if (!screenChanged(latest) && (field ? field.place : null) === fieldShown) return;
+    clearTimeout(telling);
+    telling = setTimeout(tell, kStill);
+  }
+  function tell() {
+    if (screenChanged(latest)) {
+      mirror.replaceChildren(...latest.rows.flatMap((text, row) => [
+        ...(row > 0 ? ['\n'] : []),
+        ...text.split(kArt).map((part, i) => (i % 2 ? hiddenArt(part) : part)),
+      ]));
+      mirrored = latest.rows;
+      fieldShown = null;  // a new screen tells its field again
+    }
+    const field = fieldAt(latest);
+    if (field && field.place !== fieldShown) fieldMirror.textContent = field.told;
+    fieldShown = field ? field.place : null;
+  }
+  function hiddenArt(text) {
+    const art = document.createElement('span');
+    art.setAttribute('aria-hidden', 'true');
+    art.textContent = text;
+    return art;
+  }
+  // A form's field is its row's cells between [ and ]; its label the words
+  // before it on its row, or else on the nearest row above with words
+  // before any field: a question's second line, told as continued when a
+  // field of the same question is above it.
+  const words = (text) => text.split(kArt).filter((part, i) => i % 2 === 0).join(' ')
+    .replace(/\s+/g, ' ').trim();
+  function fieldAt({ rows, row, column }) {
+    if (row < 0 || column === 0) return null;
+    const text = rows[row].padEnd(kColumns);
+    const open = text.lastIndexOf('[', column - 1);
+    const close = text.indexOf(']', open + 1);
+    if (open < 0 || close < column || close === open + 1) return null;
+    const inside = text.slice(open + 1, close);
+    const answer = /^[: ]*$/.test(inside) ? '' : inside.trimEnd();
+    let label = words(text.slice(text.lastIndexOf(']', open) + 1, open));
+    let continued = false;
+    for (let above = row - 1; !label && above >= 0; --above) {
+      const before = rows[above].indexOf('[');
+      continued = continued || before >= 0;
+      label = words(before < 0 ? rows[above] : rows[above].slice(0, before));
+    }
+    return {
+      place: `${row}:${open}`,
+      told: `${label}${continued ? ' (continued)' : ''} ${answer || 'empty'}, ` +
+            `room for ${close - open - 1} characters`,
+    };
   }
 
   // The program's waits: until input comes, the page comes into view, or the time is up.
@@ -119,12 +203,23 @@
   keys.addEventListener('focus', showFocus);
   keys.addEventListener('blur', showFocus);
 
-  // Size: whole multiples of the picture in device pixels, or the 4:3 shape
-  // of a VGA monitor, inside the black border.
+  // Size: whole multiples of the picture in device pixels where one fits,
+  // else the largest size that fits, or the 4:3 shape of a VGA monitor,
+  // inside the black border. On a narrow window the reports go under the
+  // screen, and the screen fits the window below the header.
+  const header = document.querySelector('header');
+  const stacked = window.matchMedia('(max-width: 1020px)');
   function layout() {
-    const area = monitor.parentElement.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const width = area.width * ratio, height = area.height * ratio;
+    let width, height;
+    if (stacked.matches) {
+      width = monitor.parentElement.clientWidth;
+      height = document.documentElement.clientHeight - header.getBoundingClientRect().height;
+    } else {
+      ({ width, height } = monitor.parentElement.getBoundingClientRect());
+    }
+    width *= ratio;
+    height *= ratio;
     let shownWidth, shownHeight, border;
     if (scaling.value === '4:3') {
       const fitted = Math.min(width / (kWidth + 2 * kBorder), height * 4 / 3 / (kWidth + 2 * kBorder));
@@ -133,12 +228,13 @@
       shownWidth = Math.min(shownWidth, Math.floor((height - 2 * border) * 4 / 3));
       shownHeight = Math.floor(shownWidth * 3 / 4);
     } else {
-      const times = Math.max(1, Math.floor(Math.min(width / (kWidth + 2 * kBorder),
-                                                    height / (kHeight + 2 * kBorder))));
-      border = kBorder * times;
-      shownWidth = kWidth * times;
-      shownHeight = kHeight * times;
+      const fits = Math.min(width / (kWidth + 2 * kBorder), height / (kHeight + 2 * kBorder));
+      const times = fits >= 1 ? Math.floor(fits) : fits;
+      border = Math.floor(kBorder * times);
+      shownWidth = Math.max(Math.floor(kWidth * times), 1);
+      shownHeight = Math.max(Math.floor(kHeight * times), 1);
     }
+    // Crisp dots at whole multiples; smoothed where dots are dropped or uneven.
     monitor.classList.toggle('smooth', shownWidth % kWidth !== 0 || shownHeight % kHeight !== 0);
     canvas.style.width = shownWidth / ratio + 'px';
     canvas.style.height = shownHeight / ratio + 'px';
@@ -166,6 +262,7 @@
     layout();
   });
   window.addEventListener('resize', layout);
+  stacked.addEventListener('change', layout);
   layout();
 
   // Reports: each file the program puts in place in its folder is offered

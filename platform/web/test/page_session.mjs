@@ -18,11 +18,14 @@ function required(name) {
   return value;
 }
 
-// The page in a browser of its own (launchBrowser's `options`), at `search`
-// ("?plain": the plain form, where no program runs), with
-// `prepare` run in each document before the page's own script, and the
-// media features `media` emulated (prefers-reduced-motion).
-export async function openPage({ prepare, media, search = '', ...options } = {}) {
+// The page in a browser of its own (launchBrowser's `options`), in a
+// `viewport` (1280x800 by default), at `search` ("?plain": the plain form,
+// where no program runs), with `prepare` run in each document before the
+// page's own script, and the media features `media` emulated
+// (prefers-reduced-motion).
+export async function openPage({
+  prepare, media, search = '', viewport = { width: 1280, height: 800 }, ...options
+} = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
   const { browser } = await launchBrowser(options);
   const page = await browser.newPage();
@@ -31,7 +34,7 @@ export async function openPage({ prepare, media, search = '', ...options } = {})
   page.on('pageerror', (error) => errors.push(error.message));
   if (prepare) await page.evaluateOnNewDocument(prepare);
   if (media) await page.emulateMediaFeatures(media);
-  await page.setViewport({ width: 1280, height: 800 });
+  await page.setViewport(viewport);
   await page.goto(url + search);
   if (search === '') {
     await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);

@@ -1,66 +1,26 @@
 #include "platform/plain/plain_line.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <utility>
 
+#include "platform/pc/noted_signals.h"
+
 namespace plain {
 
-namespace {
-
-int wakeRead = -1;
-int wakeWrite = -1;
-std::atomic<bool> interrupted{false};
-std::atomic<bool> hungUp{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void Note(int signal) {
-  const int savedErrno = errno;
-  (signal == SIGINT ? interrupted : hungUp) = true;
-  const char note = 1;
-  // The pipe is non-blocking: when it is full the wait is woken already.
-  [[maybe_unused]] const ssize_t n = write(wakeWrite, &note, 1);
-  errno = savedErrno;
-}
-
-void InstallHandlers() {
-  if (wakeRead < 0) {
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
-    wakeRead = fds[0];
-    wakeWrite = fds[1];
-  }
-  struct sigaction action {};
-  action.sa_handler = Note;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGHUP, SIGTERM}) sigaction(signal, &action, nullptr);
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, nullptr);
-}
-
-void Drain(int fd) {
-  char bytes[64];
-  while (read(fd, bytes, sizeof bytes) > 0) {
-  }
-}
-
-}  // namespace
-
 PlainLine::PlainLine(int in, int out) : in_(in), out_(out), terminal_(isatty(in) == 1) {
-  InstallHandlers();
+  pc::NoteSignals({SIGINT, SIGHUP, SIGTERM});
 }
 
 void PlainLine::TakeSignals() {
-  if (!interrupted && !hungUp) return;
-  if (wakeRead >= 0) Drain(wakeRead);
-  if (interrupted.exchange(false)) ctrlBreak_ = true;
+  const bool hungUp = pc::SignalNoted(SIGHUP) || pc::SignalNoted(SIGTERM);
+  if (!pc::SignalNoted(SIGINT) && !hungUp) return;
+  pc::DrainNotedSignalDescriptor();
+  if (pc::TakeNotedSignal(SIGINT)) ctrlBreak_ = true;
   if (hungUp) gone_ = true;
 }
 
@@ -91,7 +51,7 @@ PlainLine::Came PlainLine::ReadLine(std::string& line) {
       line = std::exchange(buffer_, {});
       return Came::Line;
     }
-    pollfd fds[] = {{in_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    pollfd fds[] = {{in_, POLLIN, 0}, {pc::NotedSignalDescriptor(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 && errno != EINTR) {
       inputEnded_ = true;
       continue;

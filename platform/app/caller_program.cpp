@@ -67,6 +67,7 @@ int RunForCaller(const CommandLine& line, const Caller& caller) {
                         std::cerr << door::ArrivalLine(caller.name, charset, terminalType)
                                   << std::flush;
                       });
+  face.HoldBlinkOn(line.still);
   const pc::RunEnd end = pc::Run(machine, face, RunProgram);
   face.Leave(end);
   if (caller.localConsole) terminal::GiveBackTerminal();

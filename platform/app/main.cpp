@@ -21,6 +21,7 @@
 #include "platform/plain/host_charset.h"
 #include "platform/plain/plain_face.h"
 #include "platform/plain/plain_line.h"
+#include "platform/realtime/pump.h"
 #include "platform/terminal/cursor_addressing.h"
 #include "platform/terminal/terminal_face.h"
 #include "shell/program.h"
@@ -77,6 +78,7 @@ int RunInTerminal(const CommandLine& line, std::string_view noWindow) {
   pc::Machine machine(line.adapter, line.reports);
   terminal::TerminalFace face(colours, line.charset.value_or(terminal::Charset::Utf8), STDIN_FILENO,
                               STDOUT_FILENO);
+  face.HoldBlinkOn(line.still);
   const pc::RunEnd end = pc::Run(machine, face, RunProgram);
   const int status = end.status.value_or(0);
   face.Leave(end, pc::UnwrittenFileMessage(machine.disk().lastFailure(), status));
@@ -96,6 +98,8 @@ std::optional<int> RunInWindow(const CommandLine& line, std::string& why) {
   const std::unique_ptr<pc::Face> face = openFace(line.scaling, why);
   if (face == nullptr) return std::nullopt;
   silenced.Restore();
+  // The window's face is the pump's, as every real-time face.
+  if (auto* pump = dynamic_cast<realtime::Pump*>(face.get())) pump->HoldBlinkOn(line.still);
   pc::Machine machine(line.adapter, line.reports);
   return pc::Run(machine, *face, RunProgram).status.value_or(0);
 }

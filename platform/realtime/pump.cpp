@@ -125,8 +125,13 @@ void Pump::Show() {
   // but the blink phase, which follows the frame shown. An answer to a key
   // is shown within the frame taken last.
   frame.number = *shownFrame_;
+  if (blinkHeld_) {
+    // The first frame of the on phase this one falls in or follows.
+    const std::uint64_t cycle = 2 * pc::timing::kFramesPerBlinkPhase;
+    frame.number -= frame.number % cycle;
+  }
   presentedChanges_ = machine_->Changes();
-  presentedBlinks_ = Blinks(frame);
+  presentedBlinks_ = !blinkHeld_ && Blinks(frame);
   screenLost_ = false;
   Present(frame);
 }

@@ -49,6 +49,10 @@ class Pump : public pc::Face {
 
   // Keys typed that the program has not read yet.
   bool KeysWaiting() const;
+  // On: nothing blinks. Every frame is presented in blink's on phase, so
+  // blinking cells and the cursor stand shown, and no frame is presented
+  // for blink alone (still screens).
+  void HoldBlinkOn(bool on) { blinkHeld_ = on; }
 
   // Keys typed while the BIOS buffer is full wait here; past this many
   // more, keys are lost as on a PC whose buffer is full.
@@ -117,6 +121,7 @@ class Pump : public pc::Face {
   Nanoseconds shownAt_ = 0;   // real time, on the machine clock
   Nanoseconds lastLook_ = 0;  // real time, on the machine clock
 
+  bool blinkHeld_ = false;
   Arrivals came_;  // what the face's wait in progress hands back, reused
   std::deque<pc::Key> typedAhead_;
   bool brokenIn_ = false;  // Ctrl-Break has come: nothing holds the program any more

@@ -185,6 +185,19 @@ TEST_F(PumpTest, AKeyEndsTheWaitOfAPauseWithNothingToShow) {
   EXPECT_LE(face_.Elapsed(), 100 * kMs + FrameStart(1));
 }
 
+// Still screens: what blinks stands shown, and blink alone presents nothing.
+TEST_F(PumpTest, WithBlinkHeldOnNothingBlinks) {
+  face_.HoldBlinkOn(true);
+  Poke(0, 'B', 0x87);
+  machine_.Delay(1000);
+  ASSERT_EQ(face_.presented.size(), 2u);  // the blank frame, then the cell
+  for (const Presented& p : face_.presented) EXPECT_TRUE(pc::timing::BlinkOn(p.frame.number));
+  Arrive(2000 * kMs, Scripted::Kind::Key, {'a', 0x1E});
+  machine_.ReadKey();
+  EXPECT_EQ(face_.presented.size(), 2u);
+  EXPECT_EQ(face_.waits.back(), std::nullopt);  // no wake-up for a blink phase
+}
+
 TEST_F(PumpTest, ALostScreenIsPresentedAgainUnchanged) {
   machine_.Delay(100);
   ASSERT_EQ(face_.presented.size(), 1u);

@@ -224,6 +224,7 @@ int main() {
   // (web_presented, web_screen_text) once the program has ended.
   static web::WebFace webFace;
   face = &webFace;
+  webFace.HoldBlinkOn(StillScreens);
   const pc::RunEnd end = pc::Run(machine, webFace, RunProgram);
   webFace.ShowLast(pc::ScreenLeft(end));
   const int status = end.status.value_or(0);

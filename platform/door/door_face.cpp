@@ -79,7 +79,8 @@ DoorFace::DoorFace(CallerLine& line, const CallerLimits& limits,
 }
 
 void DoorFace::Settle(Charset charset, const std::string& terminalType) {
-  stream_.decoder() = terminal::KeyDecoder(charset, terminal::Sender::BbsClient);
+  // Keys may have begun in the bytes that named the charset.
+  stream_.decoder().SetCharset(charset);
   stream_.writer() = terminal::ScreenWriter(kColours, {charset, true});
   stream_.writer().Reset(0, 0);
   settled_ = true;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/testing/file_bytes.h"
@@ -104,6 +105,25 @@ TEST(TelnetService, NegotiatesAndTakesTelnetCommandsOutOfTheKeys) {
   int folders = 0;
   EXPECT_EQ(ReportsIn(scratch.path(), folders), reference.files);
   EXPECT_EQ(folders, 1);
+}
+
+// The terminal type comes in one piece with the start of a key's sequence,
+// the rest of it a moment later: the charset the type names takes over
+// without losing the key begun (here Up, then Enter: Exit).
+TEST(TelnetService, AKeyBegunWithTheTerminalTypeIsKept) {
+  headless::ScratchDirectory scratch;
+  TelnetService service(KESTRION_BINARY, scratch.path());
+  TelnetCaller caller(service.port(), milliseconds(10'000));
+  ASSERT_TRUE(caller.connected());
+  ASSERT_TRUE(caller.SendRaw(kClientAgrees));
+  ASSERT_TRUE(
+      caller.WaitUntil([&](const TelnetCaller& c) { return c.Sent(TerminalTypeSend()); }, kLimit));
+  ASSERT_TRUE(caller.SendRaw(TerminalTypeIs("xterm-256color") + "\x1b["));
+  std::this_thread::sleep_for(milliseconds(30));
+  ASSERT_TRUE(caller.SendRaw("A\r"));
+  EXPECT_TRUE(
+      caller.WaitUntil([](const TelnetCaller& c) { return c.ended(); }, milliseconds(20'000)));
+  EXPECT_NE(caller.data().find("(c) 1994 kESTRiON Productions"), std::string::npos);
 }
 
 TEST(TelnetService, ProbesThatSendNothingLeaveNoFolder) {

@@ -67,6 +67,10 @@ class KeyDecoder {
                       std::uint8_t suspend = 0)
       : charset_(charset), sender_(sender), suspend_(suspend) {}
 
+  // The charset of the bytes from now on. What the decoder holds is kept:
+  // a caller's charset may be known only from its first bytes, with the
+  // start of a key among them.
+  void SetCharset(Charset charset) { charset_ = charset; }
   // `bytes` came in at the moment `at` (of any steady clock).
   void Feed(std::span<const std::uint8_t> bytes, std::vector<Input>& out, Nanoseconds at = 0);
 

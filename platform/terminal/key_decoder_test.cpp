@@ -300,6 +300,17 @@ TEST(KeyDecoderStateTest, ExpireAfterKeysLeavesThemAlone) {
   EXPECT_EQ(out, (std::vector<Input>{Key('a'), kEscape}));
 }
 
+TEST(KeyDecoderStateTest, ASequenceBegunBeforeTheCharsetChangesIsFinishedAfter) {
+  KeyDecoder decoder(Charset::Cp437, Sender::BbsClient);
+  std::vector<Input> out;
+  const std::uint8_t begun[] = {0x1B, '['};
+  decoder.Feed(begun, out);
+  decoder.SetCharset(Charset::Utf8);
+  const std::uint8_t rest[] = {'B', 0xE2, 0x96, 0x91};
+  decoder.Feed(rest, out);
+  EXPECT_EQ(out, (std::vector<Input>{Ext(80), Key(0xB0)}));
+}
+
 TEST(KeyDecoderStateTest, CharacterCutOffByTheWaitIsNotFinishedLater) {
   KeyDecoder decoder;
   std::vector<Input> out;

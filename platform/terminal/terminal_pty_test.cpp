@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -138,9 +139,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 class TerminalPtyTest : public testing::Test {
  protected:
   TerminalPtyTest() {
+    // A parameterised test's name has a slash: the folder is one, not two.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     directory_ = std::filesystem::temp_directory_path() /
-                 ("kestrion-pty-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("kestrion-pty-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
   }

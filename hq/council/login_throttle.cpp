@@ -37,7 +37,8 @@ unsigned LoginThrottle::Count(Table& table, const std::string& key, Clock::time_
 
 void LoginThrottle::Add(Table& table, const std::string& key, Clock::time_point now) {
   if (!table.contains(key) && table.size() >= limits_.entries) {
-    std::erase_if(table, [&](const auto& entry) { return now - entry.second.first >= limits_.window; });
+    std::erase_if(table,
+                  [&](const auto& entry) { return now - entry.second.first >= limits_.window; });
     if (table.size() >= limits_.entries) {
       table.erase(std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
         return a.second.first < b.second.first;

@@ -33,8 +33,9 @@ TEST_P(LoginThrottleCase, GivesEachAttemptItsVerdict) {
   int n = 0;
   for (const Attempt& attempt : GetParam().attempts) {
     for (int i = 0; i < attempt.times; ++i, ++n)
-      EXPECT_EQ(throttle.Begin(attempt.name, attempt.address, attempt.locked, start + attempt.later),
-                attempt.verdict)
+      EXPECT_EQ(
+          throttle.Begin(attempt.name, attempt.address, attempt.locked, start + attempt.later),
+          attempt.verdict)
           << "attempt " << n << ": " << attempt.name << " from " << attempt.address;
   }
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "hq/server/request_framing.h"
+
 namespace hq {
 namespace {
 
@@ -40,6 +42,20 @@ MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char*
   // A header sent twice: the last, as a proxy appends its own.
   values[name] = value ? value : "";
   return MHD_YES;
+}
+
+MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
+  static_cast<std::vector<std::pair<std::string, std::string>>*>(into)->emplace_back(
+      key, value ? value : "");
+  return MHD_YES;
+}
+
+// Checked on the headers as received, every one sent twice included,
+// before libmicrohttpd reads a body by them.
+std::optional<Response> CheckFraming(MHD_Connection* connection, const char* version) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectEach, &headers);
+  return FramingRefusal(version, headers);
 }
 
 std::string PeerAddress(MHD_Connection* connection) {
@@ -96,8 +112,8 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
 }
 
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char* upload, size_t* uploadSize,
-                         void** context) {
+                         const char* method, const char* version, const char* upload,
+                         size_t* uploadSize, void** context) {
   auto& server = *static_cast<HttpServer*>(self);
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
@@ -105,6 +121,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
+    if (auto refused = CheckFraming(connection, version)) return Send(connection, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)

@@ -16,6 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The least an answer is to move, over a request timeout, not to be cut.
+constexpr std::uint64_t kLeastBytesPerSecond = 1024;
+
 // One request being received.
 struct Exchange {
   std::string body;
@@ -94,6 +97,13 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   return queued;
 }
 
+// The answer to a request, begun: from here its connection is timed by
+// the answer's progress.
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+  server.Answering(connection);
+  return Send(connection, response);
+}
+
 Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* url,
                     const char* method, Exchange& exchange) {
   Request request;
@@ -121,11 +131,12 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
-    if (auto refused = CheckFraming(connection, version)) return Send(connection, *refused);
+    if (auto refused = CheckFraming(connection, version))
+      return Answer(server, connection, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Send(connection, TooLarge(exchange->limit));
+      return Answer(server, connection, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -142,7 +153,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
+  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
   Response response;
   try {
     response =
@@ -154,7 +165,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     response = JsonError(500, "the request could not be answered");
   }
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Send(connection, response);
+  return Answer(server, connection, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
@@ -235,7 +246,7 @@ HttpServer::~HttpServer() {
 
 void HttpServer::Opened(MHD_Connection* connection, int socket) {
   const std::lock_guard lock(mutex_);
-  open_[connection] = {socket, Clock::now()};
+  open_.insert_or_assign(connection, Open{socket, ConnectionTimer(BytesOf(socket), Clock::now())});
 }
 
 void HttpServer::Closed(MHD_Connection* connection) {
@@ -243,22 +254,29 @@ void HttpServer::Closed(MHD_Connection* connection) {
   open_.erase(connection);
 }
 
+void HttpServer::Answering(MHD_Connection* connection) {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = open_.find(connection); found != open_.end())
+    found->second.timer.Answering(BytesOf(found->second.socket), Clock::now());
+}
+
 void HttpServer::RequestDone(MHD_Connection* connection) {
   // The next request on the connection has its own time.
   const std::lock_guard lock(mutex_);
   if (const auto found = open_.find(connection); found != open_.end())
-    found->second.since = Clock::now();
+    found->second.timer.Answered(BytesOf(found->second.socket), Clock::now());
 }
 
 void HttpServer::WatchSlowClients() {
-  const auto limit = std::chrono::seconds(headquarters_.settings().requestTimeout);
+  const ConnectionTimer::Limits limits{
+      std::chrono::seconds(headquarters_.settings().requestTimeout), kLeastBytesPerSecond};
   std::unique_lock lock(mutex_);
   while (!stop_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
     const auto now = Clock::now();
     for (auto& [connection, open] : open_) {
       // Shut down, not closed: libmicrohttpd sees the end and closes it
       // itself, and the socket cannot be another's meanwhile.
-      if (open.socket >= 0 && now - open.since > limit) {
+      if (open.socket >= 0 && open.timer.Overdue(BytesOf(open.socket), now, limits)) {
         ::shutdown(open.socket, SHUT_RDWR);
         open.socket = -1;
       }

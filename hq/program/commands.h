@@ -11,8 +11,13 @@
 namespace hq {
 
 // The subcommands of kestrion-hq; each returns the exit status.
+// The command run for each new application and its time limit.
+struct OnNew {
+  std::string command;
+  unsigned seconds = 60;
+};
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const std::string& onNew);
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew);
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name);
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name);
 int RunNodeAdd(const std::filesystem::path& data, const std::string& name);

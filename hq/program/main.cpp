@@ -33,13 +33,18 @@ int main(int argc, char** argv) {
 
   hq::ServerSettings settings;
   std::vector<std::filesystem::path> spools;
-  std::string onNew;
+  hq::OnNew onNew;
   auto* serve = app.add_subcommand("serve", "receive applications and serve the council's pages");
   dataOption(serve);
   serve->add_option("--listen", settings.listen, "HOST:PORT to listen on (default 127.0.0.1:8080)");
   serve->add_option("--page", settings.page, "the web page's build folder, served at /");
   serve->add_option("--spool", spools, "a board's reports folder to watch (repeatable)");
-  serve->add_option("--on-new", onNew, "a shell command run for each new application");
+  serve->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  serve
+      ->add_option("--on-new-timeout", onNew.seconds,
+                   "seconds the --on-new command may run before its processes are ended "
+                   "(default 60)")
+      ->check(CLI::Range(1u, 86400u));
   serve->add_option("--rate", settings.rate,
                     "submissions a minute from one address (default 10, 0 for no limit)");
   serve->add_option("--proxy", settings.proxy,

@@ -73,6 +73,11 @@ CREATE TABLE member_locks (
   until INTEGER NOT NULL
 );
 )sql",
+    R"sql(
+CREATE TABLE untold (
+  application_id INTEGER PRIMARY KEY REFERENCES applications (id)
+);
+)sql",
 };
 
 }  // namespace

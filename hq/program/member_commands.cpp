@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "hq/council/credentials.h"
+#include "hq/council/password_rule.h"
 #include "hq/program/commands.h"
 
 namespace hq {
@@ -57,6 +58,19 @@ int Removed(bool removed, const char* what, const std::string& name) {
   return 0;
 }
 
+// Asks for the member's password and keeps it when the rule takes it.
+int SetPassword(Store& store, const std::string& name) {
+  const auto password = Password();
+  if (!password) return 2;
+  if (const auto why = WhyPasswordRefused(*password, name)) {
+    std::cerr << "kestrion-hq: " << *why << "\n";
+    return 2;
+  }
+  const bool added = store.SetMember(name, HashPassword(*password));
+  std::cout << (added ? "added " : "new password for ") << name << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
@@ -65,15 +79,16 @@ int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
     return 2;
   }
   Store store(data);
-  const auto password = Password();
-  if (!password) return 2;
-  if (password->empty()) {
-    std::cerr << "kestrion-hq: an empty password is not taken; nothing was changed\n";
+  return SetPassword(store, name);
+}
+
+int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  if (!store.MemberHash(name)) {
+    std::cerr << "kestrion-hq: no member " << name << "\n";
     return 2;
   }
-  const bool added = store.SetMember(name, HashPassword(*password));
-  std::cout << (added ? "added " : "new password for ") << name << "\n";
-  return 0;
+  return SetPassword(store, name);
 }
 
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name) {

@@ -59,6 +59,7 @@ struct Stored {
   Summary summary;
   std::string report;
   nlohmann::ordered_json fields;
+  std::string fileKey;  // empty for one sent over HTTP
 };
 
 struct LogEntry {
@@ -66,6 +67,16 @@ struct LogEntry {
   std::string who;
   std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
   std::string note;
+};
+
+// An application as a backup keeps it: its id, time, status and log as
+// the store had them.
+struct Restored {
+  std::int64_t id = 0;
+  std::string received;
+  Status status = Status::New;
+  NewApplication added;
+  std::vector<LogEntry> log;
 };
 
 struct ListFilter {
@@ -82,11 +93,16 @@ struct ListFilter {
 // other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
+  // Opens (creating) StoreFile(DIR) and migrates its schema.
   explicit Store(const std::filesystem::path& dir);
 
   // The new application's id, or nothing when its file key was taken.
   std::optional<std::int64_t> Add(const NewApplication& added);
+
+  // Takes a backup's application back under its own id (another when that
+  // id is taken by a different one): the id it has now, or nothing when the
+  // store has it already (the same id and report, or the same file key).
+  std::optional<std::int64_t> Restore(const Restored& restored);
 
   std::vector<Summary> List(const ListFilter& filter);
   // Applications of each division (1-6) with the filter's status and search.
@@ -119,6 +135,9 @@ class Store {
   Database db_;
   std::mutex mutex_;
 };
+
+// The store's database file in the folder DIR.
+std::filesystem::path StoreFile(const std::filesystem::path& dir);
 
 // Now, as the store writes times.
 std::string TimeNow();

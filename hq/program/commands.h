@@ -24,6 +24,10 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name);
 // A new password for a member there already.
 int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name);
+// Each member: added, last login, locked or not.
+int RunCouncilList(const std::filesystem::path& data);
+// Lifts the member's lock-out at once.
+int RunCouncilUnlock(const std::filesystem::path& data, const std::string& name);
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name);
 int RunNodeAdd(const std::filesystem::path& data, const std::string& name);
 int RunNodeRemove(const std::filesystem::path& data, const std::string& name);

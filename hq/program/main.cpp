@@ -77,6 +77,13 @@ int main(int argc, char** argv) {
       "asked twice)");
   dataOption(councilPasswd);
   councilPasswd->add_option("NAME", name, "the member's name")->required();
+  auto* councilList = council->add_subcommand(
+      "list", "the members: when added, the last login, whether locked out");
+  dataOption(councilList);
+  auto* councilUnlock =
+      council->add_subcommand("unlock", "lift a member's lock-out after failed logins");
+  dataOption(councilUnlock);
+  councilUnlock->add_option("NAME", name, "the member's name")->required();
   auto* councilRemove = council->add_subcommand("remove", "remove a member");
   dataOption(councilRemove);
   councilRemove->add_option("NAME", name, "the member's name")->required();
@@ -154,6 +161,8 @@ int main(int argc, char** argv) {
     if (*serve) return hq::RunServe(data, settings, spools, onNew);
     if (*councilAdd) return hq::RunCouncilAdd(data, name);
     if (*councilPasswd) return hq::RunCouncilPasswd(data, name);
+    if (*councilList) return hq::RunCouncilList(data);
+    if (*councilUnlock) return hq::RunCouncilUnlock(data, name);
     if (*councilRemove) return hq::RunCouncilRemove(data, name);
     if (*nodeAdd) return hq::RunNodeAdd(data, name);
     if (*nodeRemove) return hq::RunNodeRemove(data, name);

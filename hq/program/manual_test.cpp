@@ -37,6 +37,8 @@ TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
                                                           {"serve"},
                                                           {"council", "add"},
                                                           {"council", "passwd"},
+                                                          {"council", "list"},
+                                                          {"council", "unlock"},
                                                           {"council", "remove"},
                                                           {"node", "add"},
                                                           {"node", "remove"},

@@ -1,6 +1,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <iostream>
 
 #include "hq/council/credentials.h"
@@ -39,6 +40,15 @@ std::optional<std::string> Password() {
     return std::nullopt;
   }
   return first;
+}
+
+std::string IsoTime(std::int64_t seconds) {
+  const std::time_t time = seconds;
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%FT%TZ", &utc);
+  return text;
 }
 
 bool PlainName(const std::string& name) {
@@ -89,6 +99,29 @@ int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name)
     return 2;
   }
   return SetPassword(store, name);
+}
+
+int RunCouncilList(const std::filesystem::path& data) {
+  Store store(data);
+  for (const Member& member : store.Members(std::time(nullptr))) {
+    std::cout << member.name << "\tadded " << member.added << "\t"
+              << (member.lastLogin.empty() ? "never logged in" : "last login " + member.lastLogin)
+              << "\t"
+              << (member.lockedUntil ? "locked until " + IsoTime(*member.lockedUntil)
+                                     : "not locked")
+              << "\n";
+  }
+  return 0;
+}
+
+int RunCouncilUnlock(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  if (!store.MemberHash(name)) {
+    std::cerr << "kestrion-hq: no member " << name << "\n";
+    return 2;
+  }
+  std::cout << (store.Unlock(name) ? "unlocked " : "not locked: ") << name << "\n";
+  return 0;
 }
 
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name) {

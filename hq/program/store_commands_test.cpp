@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "hq/store/store.h"
@@ -40,6 +41,8 @@ TEST(StoreRequired, EveryCommandRefusesAFolderWithoutAStoreAndMakesNothing) {
                                                           {"council", "add", "alice"},
                                                           {"council", "passwd", "alice"},
                                                           {"council", "remove", "alice"},
+                                                          {"council", "list"},
+                                                          {"council", "unlock", "alice"},
                                                           {"node", "add", "obelisk"},
                                                           {"node", "remove", "obelisk"},
                                                           {"import", scratch.path().string()},
@@ -87,6 +90,31 @@ TEST(CouncilPasswords, PasswdOnlyForAMemberAndEveryPasswordByTheRule) {
   EXPECT_EQ(changed.status, 0);
   EXPECT_EQ(changed.output, "new password for alice\n");
   EXPECT_NE(store.MemberHash("alice"), first);
+}
+
+TEST(CouncilMembers, ListShowsEachMembersLoginAndLockAndUnlockLiftsIt) {
+  testing::StoreFolder data;
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "bob"}), kPassword).status, 0);
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), kPassword).status, 0);
+  {
+    Store store(data.path());
+    store.AddSession("token", "alice", std::time(nullptr), std::time(nullptr) + 60);
+    store.LockMember("bob", 4102444800);  // 2100-01-01
+  }
+  const auto listed = RunHq(On(data.path(), {"council", "list"}));
+  ASSERT_EQ(listed.status, 0);
+  const auto alice = listed.output.substr(0, listed.output.find('\n'));
+  const auto bob = listed.output.substr(alice.size() + 1);
+  EXPECT_TRUE(alice.starts_with("alice\tadded 20")) << alice;
+  EXPECT_NE(alice.find("\tlast login 20"), std::string::npos) << alice;
+  EXPECT_TRUE(alice.ends_with("\tnot locked")) << alice;
+  EXPECT_NE(bob.find("\tnever logged in\t"), std::string::npos) << bob;
+  EXPECT_TRUE(bob.ends_with("\tlocked until 2100-01-01T00:00:00Z\n")) << bob;
+
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "bob"})).output, "unlocked bob\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "bob"})).output, "not locked: bob\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "carol"})).status, 2);
+  EXPECT_EQ(Store(data.path()).LockedUntil("bob", std::time(nullptr)), std::nullopt);
 }
 
 TEST(StoreOwner, RootWorksOnAServicesStoreAsItsOwner) {

@@ -73,6 +73,9 @@ CREATE TABLE member_locks (
   until INTEGER NOT NULL
 );
 )sql",
+    R"sql(
+ALTER TABLE council ADD COLUMN last_login TEXT;
+)sql",
 };
 
 }  // namespace

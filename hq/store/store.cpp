@@ -361,11 +361,30 @@ bool Store::Unlock(std::string_view name) {
   return sqlite3_changes(db_.get()) > 0;
 }
 
+std::vector<Member> Store::Members(std::int64_t now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_,
+                      "SELECT council.name, added, last_login, until FROM council LEFT JOIN "
+                      "member_locks ON member_locks.name = council.name AND until > ? "
+                      "ORDER BY council.name");
+  statement.Bind(1, now);
+  std::vector<Member> members;
+  while (statement.Step()) {
+    members.push_back({statement.Text(0), statement.Text(1), statement.Text(2), std::nullopt});
+    if (!statement.IsNull(3)) members.back().lockedUntil = statement.Integer(3);
+  }
+  return members;
+}
+
 void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                        std::int64_t expires) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   Statement(db_, "DELETE FROM sessions WHERE expires <= ?").Bind(1, now).Run();
+  Statement(db_, "UPDATE council SET last_login = ? WHERE name = ?")
+      .Bind(1, TimeNow())
+      .Bind(2, member)
+      .Run();
   Statement(db_, "INSERT INTO sessions (token_hash, member, expires) VALUES (?, ?, ?)")
       .BindBlob(1, tokenHash)
       .Bind(2, member)

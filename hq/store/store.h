@@ -79,6 +79,14 @@ struct Restored {
   std::vector<LogEntry> log;
 };
 
+// A council member as the sysop sees one.
+struct Member {
+  std::string name;
+  std::string added;      // ISO 8601, UTC
+  std::string lastLogin;  // the same, empty before the first
+  std::optional<std::int64_t> lockedUntil;
+};
+
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
@@ -125,8 +133,11 @@ class Store {
   std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
   // False when the member was not locked.
   bool Unlock(std::string_view name);
+  // Every member by name, locked as at `now`.
+  std::vector<Member> Members(std::int64_t now);
 
-  // Also forgets the sessions expired by `now`.
+  // A login: also notes it as the member's last and forgets the sessions
+  // expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                   std::int64_t expires);
   // The member of an unexpired session.

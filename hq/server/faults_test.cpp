@@ -33,16 +33,19 @@ std::string FloodReport(int client, int n) {
                       "c" + std::to_string(client) + " n" + std::to_string(n));
 }
 
+// Many clients at once, so that applications are committed in groups,
+// answered by fewer threads than there are clients waiting.
 TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   testing::ScratchFolder data;
-  auto server =
-      std::make_unique<testing::HqServer>(data.path(), std::vector<std::string>{"--rate", "0"});
+  auto server = std::make_unique<testing::HqServer>(
+      data.path(),
+      std::vector<std::string>{"--rate", "0", "--threads", "2", "--connections-per-address", "64"});
   const std::string intake = server->url() + "/api/applications";
   std::mutex mutex;
   std::map<std::int64_t, std::string> answered;
   std::atomic<bool> killed = false;
   std::vector<std::thread> clients;
-  for (int client = 0; client < 16; ++client) {
+  for (int client = 0; client < 48; ++client) {
     clients.emplace_back([&, client] {
       for (int n = 0; !killed; ++n) {
         const std::string report = FloodReport(client, n);
@@ -56,7 +59,7 @@ TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   for (int i = 0; i < 100; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::lock_guard lock(mutex);
-    if (answered.size() >= 200) break;
+    if (answered.size() >= 400) break;
   }
   EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
   killed = true;

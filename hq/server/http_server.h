@@ -33,6 +33,10 @@ class HttpServer {
   void Opened(MHD_Connection* connection, int socket);
   void Closed(MHD_Connection* connection);
   void RequestDone(MHD_Connection* connection);
+  // A connection waiting for its answer, and resumed when it is there
+  // (from any thread).
+  void Suspend(MHD_Connection* connection);
+  void Resume(MHD_Connection* connection);
 
  private:
   void WatchSlowClients();
@@ -50,6 +54,10 @@ class HttpServer {
   bool stopping_ = false;
   std::map<MHD_Connection*, Open> open_;
   std::thread watcher_;
+
+  std::mutex suspendedMutex_;
+  std::condition_variable resumed_;
+  unsigned suspended_ = 0;
 };
 
 }  // namespace hq

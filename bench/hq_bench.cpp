@@ -3,7 +3,9 @@
 // store afterwards, beside the disk's own synced writes, SQLite alone with
 // the headquarters' schema and PostgreSQL, all in this run; the intake
 // while a council member searches 100,000 applications; the council's
-// list, filters and search at 100,000; the server's resident memory.
+// list, filters and search at 100,000; the server's resident memory; and
+// failed logins: the memory they take and the status page's speed beside
+// them.
 
 #include <curl/curl.h>
 
@@ -180,6 +182,75 @@ std::string Cookie(const std::string& url) {
   return login.Header("set-cookie").substr(0, login.Header("set-cookie").find(';'));
 }
 
+// Clients failing logins until `stop`, each attempt from a new address
+// (through the trusted proxy's header), so that the throttle holds none
+// back and every one asks for a password check.
+std::vector<std::thread> FailLogins(const std::string& url, int clients,
+                                    const std::atomic<bool>& stop) {
+  std::vector<std::thread> threads;
+  for (int client = 0; client < clients; ++client) {
+    threads.emplace_back([&url, &stop, client] {
+      for (int n = 0; !stop; ++n) {
+        hq::testing::Http("POST", url + "/council/login",
+                          {"Content-Type: application/x-www-form-urlencoded",
+                           "X-Forwarded-For: 10." + std::to_string(client) + "." +
+                               std::to_string(n / 256 % 256) + "." + std::to_string(n % 256)},
+                          "name=bench&password=wrong");
+      }
+    });
+  }
+  return threads;
+}
+
+// The median time of 41 requests for the status, one after another.
+double StatusMilliseconds(const std::string& url) {
+  std::vector<double> times;
+  for (int i = 0; i < 41; ++i) {
+    const auto start = Clock::now();
+    hq::testing::Http("GET", url + "/api/hq");
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+bool FailedLoginFigures() {
+  using bench::Fixed;
+  using bench::Print;
+  using bench::Verdict;
+  hq::testing::ScratchFolder data;
+  if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n")
+          .status != 0)
+    return false;
+  hq::testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long idle = MemoryKiB(server.pid(), "VmRSS");
+  const double quiet = StatusMilliseconds(server.url());
+
+  std::atomic<bool> stop = false;
+  auto failing = FailLogins(server.url(), 50, stop);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  stop = true;
+  for (auto& client : failing) client.join();
+  const long peak = MemoryKiB(server.pid(), "VmHWM");
+  const long aboveIdle = peak - idle;
+  const bool memoryOk = aboveIdle <= 192 * 1024;
+  Print({"peak resident memory above idle, 50 clients failing logins",
+         std::to_string(aboveIdle) + " KiB", "<= 192 MiB", "idle " + std::to_string(idle) + " KiB",
+         Fixed(double(peak) / idle, 3), Verdict(memoryOk)});
+
+  stop = false;
+  failing = FailLogins(server.url(), 32, stop);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double busy = StatusMilliseconds(server.url());
+  stop = true;
+  for (auto& client : failing) client.join();
+  const bool speedOk = busy <= 20;
+  Print({"/api/hq, 32 clients failing logins, median of 41", Fixed(busy, 2) + " ms", "<= 20 ms",
+         "no logins " + Fixed(quiet, 2) + " ms", Fixed(busy / quiet, 3), Verdict(speedOk)});
+  return memoryOk && speedOk;
+}
+
 }  // namespace
 
 int main() {
@@ -292,5 +363,6 @@ int main() {
            "alone " + Fixed(alone.rate, 0) + " /s, " + std::to_string(searches) + " searches",
            Fixed(beside.rate / alone.rate, 3), Verdict(besideOk)});
   }
+  pass = FailedLoginFigures() && pass;
   return pass ? 0 : 1;
 }

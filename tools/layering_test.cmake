@@ -23,7 +23,10 @@ set(rules
   "menu|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "entry|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "output|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
-  "divisions|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
+  # The domain: the application record, the division numbers and what each
+  # division asks, over the screens they name; it includes no folder that
+  # uses it.
+  "divisions|divisions/,resources/screen_image.h,resources/screens.h"
   "platform/text|platform/text/"
   "platform/pc|${machine}"
   "platform/drawing|${machine},${drawing}"

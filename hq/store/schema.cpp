@@ -67,6 +67,12 @@ CREATE TABLE nodes (
   added TEXT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE TABLE member_locks (
+  name TEXT PRIMARY KEY REFERENCES council (name) ON DELETE CASCADE ON UPDATE CASCADE,
+  until INTEGER NOT NULL
+);
+)sql",
     // The council's list by status (and its counts by division) indexed;
     // every answer searchable, as substrings of three characters or more,
     // kept in step with the applications by triggers.

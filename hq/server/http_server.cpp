@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "hq/server/request_framing.h"
+
 namespace hq {
 namespace {
 
@@ -23,6 +25,9 @@ struct Deferred {
   std::optional<Response> response;
   bool suspended = false;
 };
+
+// The least an answer is to move, over a request timeout, not to be cut.
+constexpr std::uint64_t kLeastBytesPerSecond = 1024;
 
 // One request being received.
 struct Exchange {
@@ -51,6 +56,20 @@ MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char*
   // A header sent twice: the last, as a proxy appends its own.
   values[name] = value ? value : "";
   return MHD_YES;
+}
+
+MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
+  static_cast<std::vector<std::pair<std::string, std::string>>*>(into)->emplace_back(
+      key, value ? value : "");
+  return MHD_YES;
+}
+
+// Checked on the headers as received, every one sent twice included,
+// before libmicrohttpd reads a body by them.
+std::optional<Response> CheckFraming(MHD_Connection* connection, const char* version) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectEach, &headers);
+  return FramingRefusal(version, headers);
 }
 
 std::string PeerAddress(MHD_Connection* connection) {
@@ -87,6 +106,13 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   const MHD_Result queued = MHD_queue_response(connection, response.status, reply);
   MHD_destroy_response(reply);
   return queued;
+}
+
+// The answer to a request, begun: from here its connection is timed by
+// the answer's progress.
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+  server.Answering(connection);
+  return Send(connection, response);
 }
 
 Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* url,
@@ -140,12 +166,12 @@ MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Reques
   }
   Response response = std::move(*deferred->response);
   if (request.method == "HEAD") response.body.clear();
-  return Send(connection, response);
+  return Answer(server, connection, response);
 }
 
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char* upload, size_t* uploadSize,
-                         void** context) {
+                         const char* method, const char* version, const char* upload,
+                         size_t* uploadSize, void** context) {
   auto& server = *static_cast<HttpServer*>(self);
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
@@ -153,10 +179,12 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
+    if (auto refused = CheckFraming(connection, version))
+      return Answer(server, connection, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Send(connection, TooLarge(exchange->limit));
+      return Answer(server, connection, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -173,14 +201,14 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
+  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
   if (!exchange->deferred)
     return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
                     *exchange);
   // Resumed: the answer is here.
   Response response = std::move(*exchange->deferred->response);
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Send(connection, response);
+  return Answer(server, connection, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
@@ -285,7 +313,7 @@ void HttpServer::Resume(MHD_Connection* connection) {
 
 void HttpServer::Opened(MHD_Connection* connection, int socket) {
   const std::lock_guard lock(mutex_);
-  open_[connection] = {socket, Clock::now()};
+  open_.insert_or_assign(connection, Open{socket, ConnectionTimer(BytesOf(socket), Clock::now())});
 }
 
 void HttpServer::Closed(MHD_Connection* connection) {
@@ -293,22 +321,29 @@ void HttpServer::Closed(MHD_Connection* connection) {
   open_.erase(connection);
 }
 
+void HttpServer::Answering(MHD_Connection* connection) {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = open_.find(connection); found != open_.end())
+    found->second.timer.Answering(BytesOf(found->second.socket), Clock::now());
+}
+
 void HttpServer::RequestDone(MHD_Connection* connection) {
   // The next request on the connection has its own time.
   const std::lock_guard lock(mutex_);
   if (const auto found = open_.find(connection); found != open_.end())
-    found->second.since = Clock::now();
+    found->second.timer.Answered(BytesOf(found->second.socket), Clock::now());
 }
 
 void HttpServer::WatchSlowClients() {
-  const auto limit = std::chrono::seconds(headquarters_.settings().requestTimeout);
+  const ConnectionTimer::Limits limits{
+      std::chrono::seconds(headquarters_.settings().requestTimeout), kLeastBytesPerSecond};
   std::unique_lock lock(mutex_);
   while (!stop_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
     const auto now = Clock::now();
     for (auto& [connection, open] : open_) {
       // Shut down, not closed: libmicrohttpd sees the end and closes it
       // itself, and the socket cannot be another's meanwhile.
-      if (open.socket >= 0 && now - open.since > limit) {
+      if (open.socket >= 0 && open.timer.Overdue(BytesOf(open.socket), now, limits)) {
         ::shutdown(open.socket, SHUT_RDWR);
         open.socket = -1;
       }

@@ -9,10 +9,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "hq/server/request_framing.h"
+
 namespace hq {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The least an answer is to move, over a request timeout, not to be cut.
+constexpr std::uint64_t kLeastBytesPerSecond = 1024;
 
 // One request being received.
 struct Exchange {
@@ -40,6 +45,20 @@ MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char*
   // A header sent twice: the last, as a proxy appends its own.
   values[name] = value ? value : "";
   return MHD_YES;
+}
+
+MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
+  static_cast<std::vector<std::pair<std::string, std::string>>*>(into)->emplace_back(
+      key, value ? value : "");
+  return MHD_YES;
+}
+
+// Checked on the headers as received, every one sent twice included,
+// before libmicrohttpd reads a body by them.
+std::optional<Response> CheckFraming(MHD_Connection* connection, const char* version) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectEach, &headers);
+  return FramingRefusal(version, headers);
 }
 
 std::string PeerAddress(MHD_Connection* connection) {
@@ -78,6 +97,13 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   return queued;
 }
 
+// The answer to a request, begun: from here its connection is timed by
+// the answer's progress.
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+  server.Answering(connection);
+  return Send(connection, response);
+}
+
 Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* url,
                     const char* method, Exchange& exchange) {
   Request request;
@@ -96,8 +122,8 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
 }
 
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char* upload, size_t* uploadSize,
-                         void** context) {
+                         const char* method, const char* version, const char* upload,
+                         size_t* uploadSize, void** context) {
   auto& server = *static_cast<HttpServer*>(self);
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
@@ -105,10 +131,12 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
+    if (auto refused = CheckFraming(connection, version))
+      return Answer(server, connection, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Send(connection, TooLarge(exchange->limit));
+      return Answer(server, connection, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -125,7 +153,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
+  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
   Response response;
   try {
     response =
@@ -137,7 +165,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     response = JsonError(500, "the request could not be answered");
   }
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Send(connection, response);
+  return Answer(server, connection, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
@@ -218,7 +246,7 @@ HttpServer::~HttpServer() {
 
 void HttpServer::Opened(MHD_Connection* connection, int socket) {
   const std::lock_guard lock(mutex_);
-  open_[connection] = {socket, Clock::now()};
+  open_.insert_or_assign(connection, Open{socket, ConnectionTimer(BytesOf(socket), Clock::now())});
 }
 
 void HttpServer::Closed(MHD_Connection* connection) {
@@ -226,22 +254,29 @@ void HttpServer::Closed(MHD_Connection* connection) {
   open_.erase(connection);
 }
 
+void HttpServer::Answering(MHD_Connection* connection) {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = open_.find(connection); found != open_.end())
+    found->second.timer.Answering(BytesOf(found->second.socket), Clock::now());
+}
+
 void HttpServer::RequestDone(MHD_Connection* connection) {
   // The next request on the connection has its own time.
   const std::lock_guard lock(mutex_);
   if (const auto found = open_.find(connection); found != open_.end())
-    found->second.since = Clock::now();
+    found->second.timer.Answered(BytesOf(found->second.socket), Clock::now());
 }
 
 void HttpServer::WatchSlowClients() {
-  const auto limit = std::chrono::seconds(headquarters_.settings().requestTimeout);
+  const ConnectionTimer::Limits limits{
+      std::chrono::seconds(headquarters_.settings().requestTimeout), kLeastBytesPerSecond};
   std::unique_lock lock(mutex_);
   while (!stop_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
     const auto now = Clock::now();
     for (auto& [connection, open] : open_) {
       // Shut down, not closed: libmicrohttpd sees the end and closes it
       // itself, and the socket cannot be another's meanwhile.
-      if (open.socket >= 0 && now - open.since > limit) {
+      if (open.socket >= 0 && open.timer.Overdue(BytesOf(open.socket), now, limits)) {
         ::shutdown(open.socket, SHUT_RDWR);
         open.socket = -1;
       }

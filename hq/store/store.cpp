@@ -2,15 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <ctime>
 
+#include "divisions/divisions.h"
 #include "hq/store/schema.h"
 
 namespace hq {
 namespace {
-
-constexpr std::array<std::string_view, 4> kStatusNames = {"new", "hold", "accepted", "rejected"};
 
 std::string DatabasePath(const std::filesystem::path& dir) {
   // The council's data is personal: the folder and its files are the
@@ -92,16 +90,6 @@ bool Exists(Database& db, std::int64_t id) {
 }
 
 }  // namespace
-
-std::string_view StatusName(Status status) {
-  return kStatusNames[static_cast<int>(status)];
-}
-
-std::optional<Status> ParseStatus(std::string_view name) {
-  for (std::size_t i = 0; i < kStatusNames.size(); ++i)
-    if (kStatusNames[i] == name) return static_cast<Status>(i);
-  return std::nullopt;
-}
 
 std::string TimeNow() {
   const std::time_t now = std::time(nullptr);
@@ -190,7 +178,7 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
       ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
   where.BindTo(statement, all);
   std::map<int, std::int64_t> counts;
-  for (int division = 1; division <= 6; ++division) counts[division] = 0;
+  for (const DivisionDescription& division : Divisions()) counts[division.number] = 0;
   while (statement.Step()) counts[static_cast<int>(statement.Integer(0))] = statement.Integer(1);
   return counts;
 }

@@ -11,12 +11,9 @@
 
 #include "hq/report/application.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
-
-enum class Status { New, Hold, Accepted, Rejected };
-std::string_view StatusName(Status status);
-std::optional<Status> ParseStatus(std::string_view name);
 
 // One of the applicant's works, as uploaded.
 struct Work {
@@ -64,7 +61,7 @@ struct Stored {
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string action;  // "received", "note" or a status's name
   std::string note;
 };
 
@@ -89,7 +86,7 @@ class Store {
   std::optional<std::int64_t> Add(const NewApplication& added);
 
   std::vector<Summary> List(const ListFilter& filter);
-  // Applications of each division (1-6) with the filter's status and search.
+  // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
   std::vector<Work> Works(std::int64_t id);

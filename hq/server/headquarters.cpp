@@ -3,7 +3,7 @@
 namespace hq {
 
 Headquarters::Headquarters(Store& store, ServerSettings settings)
-    : store_(store), settings_(std::move(settings)), rate_(settings_.rate) {
+    : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
 }
 

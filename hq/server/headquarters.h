@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "hq/council/login_throttle.h"
+#include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
 #include "hq/intake/submission.h"
 #include "hq/server/http.h"
@@ -48,7 +48,7 @@ class Headquarters {
   Store& store_;
   ServerSettings settings_;
   RateLimit rate_;
-  LoginThrottle throttle_;
+  LoginGate login_;
   PageFiles page_;
 };
 

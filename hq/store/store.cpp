@@ -2,16 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <ctime>
 #include <future>
 
+#include "divisions/divisions.h"
 #include "hq/store/schema.h"
 
 namespace hq {
 namespace {
-
-constexpr std::array<std::string_view, 4> kStatusNames = {"new", "hold", "accepted", "rejected"};
 
 std::string DatabasePath(const std::filesystem::path& dir) {
   // The council's data is personal: the folder and its files are the
@@ -159,16 +157,6 @@ bool Exists(Database& db, std::int64_t id) {
 
 }  // namespace
 
-std::string_view StatusName(Status status) {
-  return kStatusNames[static_cast<int>(status)];
-}
-
-std::optional<Status> ParseStatus(std::string_view name) {
-  for (std::size_t i = 0; i < kStatusNames.size(); ++i)
-    if (kStatusNames[i] == name) return static_cast<Status>(i);
-  return std::nullopt;
-}
-
 std::filesystem::path StoreFile(const std::filesystem::path& dir) {
   return dir / "kestrion-hq.sqlite3";
 }
@@ -274,7 +262,7 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
       ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
   where.BindTo(statement, all);
   std::map<int, std::int64_t> counts;
-  for (int division = 1; division <= 6; ++division) counts[division] = 0;
+  for (const DivisionDescription& division : Divisions()) counts[division.number] = 0;
   while (statement.Step()) counts[static_cast<int>(statement.Integer(0))] = statement.Integer(1);
   return counts;
 }

@@ -15,12 +15,9 @@
 #include "hq/store/group_commit.h"
 #include "hq/store/read_connections.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
-
-enum class Status { New, Hold, Accepted, Rejected };
-std::string_view StatusName(Status status);
-std::optional<Status> ParseStatus(std::string_view name);
 
 // Where an application came from: "page", "door" (detail: the user
 // record), "telnet", "import" (detail: the file) or "node" (detail: its
@@ -63,7 +60,7 @@ struct Stored {
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string action;  // "received", "note" or a status's name
   std::string note;
 };
 
@@ -117,7 +114,7 @@ class Store {
   std::optional<std::int64_t> Restore(const Restored& restored);
 
   std::vector<Summary> List(const ListFilter& filter);
-  // Applications of each division (1-6) with the filter's status and search.
+  // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
   std::vector<Work> Works(std::int64_t id);

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -78,9 +79,13 @@ int RestoreBackup(Store& store, const std::filesystem::path& file,
 int RunImport(const std::filesystem::path& data, const std::vector<std::filesystem::path>& paths,
               bool json, const std::string& onNew) {
   Store store(data);
-  // Told after the imports, before the command ends.
+  // Told after the imports, before the command ends. A command that does
+  // not read the application on its input closes the pipe: no SIGPIPE.
   std::unique_ptr<Notifier> notifier;
-  if (!onNew.empty()) notifier = std::make_unique<Notifier>(store, onNew);
+  if (!onNew.empty()) {
+    std::signal(SIGPIPE, SIG_IGN);
+    notifier = std::make_unique<Notifier>(store, onNew);
+  }
   const ReportFolder::Added tell = [&notifier](std::int64_t id) {
     if (notifier) notifier->Tell(id);
   };

@@ -74,6 +74,11 @@ void Notifier::Tell(std::int64_t id) {
   wake_.notify_one();
 }
 
+void Notifier::Finish() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
+}
+
 void Notifier::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -81,6 +86,7 @@ void Notifier::Run() {
     if (stopping_) return;
     const std::int64_t id = queue_.front();
     queue_.pop_front();
+    ++running_;
     lock.unlock();
     bool told = true;
     try {
@@ -90,6 +96,8 @@ void Notifier::Run() {
     }
     lock.lock();
     if (!told) cutShort_.push_back(id);
+    --running_;
+    idle_.notify_all();
   }
 }
 

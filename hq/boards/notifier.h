@@ -37,6 +37,8 @@ class Notifier {
   Notifier& operator=(const Notifier&) = delete;
 
   void Tell(std::int64_t id);
+  // Waits until every application told so far has had its command run.
+  void Finish();
 
  private:
   void Run();
@@ -48,6 +50,8 @@ class Notifier {
   std::chrono::seconds timeLimit_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int running_ = 0;
   std::deque<std::int64_t> queue_;
   std::vector<std::int64_t> cutShort_;
   bool stopping_ = false;

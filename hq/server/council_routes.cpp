@@ -1,7 +1,9 @@
 #include <charconv>
 #include <chrono>
 #include <optional>
+#include <utility>
 
+#include "divisions/divisions.h"
 #include "hq/council/credentials.h"
 #include "hq/council/form_fields.h"
 #include "hq/council/pages.h"
@@ -122,7 +124,8 @@ Response Headquarters::Council(const Request& request) {
     }
     if ((request.path == "/council/" || request.path == "/council") && !post) {
       ListView view{session->member, csrf, {}, {}, {}, 0};
-      if (const auto division = Number(request.Query("division")); division && *division <= 6)
+      if (const auto division = Number(request.Query("division"));
+          division && std::in_range<int>(*division) && FindDivision(static_cast<int>(*division)))
         view.filter.division = static_cast<int>(*division);
       view.filter.status = ParseStatus(request.Query("status"));
       view.filter.search = Cut(request.Query("q"), 200);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "hq/server/request_framing.h"
@@ -15,6 +16,15 @@ namespace hq {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A request's answer, which may come later on another thread (an
+// application waits for its commit): the connection is suspended
+// meanwhile, holding no thread, and resumed once the answer is here.
+struct Deferred {
+  std::mutex mutex;
+  std::optional<Response> response;
+  bool suspended = false;
+};
 
 // The least an answer is to move, over a request timeout, not to be cut.
 constexpr std::uint64_t kLeastBytesPerSecond = 1024;
@@ -28,6 +38,7 @@ struct Exchange {
   // then (the request timeout bounds how long that takes).
   bool tooLarge = false;
   Clock::time_point started = Clock::now();
+  std::shared_ptr<Deferred> deferred;  // once handed to the headquarters
 };
 
 MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -121,6 +132,43 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   return request;
 }
 
+Response Failed(const std::exception& error) {
+  if (const auto* store = dynamic_cast<const StoreError*>(&error))
+    return store->full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
+                         : JsonError(500, "the store failed");
+  return JsonError(500, "the request could not be answered");
+}
+
+// Hands a whole request to the headquarters. An answer given at once is
+// sent at once; one that comes later resumes the connection, suspended
+// until then, and is sent when libmicrohttpd calls again.
+MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Request& request,
+                    Exchange& exchange) {
+  auto deferred = std::make_shared<Deferred>();
+  exchange.deferred = deferred;
+  try {
+    server.headquarters().Handle(request, [&server, connection, deferred](Response response) {
+      const std::lock_guard lock(deferred->mutex);
+      deferred->response = std::move(response);
+      if (deferred->suspended) server.Resume(connection);
+    });
+  } catch (const std::exception& error) {
+    const std::lock_guard lock(deferred->mutex);
+    if (!deferred->response) deferred->response = Failed(error);
+  }
+  {
+    const std::lock_guard lock(deferred->mutex);
+    if (!deferred->response) {
+      deferred->suspended = true;
+      server.Suspend(connection);
+      return MHD_YES;
+    }
+  }
+  Response response = std::move(*deferred->response);
+  if (request.method == "HEAD") response.body.clear();
+  return Answer(server, connection, response);
+}
+
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
                          const char* method, const char* version, const char* upload,
                          size_t* uploadSize, void** context) {
@@ -154,16 +202,11 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     return MHD_YES;
   }
   if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
-  Response response;
-  try {
-    response =
-        server.headquarters().Handle(ReadRequest(server, connection, url, method, *exchange));
-  } catch (const StoreError& error) {
-    response = error.full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
-                            : JsonError(500, "the store failed");
-  } catch (const std::exception&) {
-    response = JsonError(500, "the request could not be answered");
-  }
+  if (!exchange->deferred)
+    return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
+                    *exchange);
+  // Resumed: the answer is here.
+  Response response = std::move(*exchange->deferred->response);
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
   return Answer(server, connection, response);
 }
@@ -217,7 +260,8 @@ sockaddr_storage ListenAddress(const std::string& listen) {
 HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
   const ServerSettings& settings = headquarters.settings();
   sockaddr_storage address = ListenAddress(settings.listen);
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG;
+  unsigned flags =
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
   if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
   // Behind a proxy every request comes from its one address.
   const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
@@ -241,7 +285,30 @@ HttpServer::~HttpServer() {
   }
   stop_.notify_all();
   watcher_.join();
+  // libmicrohttpd refuses to stop while a connection is suspended: the
+  // answers still to come (each commit's) are waited for.
+  {
+    std::unique_lock lock(suspendedMutex_);
+    resumed_.wait(lock, [&] { return suspended_ == 0; });
+  }
   MHD_stop_daemon(daemon_);
+}
+
+void HttpServer::Suspend(MHD_Connection* connection) {
+  {
+    const std::lock_guard lock(suspendedMutex_);
+    ++suspended_;
+  }
+  MHD_suspend_connection(connection);
+}
+
+void HttpServer::Resume(MHD_Connection* connection) {
+  MHD_resume_connection(connection);
+  {
+    const std::lock_guard lock(suspendedMutex_);
+    --suspended_;
+  }
+  resumed_.notify_all();
 }
 
 void HttpServer::Opened(MHD_Connection* connection, int socket) {

@@ -36,6 +36,10 @@ class HttpServer {
   void Closed(MHD_Connection* connection);
   void Answering(MHD_Connection* connection);
   void RequestDone(MHD_Connection* connection);
+  // A connection waiting for its answer, and resumed when it is there
+  // (from any thread).
+  void Suspend(MHD_Connection* connection);
+  void Resume(MHD_Connection* connection);
 
  private:
   void WatchSlowClients();
@@ -53,6 +57,10 @@ class HttpServer {
   bool stopping_ = false;
   std::map<MHD_Connection*, Open> open_;
   std::thread watcher_;
+
+  std::mutex suspendedMutex_;
+  std::condition_variable resumed_;
+  unsigned suspended_ = 0;
 };
 
 }  // namespace hq

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,19 +11,13 @@
 #include <vector>
 
 #include "hq/report/application.h"
+#include "hq/store/application_row.h"
+#include "hq/store/group_commit.h"
+#include "hq/store/read_connections.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
-
-enum class Status { New, Hold, Accepted, Rejected };
-std::string_view StatusName(Status status);
-std::optional<Status> ParseStatus(std::string_view name);
-
-// One of the applicant's works, as uploaded.
-struct Work {
-  std::string name;
-  std::string bytes;
-};
 
 // Where an application came from: "page", "door" (detail: the user
 // record), "telnet", "import" (detail: the file) or "node" (detail: its
@@ -59,37 +54,67 @@ struct Stored {
   Summary summary;
   std::string report;
   nlohmann::ordered_json fields;
+  std::string fileKey;  // empty for one sent over HTTP
 };
 
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string action;  // "received", "note" or a status's name
   std::string note;
+};
+
+// An application as a backup keeps it: its id, time, status and log as
+// the store had them.
+struct Restored {
+  std::int64_t id = 0;
+  std::string received;
+  Status status = Status::New;
+  NewApplication added;
+  std::vector<LogEntry> log;
+};
+
+// A council member as the sysop sees one.
+struct Member {
+  std::string name;
+  std::string added;      // ISO 8601, UTC
+  std::string lastLogin;  // the same, empty before the first
+  std::optional<std::int64_t> lockedUntil;
 };
 
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
-  std::string search;       // in the name or the handle
+  std::string search;       // in any answer
   std::int64_t before = 0;  // ids below this one only; 0 for the newest
   std::int64_t limit = -1;  // -1 for all
 };
 
 // The applications, the council and the nodes, in SQLite in one folder.
-// Each change is one transaction committed with a full sync: what a call
-// returned is on the disk. Safe to use from several threads, and beside
-// other processes on the same folder.
+// Each change is committed with a full sync: what a call returned is on the
+// disk. New applications are committed together (see GroupCommit); reads
+// run on connections of their own beside the writer. Safe to use from
+// several threads, and beside other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
+  // Opens (creating) StoreFile(DIR) and migrates its schema.
   explicit Store(const std::filesystem::path& dir);
+  ~Store();
 
-  // The new application's id, or nothing when its file key was taken.
+  // The new application's id, or nothing when its file key was taken;
+  // returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);
+  // The same, told to `done` on the writer's thread once its commit has
+  // returned, without waiting here.
+  void Add(NewApplication added, AddDone done);
+
+  // Takes a backup's application back under its own id (another when that
+  // id is taken by a different one): the id it has now, or nothing when the
+  // store has it already (the same id and report, or the same file key).
+  std::optional<std::int64_t> Restore(const Restored& restored);
 
   std::vector<Summary> List(const ListFilter& filter);
-  // Applications of each division (1-6) with the filter's status and search.
+  // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
   std::vector<Work> Works(std::int64_t id);
@@ -109,8 +134,11 @@ class Store {
   std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
   // False when the member was not locked.
   bool Unlock(std::string_view name);
+  // Every member by name, locked as at `now`.
+  std::vector<Member> Members(std::int64_t now);
 
-  // Also forgets the sessions expired by `now`.
+  // A login: also notes it as the member's last and forgets the sessions
+  // expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                   std::int64_t expires);
   // The member of an unexpired session.
@@ -128,9 +156,15 @@ class Store {
   std::optional<std::string> NodeByToken(std::string_view tokenHash);
 
  private:
-  Database db_;
+  std::string path_;
+  Database db_;  // the writer's
   std::mutex mutex_;
+  ReadConnections readers_;
+  std::unique_ptr<GroupCommit> intake_;
 };
+
+// The store's database file in the folder DIR.
+std::filesystem::path StoreFile(const std::filesystem::path& dir);
 
 // Now, as the store writes times.
 std::string TimeNow();

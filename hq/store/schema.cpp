@@ -104,6 +104,9 @@ CREATE TRIGGER application_search_insert AFTER INSERT ON applications
 CREATE TRIGGER application_search_delete AFTER DELETE ON applications
   BEGIN DELETE FROM application_search WHERE rowid = old.id; END;
 )sql"},
+    Step{R"sql(
+ALTER TABLE council ADD COLUMN last_login TEXT;
+)sql"},
     // The statuses and divisions as tables the program fills from its own
     // (AddFacts), which the applications refer to instead of checking a
     // list: a new status is a row, not a rebuild.
@@ -130,7 +133,7 @@ CREATE TABLE applications_rebuilt (
 };
 
 // The first version with the tables of statuses and divisions.
-constexpr int kFactTables = 4;
+constexpr int kFactTables = 5;
 
 // Adds the statuses and divisions this build knows and the tables lack.
 void AddFacts(Database& db) {

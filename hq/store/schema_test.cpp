@@ -37,7 +37,7 @@ std::vector<std::string> IndexesAndTriggers(Database& db) {
 }
 
 // The last schema before the statuses and divisions were tables.
-constexpr int kBeforeTheFactTables = 3;
+constexpr int kBeforeTheFactTables = 4;
 
 // A store of that schema, as the builds before the table of statuses left
 // it, with applications (ids not in a row), works, a log and the council.
@@ -63,7 +63,8 @@ INSERT INTO log (application_id, at, who, action, note) VALUES
   (7, '2024-03-02T11:00:00Z', 'page', 'received', ''),
   (7, '2024-03-02T13:00:00Z', 'bob', 'accepted', ''),
   (8, '2024-03-03T12:00:00Z', 'node obelisk', 'received', '');
-INSERT INTO council (name, password_hash, added) VALUES ('alice', 'hash', '2024-01-01T00:00:00Z');
+INSERT INTO council (name, password_hash, added, last_login) VALUES
+  ('alice', 'hash', '2024-01-01T00:00:00Z', '2024-03-04T09:00:00Z');
 INSERT INTO sessions (token_hash, member, expires) VALUES (x'01', 'alice', 99);
 INSERT INTO member_locks (name, until) VALUES ('alice', 99);
 )sql");

@@ -1,7 +1,8 @@
 // The headquarters' figures: intake with 50 clients on the loopback, each
 // application durable, beside SQLite's own fully synced single-row insert
-// rate on the same disk; the council's list of 10,000 applications; and the
-// server's resident memory idle and under the flood.
+// rate on the same disk; the council's list of 10,000 applications; the
+// server's resident memory idle and under the flood; and failed logins:
+// the memory they take and the status page's speed beside them.
 
 #include <curl/curl.h>
 #include <sqlite3.h>
@@ -126,6 +127,75 @@ double ListMilliseconds(const std::string& url, const std::string& cookie,
   return times[times.size() / 2];
 }
 
+// Clients failing logins until `stop`, each attempt from a new address
+// (through the trusted proxy's header), so that the throttle holds none
+// back and every one asks for a password check.
+std::vector<std::thread> FailLogins(const std::string& url, int clients,
+                                    const std::atomic<bool>& stop) {
+  std::vector<std::thread> threads;
+  for (int client = 0; client < clients; ++client) {
+    threads.emplace_back([&url, &stop, client] {
+      for (int n = 0; !stop; ++n) {
+        hq::testing::Http("POST", url + "/council/login",
+                          {"Content-Type: application/x-www-form-urlencoded",
+                           "X-Forwarded-For: 10." + std::to_string(client) + "." +
+                               std::to_string(n / 256 % 256) + "." + std::to_string(n % 256)},
+                          "name=bench&password=wrong");
+      }
+    });
+  }
+  return threads;
+}
+
+// The median time of 41 requests for the status, one after another.
+double StatusMilliseconds(const std::string& url) {
+  std::vector<double> times;
+  for (int i = 0; i < 41; ++i) {
+    const auto start = Clock::now();
+    hq::testing::Http("GET", url + "/api/hq");
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+bool FailedLoginFigures() {
+  using bench::Fixed;
+  using bench::Print;
+  using bench::Verdict;
+  hq::testing::ScratchFolder data;
+  if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n")
+          .status != 0)
+    return false;
+  hq::testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long idle = MemoryKiB(server.pid(), "VmRSS");
+  const double quiet = StatusMilliseconds(server.url());
+
+  std::atomic<bool> stop = false;
+  auto failing = FailLogins(server.url(), 50, stop);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  stop = true;
+  for (auto& client : failing) client.join();
+  const long peak = MemoryKiB(server.pid(), "VmHWM");
+  const long aboveIdle = peak - idle;
+  const bool memoryOk = aboveIdle <= 192 * 1024;
+  Print({"peak resident memory above idle, 50 clients failing logins",
+         std::to_string(aboveIdle) + " KiB", "<= 192 MiB", "idle " + std::to_string(idle) + " KiB",
+         Fixed(double(peak) / idle, 3), Verdict(memoryOk)});
+
+  stop = false;
+  failing = FailLogins(server.url(), 32, stop);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double busy = StatusMilliseconds(server.url());
+  stop = true;
+  for (auto& client : failing) client.join();
+  const bool speedOk = busy <= 20;
+  Print({"/api/hq, 32 clients failing logins, median of 41", Fixed(busy, 2) + " ms", "<= 20 ms",
+         "no logins " + Fixed(quiet, 2) + " ms", Fixed(busy / quiet, 3), Verdict(speedOk)});
+  return memoryOk && speedOk;
+}
+
 }  // namespace
 
 int main() {
@@ -184,5 +254,6 @@ int main() {
     Print({"council list of 10,000, server time, median of 21", Fixed(list, 2) + " ms", "<= 50 ms",
            "a search " + Fixed(search, 2) + " ms", Fixed(list / search, 3), Verdict(listOk)});
   }
+  pass = FailedLoginFigures() && pass;
   return pass ? 0 : 1;
 }

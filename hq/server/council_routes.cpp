@@ -23,11 +23,13 @@ std::int64_t Now() {
       .count();
 }
 
-// What a login against no member is checked against, so that a wrong name
-// takes as long as a wrong password.
-const std::string& UnknownMemberHash() {
-  static const std::string hash = HashPassword(NewToken());
-  return hash;
+Response LoginRefused(LoginGate::Outcome outcome) {
+  if (outcome == LoginGate::Outcome::Throttled)
+    return HtmlResponse(429,
+                        LoginPage("Too many failed logins. Try again in a quarter of an hour."));
+  if (outcome == LoginGate::Outcome::Busy)
+    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment."));
+  return HtmlResponse(403, LoginPage("Wrong name or password."));
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
@@ -64,17 +66,13 @@ Response LoginForm(const Call&) {
 
 Response LogIn(const Call& call) {
   const std::string name = call.request.Field("name");
-  const std::string password = call.request.Field("password");
-  if (!call.throttle.Allowed(name, call.request.address))
-    return HtmlResponse(429,
-                        LoginPage("Too many failed logins. Try again in a quarter of an hour."));
-  const auto hash = call.store.MemberHash(name);
-  const bool right = VerifyPassword(hash ? *hash : UnknownMemberHash(), password) && hash;
-  if (!right) {
-    call.throttle.Failed(name, call.request.address);
-    return HtmlResponse(403, LoginPage("Wrong name or password."));
+  const auto login = call.login.Check(name, call.request.Field("password"), call.request.address);
+  if (login.outcome != LoginGate::Outcome::Right) {
+    Response refused = LoginRefused(login.outcome);
+    if (login.retryAfterSeconds)
+      refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
+    return refused;
   }
-  call.throttle.Succeeded(name);
   const std::string token = NewToken();
   const std::int64_t lifetime = std::int64_t{call.settings.sessionHours} * 3600;
   call.store.AddSession(TokenHash(token), name, Now(), Now() + lifetime);

@@ -130,5 +130,23 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
   }
 }
 
+TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
+  testing::ScratchFolder data;
+  ASSERT_EQ(
+      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
+      0);
+  testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
+  const auto login = [&](const std::string& from, const std::string& password) {
+    return Http("POST", server.url() + "/council/login",
+                {"Content-Type: application/x-www-form-urlencoded", "X-Forwarded-For: " + from},
+                "name=alice&password=" + password);
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(login("203.0.113.9", "guess").status, 403) << i;
+  const auto held = login("203.0.113.9", "pw");
+  EXPECT_EQ(held.status, 429);
+  EXPECT_EQ(held.Header("retry-after"), "900");
+  EXPECT_EQ(login("198.51.100.7", "pw").status, 303);
+}
+
 }  // namespace
 }  // namespace hq

@@ -64,7 +64,7 @@ const Session kNoSession;
 }  // namespace
 
 Headquarters::Headquarters(Store& store, ServerSettings settings)
-    : store_(store), settings_(std::move(settings)), rate_(settings_.rate) {
+    : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
 }
 
@@ -126,7 +126,7 @@ std::optional<Session> Headquarters::SessionOf(const Request& request) {
 Response Headquarters::Run(const Request& request, const Match& match) {
   const Route& route = *match.route;
   const auto call = [&](const Session& session) {
-    return route.handler({request, store_, settings_, rate_, throttle_, page_, session, match.id});
+    return route.handler({request, store_, settings_, rate_, login_, page_, session, match.id});
   };
   if (route.access != Access::kMember) return call(kNoSession);
   const auto session = SessionOf(request);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "hq/council/login_throttle.h"
+#include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
 #include "hq/server/http.h"
 #include "hq/server/page_files.h"
@@ -39,7 +39,7 @@ class Headquarters {
   Store& store_;
   ServerSettings settings_;
   RateLimit rate_;
-  LoginThrottle throttle_;
+  LoginGate login_;
   PageFiles page_;
 };
 

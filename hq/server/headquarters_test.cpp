@@ -306,7 +306,9 @@ TEST_F(Council, LoginsAreThrottledPerName) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(hq.Handle(login).status, 403);
   // Even the right password waits now.
   login.form["password"] = "open sesame";
-  EXPECT_EQ(hq.Handle(login).status, 429);
+  const Response held = hq.Handle(login);
+  EXPECT_EQ(held.status, 429);
+  EXPECT_EQ(HeaderOf(held, "Retry-After"), "900");
 }
 
 // The CSRF token of a page's forms.

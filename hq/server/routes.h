@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hq/council/login_throttle.h"
+#include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
 #include "hq/server/http.h"
 #include "hq/server/page_files.h"
@@ -42,7 +42,7 @@ struct Call {
   Store& store;
   const ServerSettings& settings;
   RateLimit& rate;
-  LoginThrottle& throttle;
+  LoginGate& login;
   const PageFiles& page;
   const Session& session;
   std::int64_t id = 0;

@@ -67,6 +67,12 @@ CREATE TABLE nodes (
   added TEXT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE TABLE member_locks (
+  name TEXT PRIMARY KEY REFERENCES council (name) ON DELETE CASCADE ON UPDATE CASCADE,
+  until INTEGER NOT NULL
+);
+)sql",
 };
 
 }  // namespace

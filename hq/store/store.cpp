@@ -283,6 +283,28 @@ std::optional<std::string> Store::MemberHash(std::string_view name) {
   return statement.Text(0);
 }
 
+void Store::LockMember(std::string_view name, std::int64_t until) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "INSERT OR REPLACE INTO member_locks (name, until) VALUES (?, ?)")
+      .Bind(1, name)
+      .Bind(2, until)
+      .Run();
+}
+
+std::optional<std::int64_t> Store::LockedUntil(std::string_view name, std::int64_t now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT until FROM member_locks WHERE name = ? AND until > ?");
+  statement.Bind(1, name).Bind(2, now);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Integer(0);
+}
+
+bool Store::Unlock(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM member_locks WHERE name = ?").Bind(1, name).Run();
+  return sqlite3_changes(db_.get()) > 0;
+}
+
 void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                        std::int64_t expires) {
   const std::lock_guard lock(mutex_);

@@ -102,6 +102,13 @@ class Store {
   bool SetMember(std::string_view name, std::string_view passwordHash);
   bool RemoveMember(std::string_view name);
   std::optional<std::string> MemberHash(std::string_view name);
+  // A member's lock against logins from addresses that failed its name,
+  // to `until` (seconds since 1970); kept until it ends or is lifted.
+  void LockMember(std::string_view name, std::int64_t until);
+  // The end of the member's lock, when it lasts at `now`.
+  std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
+  // False when the member was not locked.
+  bool Unlock(std::string_view name);
 
   // Also forgets the sessions expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "divisions/divisions.h"
 #include "hq/program/commands.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 // kestrion-hq: the group's headquarters. Receives the applications, keeps
 // them, and serves the council's pages.
@@ -14,6 +18,20 @@ namespace {
 std::string DefaultData() {
   const char* data = std::getenv("KESTRION_HQ_DATA");
   return data && *data ? data : "/var/lib/kestrion-hq";
+}
+
+std::vector<std::string> StatusNames() {
+  std::vector<std::string> names;
+  for (const hq::StatusFacts& status : hq::kStatuses) names.emplace_back(status.name);
+  return names;
+}
+
+// "a, b or c"
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
 }
 
 }  // namespace
@@ -52,6 +70,8 @@ int main(int argc, char** argv) {
   serve->add_option("--connections", settings.connections, "open connections (default 64)");
   serve->add_option("--connections-per-address", settings.perAddress,
                     "open connections from one address (default 16)");
+  serve->add_option("--threads", settings.threads, "threads answering requests (default 8)")
+      ->check(CLI::Range(1, 256));
   serve->add_option("--idle-timeout", settings.idleTimeout,
                     "seconds a connection may send nothing (default 10)");
   serve->add_option("--request-timeout", settings.requestTimeout,
@@ -91,9 +111,14 @@ int main(int argc, char** argv) {
   bool json = false;
   auto* list = app.add_subcommand("list", "list the applications, newest first");
   dataOption(list);
-  list->add_option("--division", division, "only division N (1-6)")->check(CLI::Range(1, 6));
-  list->add_option("--status", status, "only status new, hold, accepted or rejected")
-      ->check(CLI::IsMember({"new", "hold", "accepted", "rejected"}));
+  const int firstDivision = Divisions().front().number;
+  const int lastDivision = Divisions().back().number;
+  list->add_option("--division", division,
+                   "only division N (" + std::to_string(firstDivision) + "-" +
+                       std::to_string(lastDivision) + ")")
+      ->check(CLI::Range(firstDivision, lastDivision));
+  list->add_option("--status", status, "only status " + Alternatives(StatusNames()))
+      ->check(CLI::IsMember(StatusNames()));
   list->add_flag("--json", json, "one JSON object a line");
 
   std::int64_t id = 0;

@@ -1,6 +1,8 @@
 #include <chrono>
 #include <optional>
+#include <utility>
 
+#include "divisions/divisions.h"
 #include "hq/council/credentials.h"
 #include "hq/council/pages.h"
 #include "hq/report/cp437.h"
@@ -91,7 +93,8 @@ Response LogOut(const Call& call) {
 Response ListApplications(const Call& call) {
   const Request& request = call.request;
   ListView view{call.session.member, call.session.csrf, {}, {}, {}, 0};
-  if (const auto division = PositiveNumber(request.Query("division")); division && *division <= 6)
+  if (const auto division = PositiveNumber(request.Query("division"));
+      division && std::in_range<int>(*division) && FindDivision(static_cast<int>(*division)))
     view.filter.division = static_cast<int>(*division);
   view.filter.status = ParseStatus(request.Query("status"));
   view.filter.search = Cut(request.Query("q"), 200);

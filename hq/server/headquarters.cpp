@@ -1,6 +1,7 @@
 #include "hq/server/headquarters.h"
 
 #include <chrono>
+#include <future>
 
 #include "hq/council/credentials.h"
 #include "hq/council/pages.h"
@@ -123,32 +124,45 @@ std::optional<Session> Headquarters::SessionOf(const Request& request) {
   return Session{token, std::move(*member), CsrfToken(token)};
 }
 
-Response Headquarters::Run(const Request& request, const Match& match) {
+void Headquarters::Run(const Request& request, const Match& match, Reply reply) {
   const Route& route = *match.route;
-  const auto call = [&](const Session& session) {
-    return route.handler({request, store_, settings_, rate_, login_, page_, session, match.id});
-  };
-  if (route.access != Access::kMember) return call(kNoSession);
-  const auto session = SessionOf(request);
-  if (!session) {
-    if (IsRead(request.method)) return Redirect("/council/login");
-    return HtmlResponse(403, MessagePage("Not logged in", "Log in first; nothing was changed."));
+  std::optional<Session> session;
+  if (route.access == Access::kMember) {
+    session = SessionOf(request);
+    if (!session) {
+      if (IsRead(request.method)) return reply(Redirect("/council/login"));
+      return reply(
+          HtmlResponse(403, MessagePage("Not logged in", "Log in first; nothing was changed.")));
+    }
+    if (!IsRead(request.method) && !SameSecret(request.Field("csrf"), session->csrf))
+      return reply(HtmlResponse(
+          403, MessagePage("Refused", "The form was not this session's; nothing was changed.")));
   }
-  if (!IsRead(request.method) && !SameSecret(request.Field("csrf"), session->csrf))
-    return HtmlResponse(
-        403, MessagePage("Refused", "The form was not this session's; nothing was changed."));
-  return call(*session);
+  const Call call{request, store_, settings_, rate_, login_, page_, session ? *session : kNoSession,
+                  match.id};
+  if (const auto* handler = std::get_if<Handler>(&route.handler))
+    reply((*handler)(call));
+  else
+    std::get<DeferredHandler>(route.handler)(call, std::move(reply));
+}
+
+void Headquarters::Handle(const Request& request, Reply reply) {
+  const Match match = Find(request.method, request.path);
+  const Access access = match.access.value_or(AccessOfUnknown(request.path));
+  Reply headed = [council = IsCouncil(access), reply = std::move(reply)](Response response) {
+    if (council) AddCouncilHeaders(response);
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    reply(std::move(response));
+  };
+  if (match.route) return Run(request, match, std::move(headed));
+  headed(match.access ? NotAllowed(access, match.allowed) : NotFound(access));
 }
 
 Response Headquarters::Handle(const Request& request) {
-  const Match match = Find(request.method, request.path);
-  const Access access = match.access.value_or(AccessOfUnknown(request.path));
-  Response response = match.route    ? Run(request, match)
-                      : match.access ? NotAllowed(access, match.allowed)
-                                     : NotFound(access);
-  if (IsCouncil(access)) AddCouncilHeaders(response);
-  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
-  return response;
+  std::promise<Response> answered;
+  auto response = answered.get_future();
+  Handle(request, [&answered](Response given) { answered.set_value(std::move(given)); });
+  return response.get();
 }
 
 }  // namespace hq

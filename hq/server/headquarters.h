@@ -19,6 +19,10 @@ namespace hq {
 class Headquarters {
  public:
   Headquarters(Store& store, ServerSettings settings);
+  // An application is answered once its commit has returned: on the
+  // store's writer thread, without a thread of the caller's waiting.
+  void Handle(const Request& request, Reply reply);
+  // The same, waited for.
   Response Handle(const Request& request);
   const ServerSettings& settings() const { return settings_; }
   // The most a request may send: its route's limit.
@@ -33,7 +37,7 @@ class Headquarters {
   };
   Match Find(std::string_view method, std::string_view path) const;
   bool Matches(std::string_view pattern, std::string_view path, std::int64_t& id) const;
-  Response Run(const Request& request, const Match& match);
+  void Run(const Request& request, const Match& match, Reply reply);
   std::optional<Session> SessionOf(const Request& request);
 
   Store& store_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,6 +39,9 @@ struct Response {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// Given a request's answer, perhaps later and on another thread.
+using Reply = std::function<void(Response)>;
 
 // {"error": message}
 Response JsonError(int status, const std::string& message);

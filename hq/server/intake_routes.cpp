@@ -6,6 +6,22 @@
 // The intake: POST /api/applications and GET /api/hq.
 
 namespace hq {
+namespace {
+
+Response Kept(const AddOutcome& outcome) {
+  if (outcome.error) {
+    if (outcome.error->full())
+      return JsonError(507, "the headquarters' disk is full: nothing was kept");
+    return JsonError(500, "the application could not be kept");
+  }
+  const std::int64_t id = *outcome.id;
+  return {201,
+          "application/json",
+          nlohmann::json{{"id", id}}.dump() + "\n",
+          {{"Location", "/council/applications/" + std::to_string(id)}}};
+}
+
+}  // namespace
 
 Response HqStatus(const Call& call) {
   const IntakeLimits& limits = call.settings.limits;
@@ -16,7 +32,7 @@ Response HqStatus(const Call& call) {
   return {200, "application/json", status.dump() + "\n", {{"Cache-Control", "no-store"}}};
 }
 
-Response PostApplication(const Call& call) {
+void PostApplication(const Call& call, Reply reply) {
   const Request& request = call.request;
   Origin origin{"page", ""};
   if (!request.authorization.empty()) {
@@ -25,34 +41,27 @@ Response PostApplication(const Call& call) {
         request.authorization.starts_with(kBearer)
             ? call.store.NodeByToken(TokenHash(request.authorization.substr(kBearer.size())))
             : std::nullopt;
-    if (!node) return JsonError(401, "the node token is not known here");
+    if (!node) return reply(JsonError(401, "the node token is not known here"));
     origin = {"node", *node};
   }
   // A board's node delivers whatever its callers wrote; the rate is the
   // public's.
   if (origin.source == "page" && !call.rate.Take(request.address))
-    return JsonError(429, "too many applications from your address; try again in a minute");
+    return reply(JsonError(429, "too many applications from your address; try again in a minute"));
 
   auto checked = CheckSubmission(request.contentType, request.body, call.settings.limits);
   if (const auto* refusal = std::get_if<Refusal>(&checked))
-    return JsonError(refusal->status, refusal->message);
+    return reply(JsonError(refusal->status, refusal->message));
   auto& submission = std::get<Submission>(checked);
-  std::int64_t id;
-  try {
-    id = *call.store.Add({std::move(submission.report),
-                          std::move(submission.application),
-                          origin,
-                          std::move(submission.works),
-                          {}});
-  } catch (const StoreError& error) {
-    if (error.full()) return JsonError(507, "the headquarters' disk is full: nothing was kept");
-    return JsonError(500, "the application could not be kept");
-  }
-  if (call.settings.onNew) call.settings.onNew(id);
-  return {201,
-          "application/json",
-          nlohmann::json{{"id", id}}.dump() + "\n",
-          {{"Location", "/council/applications/" + std::to_string(id)}}};
+  call.store.Add({std::move(submission.report),
+                  std::move(submission.application),
+                  origin,
+                  std::move(submission.works),
+                  {}},
+                 [&settings = call.settings, reply = std::move(reply)](AddOutcome outcome) {
+                   if (outcome.id && settings.onNew) settings.onNew(*outcome.id);
+                   reply(Kept(outcome));
+                 });
 }
 
 }  // namespace hq

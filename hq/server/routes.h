@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
@@ -36,7 +37,8 @@ struct Session {
 };
 
 // What a handler is given: the request, what the headquarters holds, the
-// session of a kMember route, and the {id} of the path.
+// session of a kMember route, and the {id} of the path; for the time of
+// the handler's call.
 struct Call {
   const Request& request;
   Store& store;
@@ -49,13 +51,16 @@ struct Call {
 };
 
 using Handler = Response (*)(const Call&);
+// A handler whose answer comes later, on another thread, given to the
+// reply once: the intake's, once the store has kept the application.
+using DeferredHandler = void (*)(const Call&, Reply reply);
 
 struct Route {
   std::string_view method;  // a GET route answers HEAD too
   // Segments between slashes: literal, "{id}" a positive number, "{file}"
   // a file of the applicant's page.
   std::string_view pattern;
-  Handler handler;
+  std::variant<Handler, DeferredHandler> handler;
   Access access;
   std::size_t (*bodyLimit)(const ServerSettings&);
 };
@@ -74,7 +79,7 @@ std::optional<std::int64_t> PositiveNumber(std::string_view text);
 inline constexpr std::string_view kSessionCookie = "kestrion_hq_session";
 
 // The handlers.
-Response PostApplication(const Call& call);
+void PostApplication(const Call& call, Reply reply);
 Response HqStatus(const Call& call);
 Response PageFile(const Call& call);
 Response StyleSheet(const Call& call);

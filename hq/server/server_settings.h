@@ -17,7 +17,7 @@ struct ServerSettings {
   IntakeLimits limits;
   unsigned connections = 64;
   unsigned perAddress = 16;
-  unsigned threads = 8;
+  unsigned threads = 8;          // the pool answering requests; none waits for the disk
   unsigned idleTimeout = 10;     // seconds without a byte
   unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
   unsigned sessionHours = 12;

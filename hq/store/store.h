@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,19 +11,13 @@
 #include <vector>
 
 #include "hq/report/application.h"
+#include "hq/store/application_row.h"
+#include "hq/store/group_commit.h"
+#include "hq/store/read_connections.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
-
-enum class Status { New, Hold, Accepted, Rejected };
-std::string_view StatusName(Status status);
-std::optional<Status> ParseStatus(std::string_view name);
-
-// One of the applicant's works, as uploaded.
-struct Work {
-  std::string name;
-  std::string bytes;
-};
 
 // Where an application came from: "page", "door" (detail: the user
 // record), "telnet", "import" (detail: the file) or "node" (detail: its
@@ -64,32 +59,38 @@ struct Stored {
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string action;  // "received", "note" or a status's name
   std::string note;
 };
 
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
-  std::string search;       // in the name or the handle
+  std::string search;       // in any answer
   std::int64_t before = 0;  // ids below this one only; 0 for the newest
   std::int64_t limit = -1;  // -1 for all
 };
 
 // The applications, the council and the nodes, in SQLite in one folder.
-// Each change is one transaction committed with a full sync: what a call
-// returned is on the disk. Safe to use from several threads, and beside
-// other processes on the same folder.
+// Each change is committed with a full sync: what a call returned is on the
+// disk. New applications are committed together (see GroupCommit); reads
+// run on connections of their own beside the writer. Safe to use from
+// several threads, and beside other processes on the same folder.
 class Store {
  public:
   // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
   explicit Store(const std::filesystem::path& dir);
+  ~Store();
 
-  // The new application's id, or nothing when its file key was taken.
+  // The new application's id, or nothing when its file key was taken;
+  // returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);
+  // The same, told to `done` on the writer's thread once its commit has
+  // returned, without waiting here.
+  void Add(NewApplication added, AddDone done);
 
   std::vector<Summary> List(const ListFilter& filter);
-  // Applications of each division (1-6) with the filter's status and search.
+  // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
   std::vector<Work> Works(std::int64_t id);
@@ -123,8 +124,11 @@ class Store {
   std::optional<std::string> NodeByToken(std::string_view tokenHash);
 
  private:
-  Database db_;
+  std::string path_;
+  Database db_;  // the writer's
   std::mutex mutex_;
+  ReadConnections readers_;
+  std::unique_ptr<GroupCommit> intake_;
 };
 
 // Now, as the store writes times.

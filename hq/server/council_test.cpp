@@ -23,16 +23,16 @@ constexpr const char* kForm = "Content-Type: application/x-www-form-urlencoded";
 class CouncilOverTheWire : public ::testing::Test {
  protected:
   CouncilOverTheWire() {
-    EXPECT_EQ(
-        testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "swordfish 1\n")
-            .status,
-        0);
+    EXPECT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
+                             "swordfish 1 tangerine\n")
+                  .status,
+              0);
   }
 
   // Logs in: the session's cookie, "name=token".
   std::string LogIn() {
-    const auto answer =
-        Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=swordfish+1");
+    const auto answer = Http("POST", server.url() + "/council/login", {kForm},
+                             "name=alice&password=swordfish+1+tangerine");
     EXPECT_EQ(answer.status, 303);
     const std::string cookie = answer.Header("set-cookie");
     return cookie.substr(0, cookie.find(';'));
@@ -42,7 +42,7 @@ class CouncilOverTheWire : public ::testing::Test {
     return Http("GET", server.url() + path, {"Cookie: " + cookie});
   }
 
-  testing::ScratchFolder data;
+  testing::StoreFolder data;
   testing::HqServer server{data.path(), {"--rate", "0"}};
 };
 
@@ -99,14 +99,15 @@ TEST_F(CouncilOverTheWire, TheCookiesAndTheFormsFieldsAreReadAsSent) {
 }
 
 TEST(CouncilBehindTheProxy, TheCookieIsSecureWhenTheProxySaysTls) {
-  testing::ScratchFolder data;
-  ASSERT_EQ(
-      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
-      0);
+  testing::StoreFolder data;
+  ASSERT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
+                           "swordfish 1 tangerine\n")
+                .status,
+            0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   const auto login = Http("POST", server.url() + "/council/login",
                           {kForm, "X-Forwarded-For: 10.0.0.5", "x-forwarded-proto: https"},
-                          "name=alice&password=pw");
+                          "name=alice&password=swordfish+1+tangerine");
   EXPECT_EQ(login.status, 303);
   EXPECT_NE(login.Header("set-cookie").find("; Secure"), std::string::npos);
 }

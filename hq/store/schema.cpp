@@ -88,6 +88,9 @@ CREATE TRIGGER application_search_insert AFTER INSERT ON applications
 CREATE TRIGGER application_search_delete AFTER DELETE ON applications
   BEGIN DELETE FROM application_search WHERE rowid = old.id; END;
 )sql",
+    R"sql(
+ALTER TABLE council ADD COLUMN last_login TEXT;
+)sql",
 };
 
 }  // namespace

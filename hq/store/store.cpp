@@ -176,7 +176,6 @@ Store::Store(const std::filesystem::path& dir)
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
-  db_.Execute("PRAGMA foreign_keys = ON");
   MigrateSchema(db_);
   intake_ = std::make_unique<GroupCommit>(db_, mutex_);
 }

@@ -67,7 +67,7 @@ TEST(Spool, ADoorsAndATelnetCallersReportsArriveOnceEachAlsoThoseWrittenWhileSto
 }
 
 TEST(Import, TakesAFolderOnceAndTellsWhatIsNotAReport) {
-  testing::ScratchFolder data;
+  testing::StoreFolder data;
   testing::ScratchFolder reports;
   PutReport(reports.path(), "JQ-MUSIC.APP", SampleReport(Music));
   PutReport(reports.path() / "42", "JQ-CODE.APP", SampleReport(Coders));
@@ -126,7 +126,7 @@ TEST(Read, PrintsALineOfJsonForEachReportAndStatus2ForTheOthers) {
 }
 
 TEST(Send, ABoardDeliversWithItsNodeTokenAndAWrongTokenIsRefused) {
-  testing::ScratchFolder data;
+  testing::StoreFolder data;
   testing::ScratchFolder folder;
   const auto added = testing::RunHq({"node", "add", "obelisk", "--data", data.path().string()});
   const std::string token = added.output.substr(0, 64);

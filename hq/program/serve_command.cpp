@@ -8,9 +8,23 @@
 #include "hq/boards/spool_watch.h"
 #include "hq/log/log.h"
 #include "hq/program/commands.h"
+#include "hq/program/service_notice.h"
 #include "hq/server/http_server.h"
 
 namespace hq {
+namespace {
+
+// The server's own address as a client on this machine reaches it.
+std::string LoopbackUrl(const std::string& host, std::uint16_t port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  std::string near = host;
+  if (host == "0.0.0.0" || host.empty()) near = "127.0.0.1";
+  if (v6) near = host == "[::]" || host == "::" ? "[::1]" : host;
+  if (v6 && near.front() != '[') near = "[" + near + "]";
+  return "http://" + near + ":" + std::to_string(port) + "/";
+}
+
+}  // namespace
 
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
              const std::vector<std::filesystem::path>& spools, const std::string& onNew) {
@@ -51,8 +65,10 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   // twice in the journal.
   if (!log::IsJournal(STDOUT_FILENO))
     std::cout << "kestrion-hq: listening on " << address << std::endl;
+  ServiceNotice notice(LoopbackUrl(settings.listen.substr(0, colon), server.port()) + "api/hq");
   int signal = 0;
   sigwait(&ending, &signal);
+  notice.Stopping();
   log::Info("stopped", {{"signal", strsignal(signal)}});
   return 0;
 }

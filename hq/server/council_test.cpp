@@ -20,14 +20,14 @@ constexpr const char* kForm = "Content-Type: application/x-www-form-urlencoded";
 class CouncilTest : public ::testing::Test {
  protected:
   CouncilTest() {
-    EXPECT_EQ(
-        testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "swordfish 1\n")
-            .status,
-        0);
+    EXPECT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
+                             "swordfish 1 tangerine\n")
+                  .status,
+              0);
   }
 
   // Logs in: the session's cookie, "name=token".
-  std::string LogIn(const std::string& password = "swordfish+1") {
+  std::string LogIn(const std::string& password = "swordfish+1+tangerine") {
     const auto answer =
         Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=" + password);
     const std::string cookie = answer.Header("set-cookie");
@@ -71,11 +71,12 @@ TEST_F(CouncilTest, NoPageWithoutASessionAndTheLoginGivesAStrictHttpOnlyCookie) 
   EXPECT_EQ(
       Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=wrong").status,
       403);
-  EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm}, "name=bob&password=swordfish+1")
+  EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm},
+                 "name=bob&password=swordfish+1+tangerine")
                 .status,
             403);
-  const auto login =
-      Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=swordfish+1");
+  const auto login = Http("POST", server.url() + "/council/login", {kForm},
+                          "name=alice&password=swordfish+1+tangerine");
   EXPECT_EQ(login.status, 303);
   const std::string cookie = login.Header("set-cookie");
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
@@ -212,21 +213,22 @@ TEST_F(CouncilTest, LoginsAreThrottledPerName) {
         Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=x").status,
         403);
   // Even the right password waits now.
-  EXPECT_EQ(
-      Http("POST", server.url() + "/council/login", {kForm}, "name=alice&password=swordfish+1")
-          .status,
-      429);
+  EXPECT_EQ(Http("POST", server.url() + "/council/login", {kForm},
+                 "name=alice&password=swordfish+1+tangerine")
+                .status,
+            429);
 }
 
 TEST(CouncilBehindTheProxy, TheCookieIsSecureWhenTheProxySaysTls) {
-  testing::ScratchFolder data;
-  ASSERT_EQ(
-      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
-      0);
+  testing::StoreFolder data;
+  ASSERT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
+                           "swordfish 1 tangerine\n")
+                .status,
+            0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   const auto login = Http("POST", server.url() + "/council/login",
                           {kForm, "X-Forwarded-For: 10.0.0.5", "X-Forwarded-Proto: https"},
-                          "name=alice&password=pw");
+                          "name=alice&password=swordfish+1+tangerine");
   EXPECT_EQ(login.status, 303);
   EXPECT_NE(login.Header("set-cookie").find("; Secure"), std::string::npos);
 }

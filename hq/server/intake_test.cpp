@@ -279,7 +279,7 @@ TEST(IntakeLimits, BehindTheProxyTheForwardedAddressCountsAndNoOneElsesHeader) {
 }
 
 TEST(IntakeLimits, ANodeIsKnownByItsTokenAndNamedAsTheSource) {
-  testing::ScratchFolder data;
+  testing::StoreFolder data;
   const auto added = testing::RunHq({"node", "add", "obelisk", "--data", data.path().string()});
   ASSERT_EQ(added.status, 0);
   const std::string token = added.output.substr(0, added.output.find('\n'));

@@ -194,6 +194,8 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerOfEveryDivisionAndNothingOnceDeleted) 
   ASSERT_TRUE(found(handle).contains(gone));
   {
     Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+    // The application's row alone, its log left behind.
+    raw.Execute("PRAGMA foreign_keys = OFF");
     Transaction erase(raw);
     raw.Execute("DROP TRIGGER reports_are_kept_delete");
     Statement(raw, "DELETE FROM applications WHERE id = ?").Bind(1, gone).Run();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 namespace door {
 
@@ -68,12 +70,20 @@ bool ReportsWritable(const std::filesystem::path& reports, std::string& error) {
 
 std::optional<std::filesystem::path> MakeConnectionFolder(const std::filesystem::path& reports,
                                                           std::string& error) {
-  std::string name = (reports / "telnet-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) {
-    error = "cannot make a folder in " + reports.string() + ": " + std::strerror(errno);
-    return std::nullopt;
+  // As mkdtemp names it, but with the mode the umask leaves, as a door
+  // caller's folder has: a service's umask lets its group read the reports.
+  std::random_device random;
+  constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "telnet-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+    const std::filesystem::path folder = reports / name;
+    if (mkdir(folder.c_str(), 0777) == 0) return folder;
+    if (errno != EEXIST) break;
   }
-  return name;
+  error = "cannot make a folder in " + reports.string() + ": " + std::strerror(errno);
+  return std::nullopt;
 }
 
 }  // namespace door

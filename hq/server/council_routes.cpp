@@ -7,9 +7,9 @@
 #include "hq/council/credentials.h"
 #include "hq/council/form_fields.h"
 #include "hq/council/pages.h"
-#include "hq/report/cp437.h"
 #include "hq/server/headquarters.h"
 #include "hq/store/packet.h"
+#include "platform/text/cp437.h"
 
 // The council's pages under /council/: a session from the login, a CSRF
 // token on every form that changes something.
@@ -153,9 +153,12 @@ Response Headquarters::Council(const Request& request) {
       auto read = ReadApplication(stored->report);
       if (!std::holds_alternative<Application>(read))
         return Html(500, MessagePage("Unreadable", "This build does not read the report kept."));
-      ApplicationView view{
-          session->member, csrf, *stored, std::get<Application>(read), Cp437ToUtf8(stored->report),
-          store_.Log(*id)};
+      ApplicationView view{session->member,
+                           csrf,
+                           *stored,
+                           std::get<Application>(read),
+                           text::FileTextToUtf8(stored->report),
+                           store_.Log(*id)};
       return Html(200, ApplicationPage(view));
     }
     if (part == "/report" && !post) {

@@ -182,10 +182,10 @@ TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
             std::string::npos)
       << "the credit is left on the caller's screen";
   const std::string caller = GetParam().caller;
-  EXPECT_EQ(door.session->errors(),
-            "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
-                ": left with status 1 (Exit, or a report that could not be written), report " +
-                (door.Folder() / reference.files.begin()->first).string() + "\n")
+  EXPECT_EQ(door.session->errors(), "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
+                                        ": left by Exit (status 1), report " +
+                                        (door.Folder() / reference.files.begin()->first).string() +
+                                        "\n")
       << "one line to the board's log as the caller comes, one as it goes";
 }
 
@@ -610,7 +610,9 @@ TEST(DoorSetup, ACallersFolderThatIsNoFolderIsRefused) {
                          DoorSession::Line::Socket});
     EXPECT_EQ(session.WaitForExit(kLimit), 2) << link;
     EXPECT_EQ(session.received(), "");
-    EXPECT_NE(session.errors().find("is not a folder"), std::string::npos) << session.errors();
+    EXPECT_NE(session.errors().find(link ? "42 is a link, not a folder" : "42 is not a folder"),
+              std::string::npos)
+        << session.errors();
   }
 }
 

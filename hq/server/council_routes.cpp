@@ -59,7 +59,7 @@ Response NoSuchApplication() {
 }  // namespace
 
 Response StyleSheet(const Call&) {
-  return {200, "text/css; charset=utf-8", std::string(kCouncilStyleSheet), {}};
+  return {200, "text/css; charset=utf-8", std::string(CouncilStyleSheet()), {}};
 }
 
 Response LoginForm(const Call&) {

@@ -205,9 +205,12 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   request.authorization = HeaderValue(connection, MHD_HTTP_HEADER_AUTHORIZATION);
   request.address = PeerAddress(connection);
   const std::string& proxy = server.headquarters().settings().proxy;
+  const std::string forwarded = LastHeader(connection, "X-Forwarded-For");
   if (!proxy.empty() && request.address == proxy) {
-    request.address = ForwardedAddress(LastHeader(connection, "X-Forwarded-For"));
+    request.address = ForwardedAddress(forwarded);
     request.overTls = LastHeader(connection, "X-Forwarded-Proto") == "https";
+  } else if (!forwarded.empty()) {
+    server.ForwardedByUnnamed(request.address);
   }
   return request;
 }
@@ -340,6 +343,13 @@ sockaddr_storage ListenAddress(const std::string& listen) {
   return address;
 }
 
+// [::], every address of the host: IPv4's too, as 0.0.0.0 would have them
+// (they come as ::ffff:a.b.c.d); a named IPv6 address is that one alone.
+bool ListensOnBoth(const sockaddr_storage& address) {
+  const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+  return IN6_IS_ADDR_UNSPECIFIED(&v6.sin6_addr);
+}
+
 }  // namespace
 
 HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
@@ -347,7 +357,8 @@ HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters)
   sockaddr_storage address = ListenAddress(settings.listen);
   unsigned flags =
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
-  if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
+  if (address.ss_family == AF_INET6)
+    flags |= ListensOnBoth(address) ? MHD_USE_DUAL_STACK : MHD_USE_IPv6;
   // Behind a proxy every request comes from its one address.
   const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
   daemon_ = MHD_start_daemon(
@@ -404,6 +415,13 @@ void HttpServer::Opened(MHD_Connection* connection, int socket) {
 void HttpServer::Closed(MHD_Connection* connection) {
   const std::lock_guard lock(mutex_);
   open_.erase(connection);
+}
+
+void HttpServer::ForwardedByUnnamed(const std::string& address) {
+  std::call_once(forwardedWarning_, [&] {
+    log::Warning("forwarded request from an address not named by --proxy",
+                 {{"address", address}, {"proxy", headquarters_.settings().proxy}});
+  });
 }
 
 void HttpServer::Answering(MHD_Connection* connection) {

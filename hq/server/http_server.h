@@ -35,6 +35,10 @@ class HttpServer {
   void Opened(MHD_Connection* connection, int socket);
   void Closed(MHD_Connection* connection);
   void Answering(MHD_Connection* connection);
+  // A request carried X-Forwarded-For from `address`, which --proxy does
+  // not name: warned of once, as a proxy left unnamed makes everyone one
+  // client to the rate and the login throttle.
+  void ForwardedByUnnamed(const std::string& address);
   void RequestDone(MHD_Connection* connection);
   // A connection waiting for its answer, and resumed when it is there
   // (from any thread).
@@ -57,6 +61,7 @@ class HttpServer {
   bool stopping_ = false;
   std::map<MHD_Connection*, Open> open_;
   std::thread watcher_;
+  std::once_flag forwardedWarning_;
 
   std::mutex suspendedMutex_;
   std::condition_variable resumed_;

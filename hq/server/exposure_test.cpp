@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 
 #include "hq/testing/hq_server.h"
 #include "hq/testing/http_client.h"
@@ -37,6 +38,37 @@ TEST(Exposure, AForwardedAddressFromAnAddressNotNamedByProxyIsWarnedOfOnce) {
       testing::LogLinesWith(errors, "warning: forwarded request from an address not named");
   ASSERT_EQ(warned.size(), 1u);
   EXPECT_NE(warned.front().find("address=127.0.0.1"), std::string::npos) << warned.front();
+}
+
+TEST(Exposure, BodiesHeldAtOnceAreBoundedAndARequestOverTheBoundIsToldToComeBack) {
+  testing::ScratchFolder data;
+  testing::HqServer server(data.path(),
+                           {"--max-works", "4000000", "--max-bodies-memory", "1000000"});
+  const std::string head =
+      "POST /api/applications HTTP/1.1\r\nHost: x\r\n"
+      "Content-Type: text/plain; charset=IBM437\r\n";
+  const std::string large = "Content-Length: 700000\r\n\r\n";
+  {
+    // One held, half sent.
+    testing::RawConnection holding(server.url());
+    holding.Send(head + large + std::string(1000, 'x'));
+    std::this_thread::sleep_for(200ms);
+    testing::RawConnection second(server.url());
+    second.Send(head + large);
+    const std::string answer = second.ReadAll(1000ms);
+    EXPECT_NE(answer.find("HTTP/1.1 503"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Retry-After: 5"), std::string::npos) << answer;
+    // A small one still fits beside it.
+    EXPECT_NE(testing::Http("GET", server.url() + "/api/hq").status, 503);
+  }
+  // Once the first is gone, its room is free again: the body is taken in
+  // and read (and refused as no report), not turned away.
+  std::this_thread::sleep_for(300ms);
+  const auto third =
+      testing::Http("POST", server.url() + "/api/applications",
+                    {"Content-Type: text/plain; charset=IBM437"}, std::string(700000, 'x'));
+  EXPECT_NE(third.status, 503);
+  EXPECT_NE(third.status, 0);
 }
 
 }  // namespace

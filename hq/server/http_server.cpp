@@ -35,6 +35,24 @@ constexpr std::uint64_t kLeastBytesPerSecond = 1024;
 
 // One request being received.
 struct Exchange {
+  explicit Exchange(BodyBudget& budget) : bodies(budget) {}
+  ~Exchange() { bodies.Give(taken); }
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
+  // Takes room for the body to hold `bytes` in all.
+  bool Hold(std::size_t bytes) {
+    if (bytes <= taken) return true;
+    if (!bodies.Take(bytes - taken)) return false;
+    taken = bytes;
+    return true;
+  }
+
+  BodyBudget& bodies;
+  std::size_t taken = 0;  // of the budget, for the body
+  // The body could not be held, as others held the budget: the rest is
+  // read and dropped, and 503 is sent at its end.
+  bool overBudget = false;
   std::string body;
   std::size_t limit = 0;
   // A body without a length that grew over the limit: the rest is read and
@@ -143,6 +161,13 @@ std::string ForwardedAddress(const std::string& header) {
   const auto first = address.find_first_not_of(' ');
   const auto last = address.find_last_not_of(' ');
   return first == std::string::npos ? "" : address.substr(first, last - first + 1);
+}
+
+Response OverBudget() {
+  Response response =
+      JsonError(503, "the headquarters is receiving too much at once: send again in a moment");
+  response.headers.emplace_back("Retry-After", "5");
+  return response;
 }
 
 Response TooLarge(std::size_t limit) {
@@ -261,7 +286,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
   if (!exchange) {
-    exchange = new Exchange;
+    exchange = new Exchange(server.bodies());
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(method, url);
     exchange->method = method;
@@ -273,6 +298,8 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
       return Answer(server, connection, *exchange, TooLarge(exchange->limit));
+    if (length && !exchange->Hold(std::strtoull(length, nullptr, 10)))
+      return Answer(server, connection, *exchange, OverBudget());
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -285,11 +312,19 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
       *uploadSize = 0;
       return MHD_YES;
     }
+    if (exchange->overBudget || !exchange->Hold(exchange->body.size() + *uploadSize)) {
+      exchange->overBudget = true;
+      exchange->body.clear();
+      exchange->body.shrink_to_fit();
+      *uploadSize = 0;
+      return MHD_YES;
+    }
     exchange->body.append(upload, *uploadSize);
     *uploadSize = 0;
     return MHD_YES;
   }
   if (exchange->tooLarge) return Answer(server, connection, *exchange, TooLarge(exchange->limit));
+  if (exchange->overBudget) return Answer(server, connection, *exchange, OverBudget());
   if (!exchange->deferred)
     return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
                     *exchange);
@@ -352,7 +387,8 @@ bool ListensOnBoth(const sockaddr_storage& address) {
 
 }  // namespace
 
-HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
+HttpServer::HttpServer(Headquarters& headquarters)
+    : headquarters_(headquarters), bodies_(headquarters.settings().bodiesInMemory) {
   const ServerSettings& settings = headquarters.settings();
   sockaddr_storage address = ListenAddress(settings.listen);
   unsigned flags =

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "hq/server/body_budget.h"
 #include "hq/server/connection_timer.h"
 #include "hq/server/headquarters.h"
 
@@ -32,6 +33,7 @@ class HttpServer {
 
   // For libmicrohttpd's callbacks.
   Headquarters& headquarters() { return headquarters_; }
+  BodyBudget& bodies() { return bodies_; }
   void Opened(MHD_Connection* connection, int socket);
   void Closed(MHD_Connection* connection);
   void Answering(MHD_Connection* connection);
@@ -49,6 +51,7 @@ class HttpServer {
   void WatchSlowClients();
 
   Headquarters& headquarters_;
+  BodyBudget bodies_;
   MHD_Daemon* daemon_ = nullptr;
   std::uint16_t port_ = 0;
 

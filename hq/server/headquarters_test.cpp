@@ -23,8 +23,11 @@ using testing::SampleReport;
 
 constexpr const char* kReportType = "text/plain; charset=IBM437";
 
+const std::string kFormKey(32, 'k');
+
 ServerSettings Unlimited() {
   ServerSettings settings;
+  settings.formKey = kFormKey;
   settings.rate = 0;
   return settings;
 }
@@ -65,7 +68,7 @@ class InProcess {
     Request request = Get(path);
     request.method = "POST";
     request.form = std::move(form);
-    request.form.emplace("csrf", CsrfToken(session));
+    request.form.emplace("csrf", CsrfToken(kFormKey, session));
     return request;
   }
 
@@ -262,9 +265,9 @@ TEST_P(Routes, AnswerAndKeepWhatTheTableSays) {
   const std::string cookie(kSessionCookie);
   if (c.as == kMadeUpCookie) request.cookies[cookie] = std::string(64, '0');
   if (c.as != kAnyone && c.as != kMadeUpCookie) request.cookies[cookie] = session;
-  if (c.as == kMember) request.form["csrf"] = CsrfToken(session);
+  if (c.as == kMember) request.form["csrf"] = CsrfToken(kFormKey, session);
   if (c.as == kWrongToken) request.form["csrf"] = std::string(64, 'a');
-  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(otherSession);
+  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(kFormKey, otherSession);
 
   const Response response = hq.Handle(request);
   EXPECT_EQ(response.status, c.status) << response.body;
@@ -320,8 +323,8 @@ std::string CsrfOf(const std::string& page) {
 
 TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string page = "/council/applications/" + std::to_string(artist);
-  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(session));
-  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(kFormKey, session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(kFormKey, session));
   EXPECT_EQ(
       hq.Handle(Post(page + "/decision", {{"action", "hold"}, {"note", "ask for a tune"}})).status,
       303);

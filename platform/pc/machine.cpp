@@ -102,6 +102,7 @@ bool Machine::KeyAvailable() {
   EndPolls();
   Spend(kKeyboardCall);
   if (keys_.empty()) {
+    if (!lookingForKeys_) ++keyWaits_;
     lookingForKeys_ = true;
     WaitBegins();
     SyncFace();
@@ -112,6 +113,7 @@ bool Machine::KeyAvailable() {
 std::uint16_t Machine::ReadKey() {
   EndPolls();
   Spend(kKeyboardCall);
+  if (keys_.empty() && !ctrlBreak_) ++keyWaits_;
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
     WaitBegins();

@@ -13,7 +13,8 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const puppeteer = createRequire(join(resolve(process.env.KESTRION_HARNESS || here), 'x'))(
   'puppeteer-core');
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.json': 'application/json' };
 
 // Serves the files of `folder` on 127.0.0.1; resolves to the server and its address.
 export async function servePage(folder) {

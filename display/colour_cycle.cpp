@@ -1,6 +1,7 @@
 #include "display/colour_cycle.h"
 
 #include "display/console.h"
+#include "display/continue_prompt.h"
 #include "display/video.h"
 #include "resources/tables.h"
 
@@ -71,12 +72,10 @@ void CycleMenuItem(int column, int row, std::string_view label) {
 }
 
 void CycleContinuePrompt() {
-  constexpr int kColumnBase = 25;
-  constexpr int kRow = 23;
   HideCursor();
   const std::size_t positions = ContinuePrompt.size();
   if ((StillScreens || ReverseHighlight) && !KeyWaiting()) {
-    DrawSteady(kColumnBase, kRow, ContinuePrompt, false);
+    DrawSteady(kContinuePromptColumn, kContinuePromptRow, ContinuePrompt, false);
   }
   std::size_t pos = 0;
   std::size_t phase = 0;
@@ -84,7 +83,8 @@ void CycleContinuePrompt() {
     pos = pos % positions + 1;
     phase = phase % (positions + 1) + 1;
     SetForeground(PromptColourCycle[phase]);
-    DrawStep(kColumnBase + static_cast<int>(pos), kRow, ContinuePrompt[pos - 1]);
+    DrawStep(kContinuePromptColumn + static_cast<int>(pos), kContinuePromptRow,
+             ContinuePrompt[pos - 1]);
   }
   ReadKeyCode();
 }

@@ -15,6 +15,6 @@ extern bool& ReverseHighlight;
 // waiting, leaving it unread.
 void CycleMenuItem(int column, int row, std::string_view label);
 
-// Hides the cursor and cycles the continue prompt on row 23 until a key
+// Hides the cursor and cycles the continue prompt on its row until a key
 // code is waiting, then consumes that one code.
 void CycleContinuePrompt();

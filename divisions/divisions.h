@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/application.h"
-#include "entry/division.h"
+#include "divisions/application_record.h"
+#include "divisions/division.h"
 #include "resources/screen_image.h"
 
 // What each division asks and how its answers are shown: the form, the

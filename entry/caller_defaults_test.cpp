@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "divisions/application_record.h"
 #include "divisions/divisions.h"
-#include "entry/application.h"
 #include "platform/headless/run.h"
 #include "shell/division_run.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/application.h"
-#include "entry/division.h"
+#include "divisions/application_record.h"
+#include "divisions/division.h"
 
 // Shows the division's form and takes every field of it into `record`,
 // which then holds the division and its answers.

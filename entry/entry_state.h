@@ -3,7 +3,7 @@
 #include <bitset>
 #include <string>
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 #include "entry/field.h"
 
 // What the forms keep for the whole run, as a new process has it. The one
@@ -19,3 +19,6 @@ struct EntryState {
 };
 
 extern EntryState& Entry;
+// The program's one record lives for the whole run and is never cleared:
+// each form overwrites only the slots it asks for.
+extern ApplicationRecord& Application;

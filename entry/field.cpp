@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "display/console.h"
-#include "entry/bounded_text.h"
+#include "divisions/bounded_text.h"
 
 std::bitset<256> DefaultFieldCharset() {
   std::bitset<256> codes;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "divisions/application_record.h"
 #include "divisions/divisions.h"
-#include "entry/application.h"
 
 // Asks each question of `block` in turn, storing its answer in `record`.
 // Escape leaves a field empty and goes on: there is no way back and no way

@@ -2,13 +2,12 @@
 
 #include "display/colour_cycle.h"
 #include "display/console.h"
+#include "menu/menu_layout.h"
 #include "resources/screens.h"
 #include "resources/tables.h"
 
 namespace {
 
-constexpr int kEntries = 7;
-constexpr int kFirstEntryRow = 15;
 constexpr int kHighlightColumn = 27;
 constexpr std::uint8_t kEnter = 13;
 // Scan codes of the cursor keys, which also are the codes of capital H and P.
@@ -34,8 +33,8 @@ void RunMainMenu() {
     if (key == kEnter) return;
     if (key == kUp) --Selection;
     if (key == kDown) ++Selection;
-    if (Selection == 0) Selection = kEntries;
-    if (Selection > kEntries) Selection = 1;
+    if (Selection == 0) Selection = kMenuEntries;
+    if (Selection > kMenuEntries) Selection = 1;
     SetMenuRow();
     PutScreen(mainmenu);
     WriteYear();

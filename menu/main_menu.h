@@ -3,7 +3,8 @@
 // The highlighted menu entry, 1-7, kept from one menu run to the next so the
 // menu reopens on the entry chosen last.
 extern int& Selection;
-// The screen row of the highlighted entry: always Selection + 14.
+// The screen row of the highlighted entry: Selection counted from the
+// menu's first row (menu/menu_layout.h).
 extern int& MenuRow;
 
 // Sets MenuRow to the row of the entry Selection names.

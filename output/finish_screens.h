@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 
 // The closing screens that name the report written from `record`, each
 // ending with the animated continue prompt.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 
 // The board the report asks to be uploaded to, named in its footer.
 struct BoardAddress {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 #include "output/report_bytes.h"
 
 // A report read back: the record it was written from (its division and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 
 // Writes `record` as the application report named Abbreviation +
 // FileSuffix in the current directory, setting its FileSuffix and FileName.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "display/console.h"
-#include "entry/application.h"
+#include "entry/entry_state.h"
 #include "output/testing/file_bytes.h"
 #include "output/testing/last_screens.h"
 #include "output/testing/report_text.h"

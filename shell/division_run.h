@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/division.h"
+#include "divisions/division.h"
 
 // What a menu choice of a division runs, with the one application record:
 // its form, then the report written, then the closing screen; on EGA/VGA

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/testing/video_checks.h"
-#include "entry/application.h"
+#include "entry/entry_state.h"
 #include "menu/main_menu.h"
 #include "output/testing/report_fixtures.h"
 #include "output/testing/report_text.h"

@@ -2,7 +2,7 @@
 
 #include "display/console.h"
 #include "display/video.h"
-#include "entry/application.h"
+#include "divisions/application_record.h"
 #include "entry/field.h"
 #include "menu/main_menu.h"
 

@@ -3,13 +3,13 @@
 #include "display/console.h"
 #include "display/video.h"
 #include "menu/main_menu.h"
+#include "menu/menu_layout.h"
 #include "platform/pc/dos.h"
 #include "resources/screens.h"
 #include "shell/division_run.h"
 
 namespace {
 
-constexpr int kExitEntry = 7;
 constexpr int kLightGrey = 7;
 
 void StartUp() {

@@ -23,7 +23,10 @@ set(rules
   "menu|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "entry|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
   "output|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
-  "divisions|${system},platform/pc/dos.h,platform/pc/ega_colours.h"
+  # The domain: the application record, the division numbers and what each
+  # division asks, over the screens they name; it includes no folder that
+  # uses it.
+  "divisions|divisions/,resources/screen_image.h,resources/screens.h"
   "platform/text|platform/text/"
   "platform/pc|${machine}"
   "platform/drawing|${machine},${drawing}"
@@ -36,8 +39,9 @@ set(rules
   "platform/web|${machine},${drawing},platform/realtime/,platform/web/"
   # The plain face asks the forms' questions as lines of text: it reads the
   # one description of the divisions, the field's rules for what may be
-  # typed, and the menu's table.
-  "platform/plain|${machine},platform/plain/,divisions/,entry/field.h,resources/tables.h"
+  # typed, the menu's table, and where the menu and the continue prompt
+  # stand.
+  "platform/plain|${machine},platform/plain/,divisions/,entry/field.h,resources/tables.h,menu/menu_layout.h,display/continue_prompt.h"
   "tools/resource_compiler|platform/text/,tools/resource_compiler/"
   # The headquarters reads reports with the system's reader, never through
   # the machine or a face.

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   serve->add_option("--connections", settings.connections, "open connections (default 64)");
   serve->add_option("--connections-per-address", settings.perAddress,
                     "open connections from one address (default 16)");
+  serve->add_option("--threads", settings.threads, "threads answering requests (default 8)")
+      ->check(CLI::Range(1, 256));
   serve->add_option("--idle-timeout", settings.idleTimeout,
                     "seconds a connection may send nothing (default 10)");
   serve->add_option("--request-timeout", settings.requestTimeout,

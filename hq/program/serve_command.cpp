@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <memory>
 
 #include "hq/boards/notifier.h"
 #include "hq/boards/spool_watch.h"
+#include "hq/log/log.h"
 #include "hq/program/commands.h"
 #include "hq/server/http_server.h"
 
@@ -41,12 +44,16 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   if (!folders.empty()) watch = std::make_unique<SpoolWatch>(std::move(folders));
 
   const auto colon = settings.listen.rfind(':');
-  // On standard output, for whatever started the server on port 0.
-  std::cout << "kestrion-hq: listening on http://" << settings.listen.substr(0, colon) << ":"
-            << server.port() << "/" << std::endl;
+  const std::string address =
+      "http://" + settings.listen.substr(0, colon) + ":" + std::to_string(server.port()) + "/";
+  log::Info("listening", {{"address", address}, {"store", data.string()}});
+  // On standard output too, for whatever started the server on port 0; not
+  // twice in the journal.
+  if (!log::IsJournal(STDOUT_FILENO))
+    std::cout << "kestrion-hq: listening on " << address << std::endl;
   int signal = 0;
   sigwait(&ending, &signal);
-  std::cerr << "kestrion-hq: stopped by " << strsignal(signal) << std::endl;
+  log::Info("stopped", {{"signal", strsignal(signal)}});
   return 0;
 }
 

@@ -29,11 +29,12 @@ Response Html(int status, std::string body) {
   return {status, "text/html; charset=utf-8", std::move(body), {}};
 }
 
-// What a login against no member is checked against, so that a wrong name
-// takes as long as a wrong password.
-const std::string& UnknownMemberHash() {
-  static const std::string hash = HashPassword(NewToken());
-  return hash;
+Response LoginRefused(LoginGate::Outcome outcome) {
+  if (outcome == LoginGate::Outcome::Throttled)
+    return Html(429, LoginPage("Too many failed logins. Try again in a quarter of an hour."));
+  if (outcome == LoginGate::Outcome::Busy)
+    return Html(503, LoginPage("Too many logins at once. Try again in a moment."));
+  return Html(403, LoginPage("Wrong name or password."));
 }
 
 std::optional<std::int64_t> Number(std::string_view text) {
@@ -81,15 +82,13 @@ Response Headquarters::Council(const Request& request) {
       const auto fields = ParseFormFields(request.body);
       const std::string name = fields.contains("name") ? fields.at("name") : "";
       const std::string password = fields.contains("password") ? fields.at("password") : "";
-      if (!throttle_.Allowed(name, request.address))
-        return Html(429, LoginPage("Too many failed logins. Try again in a quarter of an hour."));
-      const auto hash = store_.MemberHash(name);
-      const bool right = VerifyPassword(hash ? *hash : UnknownMemberHash(), password) && hash;
-      if (!right) {
-        throttle_.Failed(name, request.address);
-        return Html(403, LoginPage("Wrong name or password."));
+      const auto login = login_.Check(name, password, request.address);
+      if (login.outcome != LoginGate::Outcome::Right) {
+        Response refused = LoginRefused(login.outcome);
+        if (login.retryAfterSeconds)
+          refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
+        return refused;
       }
-      throttle_.Succeeded(name);
       const std::string token = NewToken();
       const std::int64_t lifetime = std::int64_t{settings_.sessionHours} * 3600;
       store_.AddSession(TokenHash(token), name, Now(), Now() + lifetime);

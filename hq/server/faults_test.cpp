@@ -1,10 +1,6 @@
-#include <sys/mount.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +11,7 @@
 #include "hq/testing/http_client.h"
 #include "hq/testing/reports.h"
 #include "hq/testing/scratch_folder.h"
+#include "hq/testing/small_disk.h"
 
 namespace hq {
 namespace {
@@ -36,16 +33,19 @@ std::string FloodReport(int client, int n) {
                       "c" + std::to_string(client) + " n" + std::to_string(n));
 }
 
+// Many clients at once, so that applications are committed in groups,
+// answered by fewer threads than there are clients waiting.
 TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   testing::ScratchFolder data;
-  auto server =
-      std::make_unique<testing::HqServer>(data.path(), std::vector<std::string>{"--rate", "0"});
+  auto server = std::make_unique<testing::HqServer>(
+      data.path(),
+      std::vector<std::string>{"--rate", "0", "--threads", "2", "--connections-per-address", "64"});
   const std::string intake = server->url() + "/api/applications";
   std::mutex mutex;
   std::map<std::int64_t, std::string> answered;
   std::atomic<bool> killed = false;
   std::vector<std::thread> clients;
-  for (int client = 0; client < 16; ++client) {
+  for (int client = 0; client < 48; ++client) {
     clients.emplace_back([&, client] {
       for (int n = 0; !killed; ++n) {
         const std::string report = FloodReport(client, n);
@@ -59,7 +59,7 @@ TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   for (int i = 0; i < 100; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::lock_guard lock(mutex);
-    if (answered.size() >= 200) break;
+    if (answered.size() >= 400) break;
   }
   EXPECT_EQ(server->Stop(SIGKILL), 128 + SIGKILL);
   killed = true;
@@ -82,25 +82,10 @@ TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   }
 }
 
-// Fills the file system at `folder` to its last byte.
-void FillUp(const fs::path& folder) {
-  std::ofstream filler(folder / "FILLER", std::ios::binary);
-  const std::string block(4096, 'f');
-  while (filler.write(block.data(), block.size())) filler.flush();
-  std::ofstream last(folder / "FILLER2", std::ios::binary);
-  while (last.put('f')) last.flush();
-}
-
 TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
   testing::ScratchFolder root;
-  const fs::path data = root.path() / "data";
-  fs::create_directory(data);
-  ASSERT_EQ(::mount("tmpfs", data.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m"), 0)
-      << "cannot mount a small file system here: " << std::strerror(errno);
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{data};
+  const testing::SmallDisk disk(root.path() / "data");
+  const fs::path& data = disk.path();
   {
     testing::HqServer server(data, {"--rate", "0", "--max-works", "4000000"});
     const std::string intake = server.url() + "/api/applications";
@@ -111,23 +96,47 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
       ASSERT_EQ(answer.status, 201) << answer.body;
       kept[IdOf(answer)] = report;
     }
-    FillUp(data);
+    disk.Fill();
     const auto [body, type] = testing::MultipartBody(
         {{"report", "", SampleReport(Artist)}, {"works", "big.png", std::string(1 << 20, 'w')}});
     const auto full = Http("POST", intake, {type}, body);
     EXPECT_EQ(full.status, 507) << full.body;
     EXPECT_NE(full.body.find("\"error\""), std::string::npos);
+    // Several at once, committed together: each answered with the error.
+    std::vector<int> statuses(8);
+    std::vector<std::thread> senders;
+    for (int& status : statuses)
+      senders.emplace_back([&] { status = Http("POST", intake, {type}, body).status; });
+    for (auto& sender : senders) sender.join();
+    for (const int status : statuses) EXPECT_EQ(status, 507);
 
     Store store(data);
     EXPECT_EQ(store.List({}).size(), kept.size());
     for (const auto& [id, report] : kept) EXPECT_EQ(store.Get(id)->report, report) << id;
 
     // Room again: taken again.
-    fs::remove(data / "FILLER");
-    fs::remove(data / "FILLER2");
+    disk.Empty();
     EXPECT_EQ(Http("POST", intake, {type}, body).status, 201);
     EXPECT_EQ(server.Stop(), 0);
   }
+}
+
+TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
+  testing::ScratchFolder data;
+  ASSERT_EQ(
+      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
+      0);
+  testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
+  const auto login = [&](const std::string& from, const std::string& password) {
+    return Http("POST", server.url() + "/council/login",
+                {"Content-Type: application/x-www-form-urlencoded", "X-Forwarded-For: " + from},
+                "name=alice&password=" + password);
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(login("203.0.113.9", "guess").status, 403) << i;
+  const auto held = login("203.0.113.9", "pw");
+  EXPECT_EQ(held.status, 429);
+  EXPECT_EQ(held.Header("retry-after"), "900");
+  EXPECT_EQ(login("198.51.100.7", "pw").status, 303);
 }
 
 }  // namespace

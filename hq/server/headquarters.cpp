@@ -1,9 +1,11 @@
 #include "hq/server/headquarters.h"
 
+#include <future>
+
 namespace hq {
 
 Headquarters::Headquarters(Store& store, ServerSettings settings)
-    : store_(store), settings_(std::move(settings)), rate_(settings_.rate) {
+    : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
 }
 
@@ -11,10 +13,28 @@ std::size_t Headquarters::MaxBody(const std::string& path) const {
   return path == "/api/applications" ? MaxBodyBytes(settings_.limits) : 64 * 1024;
 }
 
+void Headquarters::Handle(const Request& request, Reply reply) {
+  auto replySniffless = [reply = std::move(reply)](Response response) {
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    reply(std::move(response));
+  };
+  if (request.path == "/api/applications" && request.method == "POST")
+    Intake(request, std::move(replySniffless));
+  else
+    replySniffless(Route(request));
+}
+
 Response Headquarters::Handle(const Request& request) {
+  std::promise<Response> answered;
+  auto response = answered.get_future();
+  Handle(request, [&answered](Response given) { answered.set_value(std::move(given)); });
+  return response.get();
+}
+
+Response Headquarters::Route(const Request& request) {
   Response response;
   if (request.path == "/api/applications") {
-    response = request.method == "POST" ? Intake(request) : JsonError(405, "send with POST");
+    response = JsonError(405, "send with POST");
   } else if (request.path == "/api/hq") {
     response = request.method == "GET" || request.method == "HEAD" ? Status()
                                                                    : JsonError(405, "ask with GET");
@@ -26,7 +46,6 @@ Response Headquarters::Handle(const Request& request) {
   } else {
     response = {404, "text/plain; charset=utf-8", "Not found\n", {}};
   }
-  response.headers.emplace_back("X-Content-Type-Options", "nosniff");
   return response;
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "hq/council/login_throttle.h"
+#include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
 #include "hq/intake/submission.h"
 #include "hq/server/http.h"
@@ -22,7 +22,7 @@ struct ServerSettings {
   IntakeLimits limits;
   unsigned connections = 64;
   unsigned perAddress = 16;
-  unsigned threads = 8;
+  unsigned threads = 8;          // the pool answering requests; none waits for the disk
   unsigned idleTimeout = 10;     // seconds without a byte
   unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
   unsigned sessionHours = 12;
@@ -30,25 +30,33 @@ struct ServerSettings {
   std::function<void(std::int64_t id)> onNew;
 };
 
+// Given a request's answer, perhaps later and on another thread.
+using Reply = std::function<void(Response)>;
+
 // What the server answers, whatever carries the requests: the intake, the
 // council's pages and the applicant's page.
 class Headquarters {
  public:
   Headquarters(Store& store, ServerSettings settings);
+  // An application is answered once its commit has returned: on the
+  // store's writer thread, without a thread of the caller's waiting.
+  void Handle(const Request& request, Reply reply);
+  // The same, waited for.
   Response Handle(const Request& request);
   const ServerSettings& settings() const { return settings_; }
   // The most a request to `path` may send.
   std::size_t MaxBody(const std::string& path) const;
 
  private:
-  Response Intake(const Request& request);
+  Response Route(const Request& request);
+  void Intake(const Request& request, Reply reply);
   Response Status() const;
   Response Council(const Request& request);
 
   Store& store_;
   ServerSettings settings_;
   RateLimit rate_;
-  LoginThrottle throttle_;
+  LoginGate login_;
   PageFiles page_;
 };
 

@@ -7,12 +7,27 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+
+#include "hq/server/request_framing.h"
 
 namespace hq {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A request's answer, which may come later on another thread (an
+// application waits for its commit): the connection is suspended
+// meanwhile, holding no thread, and resumed once the answer is here.
+struct Deferred {
+  std::mutex mutex;
+  std::optional<Response> response;
+  bool suspended = false;
+};
+
+// The least an answer is to move, over a request timeout, not to be cut.
+constexpr std::uint64_t kLeastBytesPerSecond = 1024;
 
 // One request being received.
 struct Exchange {
@@ -23,6 +38,7 @@ struct Exchange {
   // then (the request timeout bounds how long that takes).
   bool tooLarge = false;
   Clock::time_point started = Clock::now();
+  std::shared_ptr<Deferred> deferred;  // once handed to the headquarters
 };
 
 MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -40,6 +56,20 @@ MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char*
   // A header sent twice: the last, as a proxy appends its own.
   values[name] = value ? value : "";
   return MHD_YES;
+}
+
+MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
+  static_cast<std::vector<std::pair<std::string, std::string>>*>(into)->emplace_back(
+      key, value ? value : "");
+  return MHD_YES;
+}
+
+// Checked on the headers as received, every one sent twice included,
+// before libmicrohttpd reads a body by them.
+std::optional<Response> CheckFraming(MHD_Connection* connection, const char* version) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectEach, &headers);
+  return FramingRefusal(version, headers);
 }
 
 std::string PeerAddress(MHD_Connection* connection) {
@@ -78,6 +108,13 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   return queued;
 }
 
+// The answer to a request, begun: from here its connection is timed by
+// the answer's progress.
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+  server.Answering(connection);
+  return Send(connection, response);
+}
+
 Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* url,
                     const char* method, Exchange& exchange) {
   Request request;
@@ -95,9 +132,46 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   return request;
 }
 
+Response Failed(const std::exception& error) {
+  if (const auto* store = dynamic_cast<const StoreError*>(&error))
+    return store->full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
+                         : JsonError(500, "the store failed");
+  return JsonError(500, "the request could not be answered");
+}
+
+// Hands a whole request to the headquarters. An answer given at once is
+// sent at once; one that comes later resumes the connection, suspended
+// until then, and is sent when libmicrohttpd calls again.
+MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Request& request,
+                    Exchange& exchange) {
+  auto deferred = std::make_shared<Deferred>();
+  exchange.deferred = deferred;
+  try {
+    server.headquarters().Handle(request, [&server, connection, deferred](Response response) {
+      const std::lock_guard lock(deferred->mutex);
+      deferred->response = std::move(response);
+      if (deferred->suspended) server.Resume(connection);
+    });
+  } catch (const std::exception& error) {
+    const std::lock_guard lock(deferred->mutex);
+    if (!deferred->response) deferred->response = Failed(error);
+  }
+  {
+    const std::lock_guard lock(deferred->mutex);
+    if (!deferred->response) {
+      deferred->suspended = true;
+      server.Suspend(connection);
+      return MHD_YES;
+    }
+  }
+  Response response = std::move(*deferred->response);
+  if (request.method == "HEAD") response.body.clear();
+  return Answer(server, connection, response);
+}
+
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char* upload, size_t* uploadSize,
-                         void** context) {
+                         const char* method, const char* version, const char* upload,
+                         size_t* uploadSize, void** context) {
   auto& server = *static_cast<HttpServer*>(self);
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
@@ -105,10 +179,12 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(url);
+    if (auto refused = CheckFraming(connection, version))
+      return Answer(server, connection, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Send(connection, TooLarge(exchange->limit));
+      return Answer(server, connection, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -125,19 +201,14 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Send(connection, TooLarge(exchange->limit));
-  Response response;
-  try {
-    response =
-        server.headquarters().Handle(ReadRequest(server, connection, url, method, *exchange));
-  } catch (const StoreError& error) {
-    response = error.full() ? JsonError(507, "the headquarters' disk is full: nothing was changed")
-                            : JsonError(500, "the store failed");
-  } catch (const std::exception&) {
-    response = JsonError(500, "the request could not be answered");
-  }
+  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
+  if (!exchange->deferred)
+    return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
+                    *exchange);
+  // Resumed: the answer is here.
+  Response response = std::move(*exchange->deferred->response);
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Send(connection, response);
+  return Answer(server, connection, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
@@ -189,7 +260,8 @@ sockaddr_storage ListenAddress(const std::string& listen) {
 HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
   const ServerSettings& settings = headquarters.settings();
   sockaddr_storage address = ListenAddress(settings.listen);
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG;
+  unsigned flags =
+      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
   if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
   // Behind a proxy every request comes from its one address.
   const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
@@ -213,12 +285,35 @@ HttpServer::~HttpServer() {
   }
   stop_.notify_all();
   watcher_.join();
+  // libmicrohttpd refuses to stop while a connection is suspended: the
+  // answers still to come (each commit's) are waited for.
+  {
+    std::unique_lock lock(suspendedMutex_);
+    resumed_.wait(lock, [&] { return suspended_ == 0; });
+  }
   MHD_stop_daemon(daemon_);
+}
+
+void HttpServer::Suspend(MHD_Connection* connection) {
+  {
+    const std::lock_guard lock(suspendedMutex_);
+    ++suspended_;
+  }
+  MHD_suspend_connection(connection);
+}
+
+void HttpServer::Resume(MHD_Connection* connection) {
+  MHD_resume_connection(connection);
+  {
+    const std::lock_guard lock(suspendedMutex_);
+    --suspended_;
+  }
+  resumed_.notify_all();
 }
 
 void HttpServer::Opened(MHD_Connection* connection, int socket) {
   const std::lock_guard lock(mutex_);
-  open_[connection] = {socket, Clock::now()};
+  open_.insert_or_assign(connection, Open{socket, ConnectionTimer(BytesOf(socket), Clock::now())});
 }
 
 void HttpServer::Closed(MHD_Connection* connection) {
@@ -226,22 +321,29 @@ void HttpServer::Closed(MHD_Connection* connection) {
   open_.erase(connection);
 }
 
+void HttpServer::Answering(MHD_Connection* connection) {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = open_.find(connection); found != open_.end())
+    found->second.timer.Answering(BytesOf(found->second.socket), Clock::now());
+}
+
 void HttpServer::RequestDone(MHD_Connection* connection) {
   // The next request on the connection has its own time.
   const std::lock_guard lock(mutex_);
   if (const auto found = open_.find(connection); found != open_.end())
-    found->second.since = Clock::now();
+    found->second.timer.Answered(BytesOf(found->second.socket), Clock::now());
 }
 
 void HttpServer::WatchSlowClients() {
-  const auto limit = std::chrono::seconds(headquarters_.settings().requestTimeout);
+  const ConnectionTimer::Limits limits{
+      std::chrono::seconds(headquarters_.settings().requestTimeout), kLeastBytesPerSecond};
   std::unique_lock lock(mutex_);
   while (!stop_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; })) {
     const auto now = Clock::now();
     for (auto& [connection, open] : open_) {
       // Shut down, not closed: libmicrohttpd sees the end and closes it
       // itself, and the socket cannot be another's meanwhile.
-      if (open.socket >= 0 && now - open.since > limit) {
+      if (open.socket >= 0 && open.timer.Overdue(BytesOf(open.socket), now, limits)) {
         ::shutdown(open.socket, SHUT_RDWR);
         open.socket = -1;
       }

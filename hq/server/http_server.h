@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "hq/server/connection_timer.h"
 #include "hq/server/headquarters.h"
 
 struct MHD_Daemon;
@@ -16,9 +17,10 @@ namespace hq {
 
 // The headquarters served over HTTP by GNU libmicrohttpd: a pool of
 // threads, limits on connections (in all and from one address), on header
-// memory and on each body, and two timeouts: an idle connection is closed
+// memory and on each body, and the timeouts: an idle connection is closed
 // by libmicrohttpd, and one whose request has not come whole within the
-// request timeout, however it trickles, is cut off here.
+// request timeout of its first byte, however it trickles, or whose answer
+// has stopped moving, is cut off here (see ConnectionTimer).
 class HttpServer {
  public:
   explicit HttpServer(Headquarters& headquarters);
@@ -32,7 +34,12 @@ class HttpServer {
   Headquarters& headquarters() { return headquarters_; }
   void Opened(MHD_Connection* connection, int socket);
   void Closed(MHD_Connection* connection);
+  void Answering(MHD_Connection* connection);
   void RequestDone(MHD_Connection* connection);
+  // A connection waiting for its answer, and resumed when it is there
+  // (from any thread).
+  void Suspend(MHD_Connection* connection);
+  void Resume(MHD_Connection* connection);
 
  private:
   void WatchSlowClients();
@@ -43,13 +50,17 @@ class HttpServer {
 
   struct Open {
     int socket;
-    std::chrono::steady_clock::time_point since;
+    ConnectionTimer timer;
   };
   std::mutex mutex_;
   std::condition_variable stop_;
   bool stopping_ = false;
   std::map<MHD_Connection*, Open> open_;
   std::thread watcher_;
+
+  std::mutex suspendedMutex_;
+  std::condition_variable resumed_;
+  unsigned suspended_ = 0;
 };
 
 }  // namespace hq

@@ -67,6 +67,27 @@ CREATE TABLE nodes (
   added TEXT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE TABLE member_locks (
+  name TEXT PRIMARY KEY REFERENCES council (name) ON DELETE CASCADE ON UPDATE CASCADE,
+  until INTEGER NOT NULL
+);
+)sql",
+    // The council's list by status (and its counts by division) indexed;
+    // every answer searchable, as substrings of three characters or more,
+    // kept in step with the applications by triggers.
+    R"sql(
+CREATE INDEX applications_by_status ON applications (status, id);
+CREATE INDEX applications_by_status_division ON applications (status, division);
+CREATE VIRTUAL TABLE application_search USING fts5 (answers, tokenize = 'trigram');
+INSERT INTO application_search (rowid, answers)
+  SELECT id, (SELECT group_concat(value, char(10)) FROM json_each(fields)) FROM applications;
+CREATE TRIGGER application_search_insert AFTER INSERT ON applications
+  BEGIN INSERT INTO application_search (rowid, answers)
+    SELECT new.id, group_concat(value, char(10)) FROM json_each(new.fields); END;
+CREATE TRIGGER application_search_delete AFTER DELETE ON applications
+  BEGIN DELETE FROM application_search WHERE rowid = old.id; END;
+)sql",
 };
 
 }  // namespace

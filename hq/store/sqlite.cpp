@@ -4,11 +4,20 @@ namespace hq {
 
 StoreError::StoreError(const std::string& what, int code) : std::runtime_error(what), code_(code) {}
 
-Database::Database(const std::string& path) {
-  const int code = sqlite3_open_v2(
-      path.c_str(), &db_,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
-      nullptr);
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+
+}  // namespace
+
+Database::Database(const std::string& path)
+    : Database(path, kOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {}
+
+Database::Database(const std::string& path, ReadOnly)
+    : Database(path, kOpenFlags | SQLITE_OPEN_READONLY) {}
+
+Database::Database(const std::string& path, int flags) {
+  const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     sqlite3_close(db_);
@@ -75,6 +84,11 @@ bool Statement::Step() {
 void Statement::Run() {
   while (Step()) {
   }
+}
+
+void Statement::Reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
 }
 
 std::int64_t Statement::Integer(int column) const {

@@ -25,6 +25,9 @@ class StoreError : public std::runtime_error {
 class Database {
  public:
   explicit Database(const std::string& path);
+  // Read-only, for a connection that only reads beside the writer.
+  struct ReadOnly {};
+  Database(const std::string& path, ReadOnly);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -35,6 +38,7 @@ class Database {
   void Check(int code, std::string_view doing) const;
 
  private:
+  Database(const std::string& path, int flags);
   sqlite3* db_ = nullptr;
 };
 
@@ -55,6 +59,8 @@ class Statement {
   bool Step();
   // Steps to the end, for a statement without rows.
   void Run();
+  // Back to its start with nothing bound, to run again.
+  void Reset();
 
   std::int64_t Integer(int column) const;
   std::string Text(int column) const;
@@ -64,6 +70,20 @@ class Statement {
  private:
   Database& db_;
   sqlite3_stmt* statement_ = nullptr;
+};
+
+// Resets a statement kept prepared when it goes out of scope, so that a
+// read left half-stepped holds no snapshot open.
+class Using {
+ public:
+  explicit Using(Statement& statement) : statement_(statement) { statement_.Reset(); }
+  ~Using() { statement_.Reset(); }
+  Using(const Using&) = delete;
+  Using& operator=(const Using&) = delete;
+  Statement* operator->() { return &statement_; }
+
+ private:
+  Statement& statement_;
 };
 
 // A write transaction, taken at once (BEGIN IMMEDIATE) and rolled back

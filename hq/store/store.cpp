@@ -4,6 +4,7 @@
 
 #include <array>
 #include <ctime>
+#include <future>
 
 #include "hq/store/schema.h"
 
@@ -30,6 +31,25 @@ std::string LikePattern(std::string_view search) {
   return pattern + "%";
 }
 
+// The full-text index finds substrings of three characters or more; a
+// shorter search is looked for in the indexed text as a pattern.
+bool IndexFinds(std::string_view search) {
+  std::size_t characters = 0;
+  for (const char c : search)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  return characters >= 3;
+}
+
+// The search as one FTS5 phrase: its own quotes doubled.
+std::string Phrase(std::string_view search) {
+  std::string phrase = "\"";
+  for (const char c : search) {
+    if (c == '"') phrase += '"';
+    phrase += c;
+  }
+  return phrase + "\"";
+}
+
 // The WHERE clause of a filter, its values bound from index 1.
 struct Where {
   std::string sql;
@@ -37,11 +57,9 @@ struct Where {
     int index = 1;
     if (filter.division) statement.Bind(index++, std::int64_t{*filter.division});
     if (filter.status) statement.Bind(index++, StatusName(*filter.status));
-    if (!filter.search.empty()) {
-      const auto pattern = LikePattern(filter.search);
-      statement.Bind(index++, pattern);
-      statement.Bind(index++, pattern);
-    }
+    if (!filter.search.empty())
+      statement.Bind(
+          index++, IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
     if (filter.before > 0) statement.Bind(index++, filter.before);
   }
 };
@@ -50,7 +68,12 @@ Where WhereOf(const ListFilter& filter) {
   std::string sql = " WHERE 1";
   if (filter.division) sql += " AND division = ?";
   if (filter.status) sql += " AND status = ?";
-  if (!filter.search.empty()) sql += " AND (name LIKE ? ESCAPE '\\' OR handle LIKE ? ESCAPE '\\')";
+  if (!filter.search.empty()) {
+    sql += IndexFinds(filter.search)
+               ? " AND id IN (SELECT rowid FROM application_search WHERE answers MATCH ?)"
+               : " AND id IN (SELECT rowid FROM application_search WHERE answers LIKE ? "
+                 "ESCAPE '\\')";
+  }
   if (filter.before > 0) sql += " AND id < ?";
   return {sql};
 }
@@ -85,6 +108,26 @@ void AddLog(Database& db, std::int64_t id, std::string_view who, std::string_vie
       .Run();
 }
 
+ApplicationRow RowOf(NewApplication added) {
+  const Application& application = added.application;
+  ApplicationRow row;
+  row.division = application.division;
+  row.name = application.Text("RealName");
+  row.handle = application.Text("Handle");
+  row.reportName = application.reportName;
+  row.packetName = application.packetName;
+  row.report = std::move(added.report);
+  row.works = std::move(added.works);
+  row.fields = ApplicationJson(application)["fields"].dump();
+  row.source = added.origin.source;
+  row.sourceDetail = added.origin.detail;
+  row.received = TimeNow();
+  row.fileKey = added.fileKey;
+  row.logWho = added.origin.detail.empty() ? added.origin.source
+                                           : added.origin.source + " " + added.origin.detail;
+  return row;
+}
+
 bool Exists(Database& db, std::int64_t id) {
   Statement statement(db, "SELECT 1 FROM applications WHERE id = ?");
   statement.Bind(1, id);
@@ -112,67 +155,39 @@ std::string TimeNow() {
   return text;
 }
 
-Store::Store(const std::filesystem::path& dir) : db_(DatabasePath(dir)) {
+Store::Store(const std::filesystem::path& dir)
+    : path_(DatabasePath(dir)), db_(path_), readers_(path_) {
   db_.Execute("PRAGMA journal_mode = WAL");
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
   db_.Execute("PRAGMA foreign_keys = ON");
   MigrateSchema(db_);
+  intake_ = std::make_unique<GroupCommit>(db_, mutex_);
 }
 
+Store::~Store() = default;
+
 std::optional<std::int64_t> Store::Add(const NewApplication& added) {
-  const std::lock_guard lock(mutex_);
-  Transaction transaction(db_);
-  if (!added.fileKey.empty()) {
-    Statement seen(db_, "SELECT 1 FROM applications WHERE file_key = ?");
-    seen.Bind(1, added.fileKey);
-    if (seen.Step()) return std::nullopt;
-  }
-  const Application& application = added.application;
-  Statement insert(db_,
-                   "INSERT INTO applications (division, name, handle, report_name, packet_name, "
-                   "report, fields, source, source_detail, received, file_key) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  insert.Bind(1, std::int64_t{application.division})
-      .Bind(2, application.Text("RealName"))
-      .Bind(3, application.Text("Handle"))
-      .Bind(4, application.reportName)
-      .Bind(5, application.packetName)
-      .BindBlob(6, added.report)
-      .Bind(7, ApplicationJson(application)["fields"].dump())
-      .Bind(8, added.origin.source)
-      .Bind(9, added.origin.detail)
-      .Bind(10, TimeNow());
-  if (added.fileKey.empty())
-    insert.BindNull(11);
-  else
-    insert.Bind(11, added.fileKey);
-  insert.Run();
-  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
-  std::int64_t ordinal = 0;
-  for (const Work& work : added.works) {
-    Statement(db_, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)")
-        .Bind(1, id)
-        .Bind(2, ++ordinal)
-        .Bind(3, work.name)
-        .BindBlob(4, work.bytes)
-        .Run();
-  }
-  AddLog(db_, id,
-         added.origin.detail.empty() ? added.origin.source
-                                     : added.origin.source + " " + added.origin.detail,
-         "received", "");
-  transaction.Commit();
-  return id;
+  std::promise<AddOutcome> outcome;
+  auto told = outcome.get_future();
+  intake_->Add(RowOf(added), [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
+  auto done = told.get();
+  if (done.error) throw *done.error;
+  return done.id;
+}
+
+void Store::Add(NewApplication added, AddDone done) {
+  intake_->Add(RowOf(std::move(added)), std::move(done));
 }
 
 std::vector<Summary> Store::List(const ListFilter& filter) {
-  const std::lock_guard lock(mutex_);
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
   const Where where = WhereOf(filter);
-  Statement statement(db_, (kSummaryColumns + std::string(" FROM applications") + where.sql +
-                            " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
-                               .c_str());
+  Statement statement(db, (kSummaryColumns + std::string(" FROM applications") + where.sql +
+                           " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
+                              .c_str());
   where.BindTo(statement, filter);
   std::vector<Summary> found;
   while (statement.Step()) found.push_back(SummaryOf(statement));
@@ -180,13 +195,14 @@ std::vector<Summary> Store::List(const ListFilter& filter) {
 }
 
 std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
-  const std::lock_guard lock(mutex_);
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
   ListFilter all = filter;
   all.division.reset();
   all.before = 0;
   const Where where = WhereOf(all);
   Statement statement(
-      db_,
+      db,
       ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
   where.BindTo(statement, all);
   std::map<int, std::int64_t> counts;
@@ -196,9 +212,10 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 }
 
 std::optional<Stored> Store::Get(std::int64_t id) {
-  const std::lock_guard lock(mutex_);
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
   Statement statement(
-      db_,
+      db,
       (std::string(kSummaryColumns) + ", report, fields FROM applications WHERE id = ?").c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
@@ -207,8 +224,9 @@ std::optional<Stored> Store::Get(std::int64_t id) {
 }
 
 std::vector<Work> Store::Works(std::int64_t id) {
-  const std::lock_guard lock(mutex_);
-  Statement statement(db_,
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
+  Statement statement(db,
                       "SELECT name, bytes FROM works WHERE application_id = ? ORDER BY ordinal");
   statement.Bind(1, id);
   std::vector<Work> works;
@@ -217,8 +235,9 @@ std::vector<Work> Store::Works(std::int64_t id) {
 }
 
 std::vector<LogEntry> Store::Log(std::int64_t id) {
-  const std::lock_guard lock(mutex_);
-  Statement statement(db_,
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
+  Statement statement(db,
                       "SELECT at, who, action, note FROM log WHERE application_id = ? ORDER BY id");
   statement.Bind(1, id);
   std::vector<LogEntry> log;
@@ -276,11 +295,34 @@ bool Store::RemoveMember(std::string_view name) {
 }
 
 std::optional<std::string> Store::MemberHash(std::string_view name) {
-  const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT password_hash FROM council WHERE name = ?");
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
+  Statement statement(db, "SELECT password_hash FROM council WHERE name = ?");
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);
+}
+
+void Store::LockMember(std::string_view name, std::int64_t until) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "INSERT OR REPLACE INTO member_locks (name, until) VALUES (?, ?)")
+      .Bind(1, name)
+      .Bind(2, until)
+      .Run();
+}
+
+std::optional<std::int64_t> Store::LockedUntil(std::string_view name, std::int64_t now) {
+  auto reader = readers_.Borrow();
+  Statement statement(*reader, "SELECT until FROM member_locks WHERE name = ? AND until > ?");
+  statement.Bind(1, name).Bind(2, now);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Integer(0);
+}
+
+bool Store::Unlock(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "DELETE FROM member_locks WHERE name = ?").Bind(1, name).Run();
+  return sqlite3_changes(db_.get()) > 0;
 }
 
 void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
@@ -297,8 +339,9 @@ void Store::AddSession(std::string_view tokenHash, std::string_view member, std:
 }
 
 std::optional<std::string> Store::SessionMember(std::string_view tokenHash, std::int64_t now) {
-  const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT member FROM sessions WHERE token_hash = ? AND expires > ?");
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
+  Statement statement(db, "SELECT member FROM sessions WHERE token_hash = ? AND expires > ?");
   statement.BindBlob(1, tokenHash).Bind(2, now);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);
@@ -326,8 +369,9 @@ bool Store::RemoveNode(std::string_view name) {
 }
 
 std::optional<std::string> Store::NodeByToken(std::string_view tokenHash) {
-  const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT name FROM nodes WHERE token_hash = ?");
+  auto reader = readers_.Borrow();
+  Database& db = *reader;
+  Statement statement(db, "SELECT name FROM nodes WHERE token_hash = ?");
   statement.BindBlob(1, tokenHash);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "hq/report/application.h"
+#include "hq/store/application_row.h"
+#include "hq/store/group_commit.h"
+#include "hq/store/read_connections.h"
 #include "hq/store/sqlite.h"
 
 namespace hq {
@@ -17,12 +21,6 @@ namespace hq {
 enum class Status { New, Hold, Accepted, Rejected };
 std::string_view StatusName(Status status);
 std::optional<Status> ParseStatus(std::string_view name);
-
-// One of the applicant's works, as uploaded.
-struct Work {
-  std::string name;
-  std::string bytes;
-};
 
 // Where an application came from: "page", "door" (detail: the user
 // record), "telnet", "import" (detail: the file) or "node" (detail: its
@@ -71,22 +69,28 @@ struct LogEntry {
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
-  std::string search;       // in the name or the handle
+  std::string search;       // in any answer
   std::int64_t before = 0;  // ids below this one only; 0 for the newest
   std::int64_t limit = -1;  // -1 for all
 };
 
 // The applications, the council and the nodes, in SQLite in one folder.
-// Each change is one transaction committed with a full sync: what a call
-// returned is on the disk. Safe to use from several threads, and beside
-// other processes on the same folder.
+// Each change is committed with a full sync: what a call returned is on the
+// disk. New applications are committed together (see GroupCommit); reads
+// run on connections of their own beside the writer. Safe to use from
+// several threads, and beside other processes on the same folder.
 class Store {
  public:
   // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
   explicit Store(const std::filesystem::path& dir);
+  ~Store();
 
-  // The new application's id, or nothing when its file key was taken.
+  // The new application's id, or nothing when its file key was taken;
+  // returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);
+  // The same, told to `done` on the writer's thread once its commit has
+  // returned, without waiting here.
+  void Add(NewApplication added, AddDone done);
 
   std::vector<Summary> List(const ListFilter& filter);
   // Applications of each division (1-6) with the filter's status and search.
@@ -102,6 +106,13 @@ class Store {
   bool SetMember(std::string_view name, std::string_view passwordHash);
   bool RemoveMember(std::string_view name);
   std::optional<std::string> MemberHash(std::string_view name);
+  // A member's lock against logins from addresses that failed its name,
+  // to `until` (seconds since 1970); kept until it ends or is lifted.
+  void LockMember(std::string_view name, std::int64_t until);
+  // The end of the member's lock, when it lasts at `now`.
+  std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
+  // False when the member was not locked.
+  bool Unlock(std::string_view name);
 
   // Also forgets the sessions expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
@@ -116,8 +127,11 @@ class Store {
   std::optional<std::string> NodeByToken(std::string_view tokenHash);
 
  private:
-  Database db_;
+  std::string path_;
+  Database db_;  // the writer's
   std::mutex mutex_;
+  ReadConnections readers_;
+  std::unique_ptr<GroupCommit> intake_;
 };
 
 // Now, as the store writes times.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "hq/store/schema.h"
+#include "hq/testing/reports.h"
 #include "hq/testing/scratch_folder.h"
 
 namespace hq {
@@ -149,6 +154,60 @@ TEST_F(StoreTest, ListsNewestFirstByDivisionStatusAndSearchWithCounts) {
   EXPECT_EQ(counts.at(1), 1);
   EXPECT_EQ(counts.at(5), 1);
   EXPECT_EQ(counts.at(3), 0);
+}
+
+TEST_F(StoreTest, SearchFindsByEveryAnswerOfEveryDivisionAndNothingOnceDeleted) {
+  std::map<std::int64_t, Application> added;
+  for (int division = 1; division <= 6; ++division) {
+    const std::string report = testing::SampleReport(static_cast<Division>(division));
+    auto application = std::get<Application>(ReadApplication(report));
+    added[*store.Add({report, application, {"page", ""}, {}, {}})] = application;
+  }
+  auto found = [&](const std::string& search) {
+    std::set<std::int64_t> ids;
+    for (const auto& summary : store.List(Search(search))) ids.insert(summary.id);
+    return ids;
+  };
+  std::size_t searched = 0;
+  for (const auto& [id, application] : added) {
+    for (const Answer& answer : application.answers) {
+      if (answer.text.empty()) continue;
+      ++searched;
+      EXPECT_TRUE(found(answer.text).contains(id)) << answer.slot << ": " << answer.text;
+      // In another case, and a piece from its middle.
+      std::string upper = answer.text;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(found(upper).contains(id)) << answer.slot << ": " << upper;
+      const bool ascii = std::all_of(answer.text.begin(), answer.text.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (ascii && answer.text.size() > 4) {
+        EXPECT_TRUE(found(answer.text.substr(1, answer.text.size() - 2)).contains(id))
+            << answer.slot;
+      }
+    }
+  }
+  EXPECT_GT(searched, 6 * 5u);
+
+  // A row deleted (as an erasure will) leaves nothing in the index.
+  const auto [gone, application] = *added.begin();
+  const std::string handle(application.Text("Handle"));
+  ASSERT_TRUE(found(handle).contains(gone));
+  {
+    Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+    Transaction erase(raw);
+    raw.Execute("DROP TRIGGER reports_are_kept_delete");
+    Statement(raw, "DELETE FROM applications WHERE id = ?").Bind(1, gone).Run();
+    erase.Commit();
+    Statement left(raw, "SELECT count(*) FROM application_search WHERE rowid = ?");
+    left.Bind(1, gone);
+    ASSERT_TRUE(left.Step());
+    EXPECT_EQ(left.Integer(0), 0);
+  }
+  for (const Answer& answer : application.answers) {
+    if (!answer.text.empty()) {
+      EXPECT_FALSE(found(answer.text).contains(gone)) << answer.slot;
+    }
+  }
 }
 
 TEST_F(StoreTest, IsSharedWithAnotherProcessOnTheSameFolderAndKeptOverAReopen) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/division.h"
+#include "divisions/division.h"
 
 namespace hq::testing {
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "display/continue_prompt.h"
+#include "menu/menu_layout.h"
 #include "platform/pc/machine.h"
 #include "platform/plain/answer.h"
 #include "platform/plain/form_reading.h"
@@ -13,13 +15,6 @@
 namespace plain {
 
 namespace {
-
-// Where the program draws what shimmers while it checks for keys: the
-// highlighted menu entry on row Selection + 14, the continue prompt on its
-// own row.
-constexpr int kFirstMenuRow = 15;
-constexpr int kMenuEntries = 7;
-constexpr int kContinuePromptRow = 23;
 
 std::string Utf8Of(std::string_view cp437) {
   std::string text;
@@ -81,8 +76,10 @@ void PlainFace::WaitingAtCheck(pc::Machine& machine) {
   if (now == *checkingSince_) return;
   const pc::Frame frame = machine.Snapshot();
   const int row = frame.cursorRow + 1;
-  if (row >= kFirstMenuRow && row < kFirstMenuRow + kMenuEntries) {
-    AskMenu(machine, row - kFirstMenuRow + 1);
+  // The menu's highlighted entry shimmers on its own row, the continue
+  // prompt on its row.
+  if (row >= kFirstEntryRow && row < kFirstEntryRow + kMenuEntries) {
+    AskMenu(machine, row - kFirstEntryRow + 1);
   } else if (row == kContinuePromptRow) {
     AskToContinue(machine, frame, row);
   } else if (now - *checkingSince_ >= kLongestUnplaced) {
@@ -95,12 +92,13 @@ void PlainFace::AskMenu(pc::Machine& machine, int selection) {
   for (int entry = 1; entry <= kMenuEntries; ++entry) {
     Say(std::to_string(entry) + " " + Words(MenuLabels[static_cast<std::size_t>(entry)]) + "\n");
   }
+  const std::string entries = std::to_string(kMenuEntries);
   std::optional<int> chosen;
   while (!chosen) {
-    const std::optional<std::string> typed = Ask(machine, "Choose 1-7: ");
+    const std::optional<std::string> typed = Ask(machine, "Choose 1-" + entries + ": ");
     if (!typed) return;
     chosen = MenuNumber(*typed);
-    if (!chosen) Say("Type a number from 1 to 7.\n");
+    if (!chosen) Say("Type a number from 1 to " + entries + ".\n");
   }
   for (int down = (*chosen - selection + kMenuEntries) % kMenuEntries; down > 0; --down) {
     keys_.push_back({0, pc::scan_code::kDown});

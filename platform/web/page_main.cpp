@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display/video.h"
+#include "divisions/application_record.h"
 #include "divisions/divisions.h"
-#include "entry/application.h"
 #include "entry/field.h"
 #include "output/report_writer.h"
 #include "platform/pc/machine.h"

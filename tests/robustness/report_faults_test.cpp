@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 #include "output/testing/file_bytes.h"
 #include "output/testing/last_screens.h"
 #include "platform/headless/run.h"

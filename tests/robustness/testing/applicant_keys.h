@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/application.h"
-#include "entry/division.h"
+#include "divisions/application_record.h"
+#include "divisions/division.h"
 #include "platform/headless/timeline.h"
 
 // The keys of an applicant at the keyboard, from the program's start: the

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/application.h"
+#include "divisions/application_record.h"
 
 // What an application report must look like, written out independently of
 // the report writer so that tests and fuzzers can hold its files to it.

@@ -6,13 +6,11 @@
 #include <utility>
 #include <variant>
 
-#include "entry/bounded_text.h"
-#include "entry/division.h"
+#include "divisions/bounded_text.h"
+#include "divisions/division.h"
 
-// The application record a division form fills and the report writer and
-// the closing screens read. The program's one record, Application, lives
-// for the whole run and is never cleared: each form overwrites only the
-// slots it asks for.
+// The application record a division form fills and the report writer, the
+// closing screens and the report reader read.
 struct ApplicationRecord {
   ::Division Division = Artist;
   BoundedText<72> RealName;
@@ -40,8 +38,6 @@ struct ApplicationRecord {
   // packet's name here.
   BoundedText<255> FileName;
 };
-
-extern ApplicationRecord& Application;
 
 // One text slot of the record, whatever its capacity.
 using RecordSlot =

@@ -1,4 +1,4 @@
-#include "entry/bounded_text.h"
+#include "divisions/bounded_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hq/store/sqlite.h"
+
+namespace hq {
+
+// One of the applicant's works, as uploaded.
+struct Work {
+  std::string name;
+  std::string bytes;
+};
+
+// An application as its rows are written: every value made (the fields'
+// JSON, the time, the log's who) before the writer is entered.
+struct ApplicationRow {
+  std::int64_t division = 0;
+  std::string name;
+  std::string handle;
+  std::string reportName;
+  std::string packetName;
+  std::string report;
+  std::string fields;
+  std::string source;
+  std::string sourceDetail;
+  std::string received;
+  std::string fileKey;  // empty for none
+  std::string logWho;
+  std::vector<Work> works;
+};
+
+// What became of an application handed to the writer: its id once its
+// commit returned; no id and no error when its file key was taken; the
+// error when it, or the commit holding it, failed (nothing of it kept).
+struct AddOutcome {
+  std::optional<std::int64_t> id;
+  std::optional<StoreError> error;
+};
+using AddDone = std::function<void(AddOutcome)>;
+
+}  // namespace hq

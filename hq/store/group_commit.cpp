@@ -1,0 +1,125 @@
+#include "hq/store/group_commit.h"
+
+namespace hq {
+
+GroupCommit::GroupCommit(Database& db, std::mutex& lock)
+    : db_(db),
+      dbLock_(lock),
+      begin_(db, "BEGIN IMMEDIATE"),
+      commit_(db, "COMMIT"),
+      savepoint_(db, "SAVEPOINT application"),
+      release_(db, "RELEASE application"),
+      rollbackTo_(db, "ROLLBACK TO application"),
+      seen_(db, "SELECT 1 FROM applications WHERE file_key = ?"),
+      application_(db,
+                   "INSERT INTO applications (division, name, handle, report_name, packet_name, "
+                   "report, fields, source, source_detail, received, file_key) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      work_(db, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)"),
+      log_(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, '')"),
+      thread_(&GroupCommit::Run, this) {}
+
+GroupCommit::~GroupCommit() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void GroupCommit::Add(ApplicationRow row, AddDone done) {
+  {
+    const std::lock_guard lock(mutex_);
+    waiting_.push_back({std::move(row), std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void GroupCommit::Run() {
+  std::vector<Waiting> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+    }
+    std::vector<AddOutcome> outcomes;
+    {
+      // The batch is taken once the connection is the writer's: all that
+      // came while it was busy (the last commit's sync, a council
+      // member's decision) goes into this one commit.
+      const std::lock_guard db(dbLock_);
+      {
+        const std::lock_guard lock(mutex_);
+        batch.swap(waiting_);
+      }
+      outcomes = Commit(batch);
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(std::move(outcomes[i]));
+    batch.clear();
+  }
+}
+
+std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
+  std::vector<AddOutcome> outcomes(batch.size());
+  // SQLite ends the transaction itself on some failures (a full disk, no
+  // memory): then nothing of the batch is written.
+  auto inTransaction = [&] { return sqlite3_get_autocommit(db_.get()) == 0; };
+  try {
+    Using(begin_)->Run();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      Using(savepoint_)->Run();
+      try {
+        outcomes[i].id = Insert(batch[i].row);
+      } catch (const StoreError& error) {
+        if (!inTransaction()) throw;
+        Using(rollbackTo_)->Run();
+        outcomes[i].error = error;
+      }
+      Using(release_)->Run();
+    }
+    Using(commit_)->Run();
+  } catch (const StoreError& error) {
+    if (inTransaction()) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto& outcome : outcomes) outcome = {std::nullopt, error};
+  }
+  return outcomes;
+}
+
+std::optional<std::int64_t> GroupCommit::Insert(const ApplicationRow& row) {
+  if (!row.fileKey.empty()) {
+    Using seen(seen_);
+    seen->Bind(1, row.fileKey);
+    if (seen->Step()) return std::nullopt;
+  }
+  {
+    Using insert(application_);
+    insert->Bind(1, row.division)
+        .Bind(2, row.name)
+        .Bind(3, row.handle)
+        .Bind(4, row.reportName)
+        .Bind(5, row.packetName)
+        .BindBlob(6, row.report)
+        .Bind(7, row.fields)
+        .Bind(8, row.source)
+        .Bind(9, row.sourceDetail)
+        .Bind(10, row.received);
+    if (row.fileKey.empty())
+      insert->BindNull(11);
+    else
+      insert->Bind(11, row.fileKey);
+    insert->Run();
+  }
+  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
+  std::int64_t ordinal = 0;
+  for (const Work& work : row.works) {
+    Using insert(work_);
+    insert->Bind(1, id).Bind(2, ++ordinal).Bind(3, work.name).BindBlob(4, work.bytes).Run();
+  }
+  Using log(log_);
+  log->Bind(1, id).Bind(2, row.received).Bind(3, row.logWho).Bind(4, "received").Run();
+  return id;
+}
+
+}  // namespace hq

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "hq/store/application_row.h"
+
+namespace hq {
+
+// The intake's writer: applications handed in while a commit syncs wait,
+// and the next commit writes all of them in one transaction, each in its
+// own savepoint (a row that fails, fails alone), with one sync. Each is
+// told its outcome only after the commit holding it has returned; a
+// commit that fails fails every application in it. The statements are
+// prepared once, on the writer's connection, used under `lock`.
+class GroupCommit {
+ public:
+  GroupCommit(Database& db, std::mutex& lock);
+  // Writes what was handed in before it ends.
+  ~GroupCommit();
+  GroupCommit(const GroupCommit&) = delete;
+  GroupCommit& operator=(const GroupCommit&) = delete;
+
+  // `done` is called on the writer's thread: it should be quick.
+  void Add(ApplicationRow row, AddDone done);
+
+ private:
+  struct Waiting {
+    ApplicationRow row;
+    AddDone done;
+  };
+  void Run();
+  // Under the connection's lock.
+  std::vector<AddOutcome> Commit(const std::vector<Waiting>& batch);
+  std::optional<std::int64_t> Insert(const ApplicationRow& row);
+
+  Database& db_;
+  std::mutex& dbLock_;
+  Statement begin_, commit_, savepoint_, release_, rollbackTo_;
+  Statement seen_, application_, work_, log_;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Waiting> waiting_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace hq

@@ -1,0 +1,22 @@
+#include "hq/store/read_connections.h"
+
+namespace hq {
+
+ReadConnections::Borrowed ReadConnections::Borrow() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto db = std::move(idle_.back());
+      idle_.pop_back();
+      return {*this, std::move(db)};
+    }
+  }
+  return {*this, std::make_unique<Database>(path_, Database::ReadOnly{})};
+}
+
+void ReadConnections::GiveBack(std::unique_ptr<Database> db) {
+  const std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(db));
+}
+
+}  // namespace hq

@@ -35,7 +35,9 @@ Response Headquarters::Route(const Request& request) {
   Response response;
   if (request.path == "/api/applications") {
     response = JsonError(405, "send with POST");
-  } else if (request.path == "/api/hq") {
+  } else if (request.path == "/api/hq" || request.path == "/hq.json") {
+    // The page's own hq.json says that no headquarters serves it; here the
+    // headquarters answers in its place.
     response = request.method == "GET" || request.method == "HEAD" ? Status()
                                                                    : JsonError(405, "ask with GET");
   } else if (request.path == "/council" || request.path.starts_with("/council/")) {

@@ -149,13 +149,17 @@ TEST_F(IntakeTest, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
   EXPECT_TRUE(Store(data.path()).List({}).empty());
 }
 
+// At /api/hq and at the page's own hq.json, which a static host serves
+// saying that there is no headquarters.
 TEST_F(IntakeTest, TellsThePageWhatItTakes) {
-  const auto answer = Http("GET", server.url() + "/api/hq");
-  ASSERT_EQ(answer.status, 200);
-  const auto json = nlohmann::json::parse(answer.body);
-  EXPECT_EQ(json["accepting"], true);
-  EXPECT_EQ(json["works"]["files"], 3);
-  EXPECT_EQ(json["works"]["bytes"], 4096);
+  for (const char* path : {"/api/hq", "/hq.json"}) {
+    const auto answer = Http("GET", server.url() + path);
+    ASSERT_EQ(answer.status, 200) << path;
+    const auto json = nlohmann::json::parse(answer.body);
+    EXPECT_EQ(json["accepting"], true) << path;
+    EXPECT_EQ(json["works"]["files"], 3) << path;
+    EXPECT_EQ(json["works"]["bytes"], 4096) << path;
+  }
 }
 
 // A raw connection to the server's port on the loopback.

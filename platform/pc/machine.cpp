@@ -117,7 +117,9 @@ std::uint16_t Machine::ReadKey() {
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
     WaitBegins();
+    readingKey_ = true;
     face_->AwaitInput(*this);
+    readingKey_ = false;
   }
   // Ctrl-Break ends the wait with no key; the caller takes the flag.
   if (keys_.empty()) return 0;

@@ -96,6 +96,9 @@ class Machine {
   // or a read that had to wait): once it has since a screen was drawn, the
   // screen is all there is to see until a key comes.
   std::uint64_t KeyWaits() const { return keyWaits_; }
+  // Whether the program waits for a key now: in a read that found none, or
+  // its latest request a check that found none.
+  bool AwaitingKey() const { return readingKey_ || lookingForKeys_; }
   // What the program drew in answer to the keys it read: the change count
   // when, having read the latest of them, it first waited again (a pause, a
   // keyboard check or read that found no key, a retrace wait), and how many
@@ -160,6 +163,7 @@ class Machine {
   KeyAnswer answer_;
   bool lookingForKeys_ = false;
   std::uint64_t keyWaits_ = 0;
+  bool readingKey_ = false;
   bool ctrlBreak_ = false;
   bool brokenIn_ = false;
 

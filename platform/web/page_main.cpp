@@ -224,9 +224,13 @@ EMSCRIPTEN_KEEPALIVE int web_cursor() {
 EMSCRIPTEN_KEEPALIVE int web_cursor_row() {
   return face != nullptr && face->Presented() ? face->Presented()->cursorRow : -1;
 }
-// How many times the program has waited for a key (Machine::KeyWaits).
+// How many times the program has waited for a key (Machine::KeyWaits),
+// and whether it waits for one now (Machine::AwaitingKey).
 EMSCRIPTEN_KEEPALIVE double web_key_waits() {
   return running != nullptr ? static_cast<double>(running->KeyWaits()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int web_awaiting_key() {
+  return running != nullptr && running->AwaitingKey() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -79,14 +79,14 @@
       };
       drawnAt = Module._web_key_waits();
     } else {
-      latest = { ...latest, drawRow };
+      latest.drawRow = drawRow;
     }
     clearTimeout(telling);
     telling = setTimeout(tell, kStill);
   }
   function tell() {
     // Until the program waits for a key, more of the screen may come.
-    if (!over && Module._web_key_waits() === drawnAt) {
+    if (!over && Module._web_key_waits() === drawnAt && !Module._web_awaiting_key()) {
       telling = setTimeout(tell, kStill);
       return;
     }
@@ -219,19 +219,28 @@
   // What a field does with a character typed into it that the picture
   // alone shows: refused, or put in the full field's last cell.
   function tellRefusal(event) {
-    const characters = [...event.key];
-    if (characters.length !== 1 || event.ctrlKey || event.altKey || !latest) return;
-    const field = fieldAt(latest);
+    if ([...event.key].length !== 1 || event.ctrlKey || event.altKey) return;
+    flush();  // the field as the program has it now
+    const field = latest && fieldAt(latest);
     if (!field) return;
-    if (!Module._web_field_takes(characters[0].codePointAt(0))) say(`${event.key} is not taken`);
+    if (!Module._web_field_takes(event.key.codePointAt(0))) say(`${event.key} is not taken`);
     else if (field.answer.length === field.room) say('the field is full: the last letter was replaced');
+  }
+  // Of text typed as a paste, the characters a field does not take.
+  function tellRefused(text) {
+    const field = latest && fieldAt(latest);
+    const refused = [...text].filter((c) => c >= ' ' && !Module._web_field_takes(c.codePointAt(0)));
+    if (field && refused.length > 0) say(`${refused.join(' ')} ${refused.length === 1 ? 'is' : 'are'} not taken`);
   }
   // Text that comes other than by keys (a soft keyboard, an input method,
   // dictation, a drop, a paste) is typed as a paste is: its printable code
   // page 437 characters, a key at a time, as fast as the program reads
   // them; Ctrl-Break ends a long one.
   function typeText(text) {
-    if (text) withTexts([text], Module._web_paste);
+    if (text) {
+      tellRefused(text);
+      withTexts([text], Module._web_paste);
+    }
     wakeUp();
   }
   // A key the page presses itself: a soft keyboard's, a touch button's.
@@ -245,7 +254,7 @@
     if (event.inputType === 'deleteContentBackward') press('Backspace');
     else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') press('Enter');
     else if (event.inputType.startsWith('insert')) {
-      typeText(event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : ''));
+      typeText(event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data);
     }
   });
   keys.addEventListener('compositionend', (event) => {
@@ -273,9 +282,7 @@
   function showFocus() {
     const typing = document.activeElement === keys;
     notice.hidden = over;
-    notice.classList.toggle('asking', !typing);
-    notice.textContent = typing ? 'Keys go to the program; Shift+Tab leaves it'
-                                : 'Click the screen or Tab to it to type';
+    notice.classList.toggle('typing', typing);
   }
   // Back to the screen after a click elsewhere on the page that is done
   // with at once (a download, a removal), so that typing goes on.

@@ -1,14 +1,10 @@
 #include "hq/council/pages.h"
 
-#include <array>
-
+#include "divisions/divisions.h"
 #include "hq/council/html.h"
 
 namespace hq {
 namespace {
-
-constexpr std::array<std::string_view, 7> kDivisions = {"All", "Artist",       "Coders", "Music",
-                                                        "Lit", "Distribution", "Courier"};
 
 std::string Document(std::string_view title, std::string_view body) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
@@ -31,8 +27,9 @@ std::string Header(std::string_view member, std::string_view csrf) {
          "</span> <button type=\"submit\">Log out</button></form></header>\n";
 }
 
-std::string DivisionName(int division) {
-  return division >= 1 && division <= 6 ? std::string(kDivisions[division]) : "?";
+std::string DivisionName(int number) {
+  const DivisionDescription* division = FindDivision(number);
+  return division ? std::string(division->name) : "?";
 }
 
 std::string ListQuery(const ListFilter& filter, std::optional<int> division, std::int64_t before) {
@@ -45,18 +42,20 @@ std::string ListQuery(const ListFilter& filter, std::optional<int> division, std
   return "/council/" + query;
 }
 
-std::string StatusLabel(Status status) {
-  switch (status) {
-    case Status::New:
-      return "new";
-    case Status::Hold:
-      return "on hold";
-    case Status::Accepted:
-      return "accepted";
-    case Status::Rejected:
-      return "rejected";
-  }
-  return "";
+// A status as the pages show it, coloured by its class.
+std::string StatusText(std::string_view element, Status status) {
+  const StatusFacts& facts = FactsOf(status);
+  return "<" + std::string(element) + " class=\"status " + std::string(facts.colourClass) + "\">" +
+         std::string(facts.label) + "</" + std::string(element) + ">";
+}
+
+// One link of the divisions' row: all of them when `division` is none.
+std::string DivisionLink(const ListView& view, std::optional<int> division, std::string_view name,
+                         std::int64_t count) {
+  const bool current = view.filter.division == division;
+  return "<a href=\"" + Html(ListQuery(view.filter, division, 0)) + "\"" +
+         (current ? " aria-current=\"page\"" : "") + ">" + std::string(name) +
+         " <span class=\"count\">" + std::to_string(count) + "</span></a>";
 }
 
 std::string FromWhere(const hq::Origin& origin) {
@@ -87,26 +86,21 @@ std::string ListPage(const ListView& view) {
       Header(view.member, view.csrf) + "<main><h1>Applications</h1><nav class=\"divisions\">";
   std::int64_t all = 0;
   for (const auto& [division, count] : view.counts) all += count;
-  for (int division = 0; division <= 6; ++division) {
-    const std::int64_t count = division == 0                 ? all
-                               : view.counts.count(division) ? view.counts.at(division)
-                                                             : 0;
-    const bool current = division == 0 ? !view.filter.division : view.filter.division == division;
-    body +=
-        "<a href=\"" +
-        Html(ListQuery(view.filter, division == 0 ? std::nullopt : std::optional(division), 0)) +
-        "\"" + (current ? " aria-current=\"page\"" : "") + ">" + std::string(kDivisions[division]) +
-        " <span class=\"count\">" + std::to_string(count) + "</span></a>";
+  body += DivisionLink(view, std::nullopt, "All", all);
+  for (const DivisionDescription& division : Divisions()) {
+    const int number = division.number;
+    body += DivisionLink(view, number, division.name,
+                         view.counts.contains(number) ? view.counts.at(number) : 0);
   }
   body += "</nav><form method=\"get\" action=\"/council/\" class=\"filter\">";
   if (view.filter.division)
     body += "<input type=\"hidden\" name=\"division\" value=\"" +
             std::to_string(*view.filter.division) + "\">";
   body += "<label>Status <select name=\"status\"><option value=\"\">any</option>";
-  for (const Status status : {Status::New, Status::Hold, Status::Accepted, Status::Rejected}) {
-    body += "<option value=\"" + std::string(StatusName(status)) + "\"" +
-            (view.filter.status == status ? " selected" : "") + ">" + StatusLabel(status) +
-            "</option>";
+  for (const StatusFacts& status : kStatuses) {
+    body += "<option value=\"" + std::string(status.name) + "\"" +
+            (view.filter.status == status.status ? " selected" : "") + ">" +
+            std::string(status.label) + "</option>";
   }
   body += "</select></label><label>Name or handle <input type=\"search\" name=\"q\" value=\"" +
           Html(view.filter.search) + "\"></label><button type=\"submit\">Show</button></form>\n";
@@ -120,8 +114,7 @@ std::string ListPage(const ListView& view) {
       const std::string link = "<a href=\"/council/applications/" + std::to_string(row.id) + "\">";
       body += "<tr><td>" + link + std::to_string(row.id) + "</a></td><td>" + Html(row.received) +
               "</td><td>" + DivisionName(row.division) + "</td><td>" + link + Html(row.name) +
-              "</a></td><td>" + Html(row.handle) + "</td><td class=\"status " +
-              std::string(StatusName(row.status)) + "\">" + StatusLabel(row.status) + "</td><td>" +
+              "</a></td><td>" + Html(row.handle) + "</td>" + StatusText("td", row.status) + "<td>" +
               Html(FromWhere(row.origin)) + "</td></tr>\n";
     }
     body += "</tbody></table>";
@@ -139,10 +132,9 @@ std::string ApplicationPage(const ApplicationView& view) {
   const std::string base = "/council/applications/" + id;
   std::string body = Header(view.member, view.csrf) + "<main><h1>No. " + id + ": " +
                      Html(summary.name) + "</h1><p class=\"facts\">" +
-                     DivisionName(summary.division) + " division, <span class=\"status " +
-                     std::string(StatusName(summary.status)) + "\">" + StatusLabel(summary.status) +
-                     "</span>, received " + Html(summary.received) + " from " +
-                     Html(FromWhere(summary.origin)) + "</p>\n";
+                     DivisionName(summary.division) + " division, " +
+                     StatusText("span", summary.status) + ", received " + Html(summary.received) +
+                     " from " + Html(FromWhere(summary.origin)) + "</p>\n";
   body += "<table class=\"answers\"><tbody>\n";
   for (const Answer& answer : view.read.answers) {
     const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
@@ -157,11 +149,13 @@ std::string ApplicationPage(const ApplicationView& view) {
   body +=
       "</p>\n<h2>Decision</h2><form method=\"post\" action=\"" + base + "/decision\">" +
       CsrfField(view.csrf) +
-      "<label>Note <textarea name=\"note\" rows=\"3\"></textarea></label><div class=\"buttons\">"
-      "<button name=\"action\" value=\"accepted\">Accept</button>"
-      "<button name=\"action\" value=\"rejected\">Reject</button>"
-      "<button name=\"action\" value=\"hold\">Hold</button>"
-      "<button name=\"action\" value=\"note\">Add the note</button></div></form>\n";
+      "<label>Note <textarea name=\"note\" rows=\"3\"></textarea></label><div class=\"buttons\">";
+  for (const StatusFacts& status : kStatuses) {
+    if (!status.button.empty())
+      body += "<button name=\"action\" value=\"" + std::string(status.name) + "\">" +
+              std::string(status.button) + "</button>";
+  }
+  body += "<button name=\"action\" value=\"note\">Add the note</button></div></form>\n";
   body += "<h2>Log</h2><table class=\"log\"><tbody>\n";
   for (const LogEntry& entry : view.log) {
     body += "<tr><td>" + Html(entry.at) + "</td><td>" + Html(entry.who) + "</td><td>" +

@@ -19,7 +19,7 @@ struct Answer {
 
 // A report read back into what the applicant typed.
 struct Application {
-  int division = 0;  // 1 Artist ... 6 Courier
+  int division = 0;  // its number in the description of the divisions
   std::string divisionName;
   std::string boardName;        // the headquarters board named in the footer
   std::string boardNumber;      // and its number

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -10,6 +11,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "hq/log/log.h"
 #include "hq/server/request_framing.h"
 
 namespace hq {
@@ -39,6 +43,12 @@ struct Exchange {
   bool tooLarge = false;
   Clock::time_point started = Clock::now();
   std::shared_ptr<Deferred> deferred;  // once handed to the headquarters
+  // For the log of a failure: what was asked, by whom, and what went wrong
+  // where the answer does not tell it.
+  std::string method;
+  std::string path;
+  std::string address;
+  std::string why;
 };
 
 MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -48,14 +58,58 @@ MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value
   return MHD_YES;
 }
 
-MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char* value) {
-  auto& values = *static_cast<std::map<std::string, std::string>*>(into);
-  std::string name(key);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  // A header sent twice: the last, as a proxy appends its own.
-  values[name] = value ? value : "";
+// The value of a header sent last, as a proxy appends its own; header
+// names compared without case, as HTTP has them.
+std::string LastHeader(MHD_Connection* connection, const char* name) {
+  struct Wanted {
+    const char* name;
+    std::string value;
+  } last{name, ""};
+  MHD_get_connection_values(
+      connection, MHD_HEADER_KIND,
+      [](void* into, MHD_ValueKind, const char* key, const char* value) {
+        auto& wanted = *static_cast<Wanted*>(into);
+        if (::strcasecmp(key, wanted.name) == 0) wanted.value = value ? value : "";
+        return MHD_YES;
+      },
+      &last);
+  return last.value;
+}
+
+std::string HeaderValue(MHD_Connection* connection, const char* name) {
+  const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  return value ? value : "";
+}
+
+// The fields of a URL-encoded form, read by libmicrohttpd's post
+// processor: a value may come in pieces; a field sent twice keeps its first.
+struct FormReader {
+  std::map<std::string, std::string>& fields;
+  std::string* filling = nullptr;
+};
+
+MHD_Result FormValue(void* into, MHD_ValueKind, const char* key, const char*, const char*,
+                     const char*, const char* data, std::uint64_t offset, std::size_t size) {
+  auto& reader = *static_cast<FormReader*>(into);
+  if (offset == 0) {
+    const auto [field, added] = reader.fields.emplace(key, "");
+    reader.filling = added ? &field->second : nullptr;
+  }
+  if (reader.filling) reader.filling->append(data, size);
   return MHD_YES;
+}
+
+void ReadForm(MHD_Connection* connection, const std::string& body,
+              std::map<std::string, std::string>& fields) {
+  const char* type =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
+  constexpr std::string_view kForm = MHD_HTTP_POST_ENCODING_FORM_URLENCODED;
+  if (!type || ::strncasecmp(type, kForm.data(), kForm.size()) != 0) return;
+  FormReader reader{fields};
+  MHD_PostProcessor* form = MHD_create_post_processor(connection, 4096, FormValue, &reader);
+  if (!form) return;
+  MHD_post_process(form, body.data(), body.size());
+  MHD_destroy_post_processor(form);
 }
 
 MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -108,9 +162,32 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   return queued;
 }
 
+// The message of an answer {"error": ...}.
+std::string ErrorText(const Response& response) {
+  if (response.contentType != "application/json") return "";
+  const auto json = nlohmann::json::parse(response.body, nullptr, false);
+  return json.is_object() && json.contains("error") && json["error"].is_string()
+             ? json["error"].get<std::string>()
+             : "";
+}
+
+// A request the server failed (5xx) is one line of the log; 503, a load
+// turned away, is a warning.
+void LogFailure(const Exchange& exchange, const Response& response) {
+  if (response.status < 500) return;
+  log::Write(response.status == 503 ? log::Level::kWarning : log::Level::kError, "request failed",
+             {{"status", response.status},
+              {"method", exchange.method},
+              {"path", exchange.path},
+              {"address", exchange.address},
+              {"why", exchange.why.empty() ? ErrorText(response) : exchange.why}});
+}
+
 // The answer to a request, begun: from here its connection is timed by
 // the answer's progress.
-MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Exchange& exchange,
+                  const Response& response) {
+  LogFailure(exchange, response);
   server.Answering(connection);
   return Send(connection, response);
 }
@@ -122,12 +199,15 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   request.path = url;
   request.body = std::move(exchange.body);
   MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, Collect, &request.query);
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectHeader, &request.headers);
+  MHD_get_connection_values(connection, MHD_COOKIE_KIND, Collect, &request.cookies);
+  ReadForm(connection, request.body, request.form);
+  request.contentType = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+  request.authorization = HeaderValue(connection, MHD_HTTP_HEADER_AUTHORIZATION);
   request.address = PeerAddress(connection);
   const std::string& proxy = server.headquarters().settings().proxy;
   if (!proxy.empty() && request.address == proxy) {
-    request.address = ForwardedAddress(request.Header("x-forwarded-for"));
-    request.overTls = request.Header("x-forwarded-proto") == "https";
+    request.address = ForwardedAddress(LastHeader(connection, "X-Forwarded-For"));
+    request.overTls = LastHeader(connection, "X-Forwarded-Proto") == "https";
   }
   return request;
 }
@@ -144,6 +224,7 @@ Response Failed(const std::exception& error) {
 // until then, and is sent when libmicrohttpd calls again.
 MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Request& request,
                     Exchange& exchange) {
+  exchange.address = request.address;
   auto deferred = std::make_shared<Deferred>();
   exchange.deferred = deferred;
   try {
@@ -153,6 +234,7 @@ MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Reques
       if (deferred->suspended) server.Resume(connection);
     });
   } catch (const std::exception& error) {
+    exchange.why = error.what();
     const std::lock_guard lock(deferred->mutex);
     if (!deferred->response) deferred->response = Failed(error);
   }
@@ -166,7 +248,7 @@ MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Reques
   }
   Response response = std::move(*deferred->response);
   if (request.method == "HEAD") response.body.clear();
-  return Answer(server, connection, response);
+  return Answer(server, connection, exchange, response);
 }
 
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
@@ -178,13 +260,16 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
   if (!exchange) {
     exchange = new Exchange;
     *context = exchange;
-    exchange->limit = server.headquarters().MaxBody(url);
+    exchange->limit = server.headquarters().MaxBody(method, url);
+    exchange->method = method;
+    exchange->path = url;
+    exchange->address = PeerAddress(connection);
     if (auto refused = CheckFraming(connection, version))
-      return Answer(server, connection, *refused);
+      return Answer(server, connection, *exchange, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Answer(server, connection, TooLarge(exchange->limit));
+      return Answer(server, connection, *exchange, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -201,14 +286,14 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
+  if (exchange->tooLarge) return Answer(server, connection, *exchange, TooLarge(exchange->limit));
   if (!exchange->deferred)
     return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
                     *exchange);
   // Resumed: the answer is here.
   Response response = std::move(*exchange->deferred->response);
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Answer(server, connection, response);
+  return Answer(server, connection, *exchange, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {

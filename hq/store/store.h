@@ -15,12 +15,9 @@
 #include "hq/store/group_commit.h"
 #include "hq/store/read_connections.h"
 #include "hq/store/sqlite.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
-
-enum class Status { New, Hold, Accepted, Rejected };
-std::string_view StatusName(Status status);
-std::optional<Status> ParseStatus(std::string_view name);
 
 // Where an application came from: "page", "door" (detail: the user
 // record), "telnet", "import" (detail: the file) or "node" (detail: its
@@ -57,13 +54,32 @@ struct Stored {
   Summary summary;
   std::string report;
   nlohmann::ordered_json fields;
+  std::string fileKey;  // empty for one sent over HTTP
 };
 
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note", "new", "hold", "accepted", "rejected"
+  std::string action;  // "received", "note" or a status's name
   std::string note;
+};
+
+// An application as a backup keeps it: its id, time, status and log as
+// the store had them.
+struct Restored {
+  std::int64_t id = 0;
+  std::string received;
+  Status status = Status::New;
+  NewApplication added;
+  std::vector<LogEntry> log;
+};
+
+// A council member as the sysop sees one.
+struct Member {
+  std::string name;
+  std::string added;      // ISO 8601, UTC
+  std::string lastLogin;  // the same, empty before the first
+  std::optional<std::int64_t> lockedUntil;
 };
 
 struct ListFilter {
@@ -81,9 +97,13 @@ struct ListFilter {
 // several threads, and beside other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema.
+  // Opens (creating) StoreFile(DIR) and migrates its schema.
   explicit Store(const std::filesystem::path& dir);
   ~Store();
+
+  // What SQLite finds wrong in the database (quick_check, or the full
+  // integrity_check), at most `most` lines; none when it is sound.
+  std::vector<std::string> Problems(bool quick, int most = 20);
 
   // The new application's id, or nothing when its file key was taken;
   // returns once it is on the disk.
@@ -92,8 +112,13 @@ class Store {
   // returned, without waiting here.
   void Add(NewApplication added, AddDone done);
 
+  // Takes a backup's application back under its own id (another when that
+  // id is taken by a different one): the id it has now, or nothing when the
+  // store has it already (the same id and report, or the same file key).
+  std::optional<std::int64_t> Restore(const Restored& restored);
+
   std::vector<Summary> List(const ListFilter& filter);
-  // Applications of each division (1-6) with the filter's status and search.
+  // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
   std::vector<Work> Works(std::int64_t id);
@@ -113,13 +138,21 @@ class Store {
   std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
   // False when the member was not locked.
   bool Unlock(std::string_view name);
+  // Every member by name, locked as at `now`.
+  std::vector<Member> Members(std::int64_t now);
 
-  // Also forgets the sessions expired by `now`.
+  // A login: also notes it as the member's last and forgets the sessions
+  // expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                   std::int64_t expires);
   // The member of an unexpired session.
   std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
   void RemoveSession(std::string_view tokenHash);
+
+  // The applications whose --on-new command was due and not run when the
+  // server last stopped, oldest first; replaced as a whole by SetUntold.
+  std::vector<std::int64_t> Untold();
+  void SetUntold(const std::vector<std::int64_t>& ids);
 
   // False when a node of that name is there already.
   bool AddNode(std::string_view name, std::string_view tokenHash);
@@ -133,6 +166,9 @@ class Store {
   ReadConnections readers_;
   std::unique_ptr<GroupCommit> intake_;
 };
+
+// The store's database file in the folder DIR.
+std::filesystem::path StoreFile(const std::filesystem::path& dir);
 
 // Now, as the store writes times.
 std::string TimeNow();

@@ -194,6 +194,8 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerOfEveryDivisionAndNothingOnceDeleted) 
   ASSERT_TRUE(found(handle).contains(gone));
   {
     Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+    // The application's row alone, its log left behind.
+    raw.Execute("PRAGMA foreign_keys = OFF");
     Transaction erase(raw);
     raw.Execute("DROP TRIGGER reports_are_kept_delete");
     Statement(raw, "DELETE FROM applications WHERE id = ?").Bind(1, gone).Run();
@@ -217,6 +219,36 @@ TEST_F(StoreTest, IsSharedWithAnotherProcessOnTheSameFolderAndKeptOverAReopen) {
   EXPECT_EQ(store.Get(id)->summary.status, Status::Hold);
   EXPECT_EQ(beside.Get(id)->report, store.Get(id)->report);
 }
+
+// Each status of the table is stored, read back, listed and parsed as
+// itself, under a name no other status has.
+class EachStatus : public ::testing::TestWithParam<StatusFacts> {
+ protected:
+  testing::ScratchFolder folder;
+  Store store{folder.path()};
+};
+
+TEST_P(EachStatus, RoundTripsThroughTheStoreAndItsName) {
+  const StatusFacts& status = GetParam();
+  EXPECT_EQ(ParseStatus(status.name), status.status);
+  EXPECT_EQ(StatusName(status.status), status.name);
+  EXPECT_EQ(std::ranges::count(kStatuses, status.name, &StatusFacts::name), 1);
+  EXPECT_EQ(std::ranges::count(kStatuses, status.status, &StatusFacts::status), 1);
+
+  const auto id = *store.Add(FromPage(1, "Eve"));
+  store.Add(FromPage(1, "Fay"));
+  ASSERT_TRUE(store.Decide(id, status.status, "alice", ""));
+  EXPECT_EQ(store.Get(id)->summary.status, status.status);
+  EXPECT_EQ(store.Log(id).back().action, status.name);
+  const auto listed = store.List(Filter([&](ListFilter& f) { f.status = status.status; }));
+  EXPECT_EQ(std::ranges::count(listed, id, &Summary::id), 1);
+  for (const Summary& row : listed) EXPECT_EQ(row.status, status.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EachStatus, ::testing::ValuesIn(kStatuses),
+                         [](const ::testing::TestParamInfo<StatusFacts>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(StoreSchema, IsMigratedToThisBuildsVersionAndANewerOneIsRefused) {
   testing::ScratchFolder folder;

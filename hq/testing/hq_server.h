@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/testing/scratch_folder.h"
 #include "tests/testing/child_process.h"
 
 namespace hq::testing {
@@ -16,7 +17,9 @@ namespace hq::testing {
 // unless stopped.
 class HqServer {
  public:
-  HqServer(const std::filesystem::path& data, std::vector<std::string> arguments = {});
+  // `errorLog`: a file its standard error is appended to, or the test's own.
+  HqServer(const std::filesystem::path& data, std::vector<std::string> arguments = {},
+           const std::filesystem::path& errorLog = {});
 
   const std::string& url() const { return url_; }  // http://127.0.0.1:PORT
   pid_t pid() const { return process_->pid(); }
@@ -34,5 +37,11 @@ struct CommandResult {
   std::string output;
 };
 CommandResult RunHq(std::vector<std::string> arguments, const std::string& input = "");
+
+// A scratch folder holding an empty store, made as a sysop makes one.
+class StoreFolder : public ScratchFolder {
+ public:
+  StoreFolder();
+};
 
 }  // namespace hq::testing

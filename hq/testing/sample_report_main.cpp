@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "divisions/divisions.h"
 #include "hq/testing/reports.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  const int division = std::atoi(argv[1]);
-  if (division < 1 || division > 6) return 2;
-  const std::string report =
-      hq::testing::SampleReport(static_cast<Division>(division), argc > 2 ? argv[2] : "");
+  const DivisionDescription* division = FindDivision(std::atoi(argv[1]));
+  if (!division) return 2;
+  const std::string report = hq::testing::SampleReport(division->number, argc > 2 ? argv[2] : "");
   std::fwrite(report.data(), 1, report.size(), stdout);
   return 0;
 }

@@ -132,7 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_question_heading(int index, int question) {
   const DivisionDescription* division = DivisionAt(index);
   answerText.clear();
   int first = 0;
-  for (const Block* block : division != nullptr ? division->blocks : std::span<const Block* const>{}) {
+  for (const Block* block :
+       division != nullptr ? division->blocks : std::span<const Block* const>{}) {
     const int size = static_cast<int>(block->questions.size());
     if (question >= first && question < first + size) {
       answerText = std::string(block->heading);

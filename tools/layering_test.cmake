@@ -48,8 +48,8 @@ set(rules
   "platform/plain|${machine},platform/plain/,divisions/,entry/field.h,resources/tables.h,menu/menu_layout.h,display/continue_prompt.h"
   "tools/resource_compiler|platform/text/,tools/resource_compiler/"
   # The headquarters reads reports with the system's reader and shows them
-  # with the code page's table (which depends on nothing), never through
-  # the machine or a face.
+  # with the text library (the code page's table, UTF-8; it depends on
+  # nothing), never through the machine or a face.
   "hq|${system},platform/text/,hq/"
 )
 # Programs of their own, which put the layers together.

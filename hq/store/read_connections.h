@@ -9,12 +9,14 @@
 
 namespace hq {
 
-// Read-only connections to one database, opened as they are first needed
-// and kept for the next reader. In WAL mode a reader sees the last commit
-// and never waits for the writer, nor the writer for it.
+// Read-only connections to one database (and one attached beside it),
+// opened as they are first needed and kept for the next reader. In WAL
+// mode a reader sees the last commit and never waits for the writer, nor
+// the writer for it.
 class ReadConnections {
  public:
-  explicit ReadConnections(std::string path) : path_(std::move(path)) {}
+  ReadConnections(std::string path, std::string attached, std::string attachedAs)
+      : path_(std::move(path)), attached_(std::move(attached)), as_(std::move(attachedAs)) {}
 
   // A connection of the caller's own until it is dropped.
   class Borrowed {
@@ -37,6 +39,8 @@ class ReadConnections {
   void GiveBack(std::unique_ptr<Database> db);
 
   std::string path_;
+  std::string attached_;
+  std::string as_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };

@@ -88,6 +88,18 @@ CREATE TRIGGER application_search_insert AFTER INSERT ON applications
 CREATE TRIGGER application_search_delete AFTER DELETE ON applications
   BEGIN DELETE FROM application_search WHERE rowid = old.id; END;
 )sql",
+    // The search index moves to a file of its own, written beside the
+    // intake (see SearchIndex); applications deleted are queued for it.
+    R"sql(
+DROP TRIGGER application_search_insert;
+DROP TRIGGER application_search_delete;
+DROP TABLE application_search;
+CREATE TABLE search_erased (id INTEGER NOT NULL);
+CREATE TRIGGER search_erased_queued AFTER DELETE ON applications
+  BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
+CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid(new.fields)
+  BEGIN SELECT RAISE(ABORT, 'the fields are not JSON'); END;
+)sql",
 };
 
 }  // namespace
@@ -98,9 +110,13 @@ int SchemaVersion() {
 
 void MigrateSchema(Database& db) {
   Transaction transaction(db);
-  Statement version(db, "PRAGMA user_version");
-  version.Step();
-  const auto found = version.Integer(0);
+  const auto found = [&] {
+    // Finished before the steps run: a table is not dropped under a
+    // statement still reading.
+    Statement version(db, "PRAGMA user_version");
+    version.Step();
+    return version.Integer(0);
+  }();
   if (found > SchemaVersion()) {
     throw StoreError("the database is of a newer kestrion-hq (schema " + std::to_string(found) +
                          ", this one knows " + std::to_string(SchemaVersion()) + ")",

@@ -28,6 +28,10 @@ class Database {
   // Read-only, for a connection that only reads beside the writer.
   struct ReadOnly {};
   Database(const std::string& path, ReadOnly);
+  // Read-write, taking `file:` URIs in ATTACH (to attach another database
+  // read-only).
+  struct Uris {};
+  Database(const std::string& path, Uris);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

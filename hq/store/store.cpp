@@ -19,6 +19,10 @@ std::string DatabasePath(const std::filesystem::path& dir) {
   return (dir / "kestrion-hq.sqlite3").string();
 }
 
+std::string SearchPath(const std::string& databasePath) {
+  return (std::filesystem::path(databasePath).parent_path() / SearchIndex::kFile).string();
+}
+
 // LIKE's own characters in a search are taken as themselves.
 std::string LikePattern(std::string_view search) {
   std::string pattern = "%";
@@ -55,9 +59,11 @@ struct Where {
     int index = 1;
     if (filter.division) statement.Bind(index++, std::int64_t{*filter.division});
     if (filter.status) statement.Bind(index++, StatusName(*filter.status));
-    if (!filter.search.empty())
+    if (!filter.search.empty()) {
       statement.Bind(
           index++, IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
+      statement.Bind(index++, LikePattern(filter.search));
+    }
     if (filter.before > 0) statement.Bind(index++, filter.before);
   }
 };
@@ -67,10 +73,14 @@ Where WhereOf(const ListFilter& filter) {
   if (filter.division) sql += " AND division = ?";
   if (filter.status) sql += " AND status = ?";
   if (!filter.search.empty()) {
+    // In the index, and in the applications it has not reached yet.
     sql += IndexFinds(filter.search)
-               ? " AND id IN (SELECT rowid FROM application_search WHERE answers MATCH ?)"
-               : " AND id IN (SELECT rowid FROM application_search WHERE answers LIKE ? "
-                 "ESCAPE '\\')";
+               ? " AND id IN (SELECT rowid FROM search.application_search WHERE answers MATCH ?"
+               : " AND id IN (SELECT rowid FROM search.application_search WHERE answers LIKE ? "
+                 "ESCAPE '\\'";
+    sql += std::string(" UNION ALL SELECT id FROM applications WHERE id > coalesce((SELECT rowid "
+                       "FROM search.application_search ORDER BY rowid DESC LIMIT 1), 0) AND ") +
+           SearchIndex::kAnswers + " LIKE ? ESCAPE '\\')";
   }
   if (filter.before > 0) sql += " AND id < ?";
   return {sql};
@@ -144,14 +154,15 @@ std::string TimeNow() {
 }
 
 Store::Store(const std::filesystem::path& dir)
-    : path_(DatabasePath(dir)), db_(path_), readers_(path_) {
+    : path_(DatabasePath(dir)), db_(path_), readers_(path_, SearchPath(path_), SearchIndex::kSchema) {
   db_.Execute("PRAGMA journal_mode = WAL");
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
   db_.Execute("PRAGMA foreign_keys = ON");
   MigrateSchema(db_);
-  intake_ = std::make_unique<GroupCommit>(db_, mutex_);
+  search_ = std::make_unique<SearchIndex>(path_, SearchPath(path_));
+  intake_ = std::make_unique<GroupCommit>(db_, mutex_, [this] { search_->Wake(); });
 }
 
 Store::~Store() = default;
@@ -354,6 +365,10 @@ bool Store::RemoveNode(std::string_view name) {
   const std::lock_guard lock(mutex_);
   Statement(db_, "DELETE FROM nodes WHERE name = ?").Bind(1, name).Run();
   return sqlite3_changes(db_.get()) > 0;
+}
+
+void Store::CatchUpSearch() {
+  search_->CatchUp();
 }
 
 std::optional<std::string> Store::NodeByToken(std::string_view tokenHash) {

@@ -1,0 +1,197 @@
+#include "hq/store/search_index.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "hq/log/log.h"
+
+namespace hq {
+namespace {
+
+// Applications indexed in one transaction: larger ones make fewer
+// segments for the index to merge.
+constexpr int kRoundRows = 2000;
+// How long the indexer lets commits gather after one woke it.
+constexpr auto kGather = std::chrono::milliseconds(20);
+// How often it looks for what other processes committed or deleted.
+constexpr auto kLook = std::chrono::seconds(1);
+
+// `path` as a URI that opens it read-only.
+std::string ReadOnlyUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[c & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?mode=ro";
+}
+
+bool Damaged(const StoreError& error) {
+  const int code = error.code() & 0xFF;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+constexpr const char* kCreate =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS application_search USING fts5 (answers, "
+    "tokenize = 'trigram')";
+
+std::int64_t Newest(Database& db) {
+  Statement newest(db, "SELECT rowid FROM application_search ORDER BY rowid DESC LIMIT 1");
+  return newest.Step() ? newest.Integer(0) : 0;
+}
+
+// The index at `path`, made again when it is not a database.
+std::unique_ptr<Database> Open(const std::string& path) {
+  auto open = [&] {
+    auto db = std::make_unique<Database>(path, Database::Uris{});
+    db->Execute("PRAGMA journal_mode = WAL");
+    db->Execute(kCreate);
+    return db;
+  };
+  try {
+    return open();
+  } catch (const StoreError& error) {
+    if (!Damaged(error)) throw;
+    log::Error("search index damaged, built again", {{"error", error.what()}});
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
+    return open();
+  }
+}
+
+}  // namespace
+
+SearchIndex::SearchIndex(const std::string& storePath, const std::string& path)
+    : storePath_(storePath), db_(Open(path)) {
+  // Read-only, the store takes no write lock of this connection's
+  // transactions, and the intake never waits for them.
+  Statement(*db_, "ATTACH DATABASE ? AS store").Bind(1, ReadOnlyUri(storePath)).Run();
+  thread_ = std::thread(&SearchIndex::Run, this);
+}
+
+SearchIndex::~SearchIndex() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void SearchIndex::Wake() {
+  {
+    const std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_one();
+}
+
+void SearchIndex::CatchUp() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ask = ++asked_;
+  wake_.notify_one();
+  caughtUp_.wait(lock, [&] { return done_ >= ask; });
+}
+
+void SearchIndex::Run() {
+  std::uint64_t taken = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, kLook, [&] { return stopping_ || woken_ || asked_ != taken; });
+      if (stopping_) return;
+      if (asked_ == taken)
+        wake_.wait_for(lock, kGather, [&] { return stopping_ || asked_ != taken; });
+      if (stopping_) return;
+      woken_ = false;
+      taken = asked_;
+    }
+    try {
+      while (Round()) {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) return;
+      }
+    } catch (const StoreError& error) {
+      log::Error("search index failed", {{"error", error.what()}});
+      if (Damaged(error)) {
+        // Built again from the applications.
+        try {
+          db_->Execute("DROP TABLE IF EXISTS application_search");
+          db_->Execute(kCreate);
+        } catch (const StoreError& again) {
+          log::Error("search index not rebuilt", {{"error", again.what()}});
+        }
+      }
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = taken;
+    }
+    caughtUp_.notify_all();
+  }
+}
+
+bool SearchIndex::Round() {
+  const bool erased = TakeOutErased();
+  return IndexNew() || erased;
+}
+
+bool SearchIndex::IndexNew() {
+  db_->Execute("PRAGMA synchronous = NORMAL");
+  Transaction transaction(*db_);
+  Statement index(*db_,
+                  (std::string("INSERT INTO application_search (rowid, answers) SELECT id, ") +
+                   kAnswers + " FROM store.applications WHERE id > ? ORDER BY id LIMIT " +
+                   std::to_string(kRoundRows))
+                      .c_str());
+  index.Bind(1, Newest(*db_)).Run();
+  const bool indexed = sqlite3_changes(db_->get()) > 0;
+  transaction.Commit();
+  return indexed;
+}
+
+bool SearchIndex::TakeOutErased() {
+  std::vector<std::pair<std::int64_t, std::int64_t>> erased;  // the queue's rowid, the id
+  {
+    Statement queued(*db_, "SELECT rowid, id FROM store.search_erased ORDER BY rowid LIMIT 1000");
+    while (queued.Step()) erased.emplace_back(queued.Integer(0), queued.Integer(1));
+  }
+  if (erased.empty()) return false;
+  // What is taken out stays out over a power cut once the queue forgets it.
+  db_->Execute("PRAGMA synchronous = FULL");
+  {
+    Transaction transaction(*db_);
+    const std::int64_t newest = Newest(*db_);
+    Statement remove(*db_, "DELETE FROM application_search WHERE rowid = ?");
+    // An id the store gave again, to an application committed since.
+    Statement again(*db_, (std::string("INSERT INTO application_search (rowid, answers) SELECT id, ") +
+                          kAnswers + " FROM store.applications WHERE id = ? AND id <= ?")
+                             .c_str());
+    for (const auto& [queue, id] : erased) {
+      remove.Bind(1, id).Run();
+      remove.Reset();
+      again.Bind(1, id).Bind(2, newest).Run();
+      again.Reset();
+    }
+    transaction.Commit();
+  }
+  Database store(storePath_);
+  Transaction transaction(store);
+  Statement forget(store, "DELETE FROM search_erased WHERE rowid = ?");
+  for (const auto& [queue, id] : erased) {
+    forget.Bind(1, queue).Run();
+    forget.Reset();
+  }
+  transaction.Commit();
+  return true;
+}
+
+}  // namespace hq

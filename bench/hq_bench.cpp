@@ -171,6 +171,9 @@ void FillStore(const std::filesystem::path& data) {
               [told](hq::AddOutcome outcome) { told->set_value(std::move(outcome)); });
   }
   for (auto& one : added) one.get();
+  // Searched as the council searches a store that has run a while: with
+  // the index caught up.
+  store.CatchUpSearch();
   hq::Database db((data / "kestrion-hq.sqlite3").string());
   db.Execute("UPDATE applications SET status = 'hold' WHERE id % 4 = 0");
 }

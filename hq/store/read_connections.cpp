@@ -12,7 +12,7 @@ ReadConnections::Borrowed ReadConnections::Borrow() {
     }
   }
   auto db = std::make_unique<Database>(path_, Database::ReadOnly{});
-  Statement(*db, "ATTACH DATABASE ? AS ?").Bind(1, attached_).Bind(2, as_).Run();
+  ready_(*db);
   return {*this, std::move(db)};
 }
 

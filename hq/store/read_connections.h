@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,14 +10,14 @@
 
 namespace hq {
 
-// Read-only connections to one database (and one attached beside it),
-// opened as they are first needed and kept for the next reader. In WAL
-// mode a reader sees the last commit and never waits for the writer, nor
-// the writer for it.
+// Read-only connections to one database, opened as they are first needed
+// (and made ready by `ready`) and kept for the next reader. In WAL mode a
+// reader sees the last commit and never waits for the writer, nor the
+// writer for it.
 class ReadConnections {
  public:
-  ReadConnections(std::string path, std::string attached, std::string attachedAs)
-      : path_(std::move(path)), attached_(std::move(attached)), as_(std::move(attachedAs)) {}
+  ReadConnections(std::string path, std::function<void(Database&)> ready)
+      : path_(std::move(path)), ready_(std::move(ready)) {}
 
   // A connection of the caller's own until it is dropped.
   class Borrowed {
@@ -39,8 +40,7 @@ class ReadConnections {
   void GiveBack(std::unique_ptr<Database> db);
 
   std::string path_;
-  std::string attached_;
-  std::string as_;
+  std::function<void(Database&)> ready_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "divisions/divisions.h"
 #include "hq/log/log.h"
 
 namespace hq {
@@ -40,9 +41,52 @@ bool Damaged(const StoreError& error) {
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-constexpr const char* kCreate =
-    "CREATE VIRTUAL TABLE IF NOT EXISTS application_search USING fts5 (answers, "
-    "tokenize = 'trigram')";
+// The index's columns, one for each division's answers, in the
+// divisions' order.
+std::string Columns() {
+  std::string columns;
+  for (const DivisionDescription& division : Divisions())
+    columns += (columns.empty() ? "d" : ", d") + std::to_string(division.number);
+  return columns;
+}
+
+const std::string& Create() {
+  static const std::string create =
+      "CREATE VIRTUAL TABLE IF NOT EXISTS application_search USING fts5 (" + Columns() +
+      ", tokenize = 'trigram')";
+  return create;
+}
+
+// INSERT INTO the index, each application's answers in its division's
+// column, the applications chosen by `where`.
+std::string Insert(const std::string& where) {
+  std::string values;
+  for (const DivisionDescription& division : Divisions())
+    values += ", iif(division = " + std::to_string(division.number) + ", answers, NULL)";
+  return "INSERT INTO application_search (rowid, " + Columns() + ") SELECT id" + values +
+         " FROM (SELECT id, division, " + SearchIndex::kAnswers + " AS answers FROM " +
+         "store.applications WHERE " + where + ")";
+}
+
+void DivisionOf(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
+                sqlite3_value**) {
+  Fts5PhraseIter iterator;
+  int column = -1;
+  api->xPhraseFirstColumn(fts, 0, &iterator, &column);
+  const auto divisions = Divisions();
+  if (column < 0 || column >= static_cast<int>(divisions.size()))
+    sqlite3_result_null(result);
+  else
+    sqlite3_result_int(result, divisions[column].number);
+}
+
+fts5_api* Fts5Of(Database& db) {
+  fts5_api* api = nullptr;
+  Statement find(db, "SELECT fts5(?1)");
+  db.Check(sqlite3_bind_pointer(find.get(), 1, &api, "fts5_api_ptr", nullptr), "fts5");
+  find.Step();
+  return api;
+}
 
 std::int64_t Newest(Database& db) {
   Statement newest(db, "SELECT rowid FROM application_search ORDER BY rowid DESC LIMIT 1");
@@ -54,7 +98,7 @@ std::unique_ptr<Database> Open(const std::string& path) {
   auto open = [&] {
     auto db = std::make_unique<Database>(path, Database::Uris{});
     db->Execute("PRAGMA journal_mode = WAL");
-    db->Execute(kCreate);
+    db->Execute(Create().c_str());
     return db;
   };
   try {
@@ -68,6 +112,18 @@ std::unique_ptr<Database> Open(const std::string& path) {
 }
 
 }  // namespace
+
+void SearchIndex::AttachTo(Database& reader, const std::string& path) {
+  Statement(reader, "ATTACH DATABASE ? AS search").Bind(1, path).Run();
+  fts5_api* api = Fts5Of(reader);
+  if (!api) throw StoreError("this SQLite has no full-text search", SQLITE_ERROR);
+  reader.Check(api->xCreateFunction(api, "division_of", nullptr, &DivisionOf, nullptr),
+               "division_of");
+}
+
+std::string SearchIndex::Answers() {
+  return "coalesce(" + Columns() + ")";
+}
 
 SearchIndex::SearchIndex(const std::string& storePath, const std::string& path)
     : storePath_(storePath), db_(Open(path)) {
@@ -125,7 +181,7 @@ void SearchIndex::Run() {
         // Built again from the applications.
         try {
           db_->Execute("DROP TABLE IF EXISTS application_search");
-          db_->Execute(kCreate);
+          db_->Execute(Create().c_str());
         } catch (const StoreError& again) {
           log::Error("search index not rebuilt", {{"error", again.what()}});
         }
@@ -148,10 +204,7 @@ bool SearchIndex::IndexNew() {
   db_->Execute("PRAGMA synchronous = NORMAL");
   Transaction transaction(*db_);
   Statement index(*db_,
-                  (std::string("INSERT INTO application_search (rowid, answers) SELECT id, ") +
-                   kAnswers + " FROM store.applications WHERE id > ? ORDER BY id LIMIT " +
-                   std::to_string(kRoundRows))
-                      .c_str());
+                  Insert("id > ? ORDER BY id LIMIT " + std::to_string(kRoundRows)).c_str());
   index.Bind(1, Newest(*db_)).Run();
   const bool indexed = sqlite3_changes(db_->get()) > 0;
   transaction.Commit();
@@ -172,9 +225,7 @@ bool SearchIndex::TakeOutErased() {
     const std::int64_t newest = Newest(*db_);
     Statement remove(*db_, "DELETE FROM application_search WHERE rowid = ?");
     // An id the store gave again, to an application committed since.
-    Statement again(*db_, (std::string("INSERT INTO application_search (rowid, answers) SELECT id, ") +
-                          kAnswers + " FROM store.applications WHERE id = ? AND id <= ?")
-                             .c_str());
+    Statement again(*db_, Insert("id = ? AND id <= ?").c_str());
     for (const auto& [queue, id] : erased) {
       remove.Bind(1, id).Run();
       remove.Reset();

@@ -27,11 +27,18 @@ namespace hq {
 class SearchIndex {
  public:
   static constexpr const char* kFile = "kestrion-hq-search.sqlite3";
-  // Where a reader attaches the index.
-  static constexpr const char* kSchema = "search";
   // The indexed text of an application's answers, from its `fields`.
   static constexpr const char* kAnswers =
       "(SELECT group_concat(value, char(10)) FROM json_each(fields))";
+
+  // Attaches the index at `path` to a reader's connection as `search`,
+  // with the function division_of(application_search): in a MATCH, the
+  // division of the row found. Each division's answers are a column of
+  // their own, so that a search is counted by division from the index
+  // alone.
+  static void AttachTo(Database& reader, const std::string& path);
+  // The answers of a row of the index: its one column that is not NULL.
+  static std::string Answers();
 
   // Opens (creating) the index of the store at `storePath` in `path` and
   // starts catching up.

@@ -78,6 +78,10 @@ Statement& Statement::BindNull(int index) {
   return *this;
 }
 
+int Statement::Parameter(const char* name) const {
+  return sqlite3_bind_parameter_index(statement_, name);
+}
+
 bool Statement::Step() {
   const int code = sqlite3_step(statement_);
   db_.Check(code, sqlite3_sql(statement_));

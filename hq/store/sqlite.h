@@ -59,6 +59,9 @@ class Statement {
   Statement& Bind(int index, std::string_view text);
   Statement& BindBlob(int index, std::string_view bytes);
   Statement& BindNull(int index);
+  sqlite3_stmt* get() const { return statement_; }
+  // The index of the parameter `name` (":name"), 0 when it has none.
+  int Parameter(const char* name) const;
   // Steps once: true while a row is there.
   bool Step();
   // Steps to the end, for a statement without rows.

@@ -52,43 +52,86 @@ std::string Phrase(std::string_view search) {
   return phrase + "\"";
 }
 
-// The WHERE clause of a filter, its values bound from index 1.
-struct Where {
-  std::string sql;
-  void BindTo(Statement& statement, const ListFilter& filter) const {
-    int index = 1;
-    if (filter.division) statement.Bind(index++, std::int64_t{*filter.division});
-    if (filter.status) statement.Bind(index++, StatusName(*filter.status));
-    if (!filter.search.empty()) {
-      statement.Bind(
-          index++, IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
-      statement.Bind(index++, LikePattern(filter.search));
-    }
-    if (filter.before > 0) statement.Bind(index++, filter.before);
-  }
-};
-
-Where WhereOf(const ListFilter& filter) {
-  std::string sql = " WHERE 1";
-  if (filter.division) sql += " AND division = ?";
-  if (filter.status) sql += " AND status = ?";
+// The filter's values, bound by name to a statement that uses them.
+void BindFilter(Statement& statement, const ListFilter& filter) {
+  auto bind = [&](const char* name, const auto& value) {
+    if (const int index = statement.Parameter(name)) statement.Bind(index, value);
+  };
+  if (filter.division) bind(":division", std::int64_t{*filter.division});
+  if (filter.status) bind(":status", StatusName(*filter.status));
   if (!filter.search.empty()) {
-    // In the index, and in the applications it has not reached yet.
-    sql += IndexFinds(filter.search)
-               ? " AND id IN (SELECT rowid FROM search.application_search WHERE answers MATCH ?"
-               : " AND id IN (SELECT rowid FROM search.application_search WHERE answers LIKE ? "
-                 "ESCAPE '\\'";
-    sql += std::string(" UNION ALL SELECT id FROM applications WHERE id > coalesce((SELECT rowid "
-                       "FROM search.application_search ORDER BY rowid DESC LIMIT 1), 0) AND ") +
-           SearchIndex::kAnswers + " LIKE ? ESCAPE '\\')";
+    bind(":match", IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
+    bind(":like", LikePattern(filter.search));
   }
-  if (filter.before > 0) sql += " AND id < ?";
-  return {sql};
+  if (filter.before > 0) bind(":before", filter.before);
 }
 
-constexpr const char* kSummaryColumns =
-    "SELECT id, division, status, received, source, source_detail, name, handle, report_name, "
+// The filter's conditions but its search, `id` naming the application's id.
+std::string Conditions(const ListFilter& filter, const std::string& id = "id") {
+  std::string sql;
+  if (filter.division) sql += " AND division = :division";
+  if (filter.status) sql += " AND status = :status";
+  if (filter.before > 0) sql += " AND " + id + " < :before";
+  return sql;
+}
+
+// The rows of the search index found by the search.
+std::string IndexMatches(const ListFilter& filter) {
+  return IndexFinds(filter.search) ? "application_search MATCH :match"
+                                   : SearchIndex::Answers() + " LIKE :match ESCAPE '\\'";
+}
+
+// The applications the search index has not reached yet that the search
+// finds, read one by one.
+std::string NotIndexedMatches() {
+  return std::string("id > coalesce((SELECT rowid FROM search.application_search ORDER BY rowid "
+                     "DESC LIMIT 1), 0) AND ") +
+         SearchIndex::kAnswers + " LIKE :like ESCAPE '\\'";
+}
+
+// Every application the search finds, for `id IN (...)`.
+std::string Found(const ListFilter& filter) {
+  return "SELECT rowid FROM search.application_search WHERE " + IndexMatches(filter) +
+         " UNION ALL SELECT id FROM applications WHERE " + NotIndexedMatches();
+}
+
+// After the id: the rest of a summary's columns.
+constexpr const char* kSummaryRest =
+    ", division, status, received, source, source_detail, name, handle, report_name, "
     "packet_name, (SELECT count(*) FROM works WHERE application_id = id)";
+
+// The filter's applications, newest first. A search reads the newest
+// that the index has not reached, then the index's rows newest first, and
+// stops once it has `limit` of them.
+std::string ListQuery(const ListFilter& filter) {
+  const std::string limit = " LIMIT " + std::to_string(filter.limit);
+  if (filter.search.empty()) {
+    return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE 1" +
+           Conditions(filter) + " ORDER BY id DESC" + limit;
+  }
+  return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE " +
+         NotIndexedMatches() + Conditions(filter) + " UNION ALL SELECT application_search.rowid" +
+         kSummaryRest +
+         " FROM search.application_search JOIN applications ON id = application_search.rowid "
+         "WHERE " +
+         IndexMatches(filter) + Conditions(filter, "application_search.rowid") +
+         " ORDER BY 1 DESC" + limit;
+}
+
+// The filter's applications counted by division. A search by the index
+// alone (no status) is counted from the index, without reading the
+// applications it found, but those deleted and not yet taken out.
+std::string CountsQuery(const ListFilter& filter) {
+  if (!filter.search.empty() && !filter.status && IndexFinds(filter.search)) {
+    return "SELECT division, count(*) FROM (SELECT division_of(application_search) AS division "
+           "FROM search.application_search WHERE application_search MATCH :match AND rowid NOT "
+           "IN (SELECT id FROM search_erased) UNION ALL SELECT division FROM applications WHERE " +
+           NotIndexedMatches() + ") GROUP BY division";
+  }
+  std::string sql = "SELECT division, count(*) FROM applications WHERE 1" + Conditions(filter);
+  if (!filter.search.empty()) sql += " AND id IN (" + Found(filter) + ")";
+  return sql + " GROUP BY division";
+}
 
 Summary SummaryOf(const Statement& row) {
   Summary summary;
@@ -154,13 +197,16 @@ std::string TimeNow() {
 }
 
 Store::Store(const std::filesystem::path& dir)
-    : path_(DatabasePath(dir)), db_(path_), readers_(path_, SearchPath(path_), SearchIndex::kSchema) {
+    : path_(DatabasePath(dir)), db_(path_), readers_(path_, [this](Database& reader) {
+        SearchIndex::AttachTo(reader, SearchPath(path_));
+      }) {
   db_.Execute("PRAGMA journal_mode = WAL");
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
   db_.Execute("PRAGMA foreign_keys = ON");
   MigrateSchema(db_);
+  checkpointer_ = std::make_unique<Checkpointer>(db_, path_);
   search_ = std::make_unique<SearchIndex>(path_, SearchPath(path_));
   intake_ = std::make_unique<GroupCommit>(db_, mutex_, [this] { search_->Wake(); });
 }
@@ -183,11 +229,8 @@ void Store::Add(NewApplication added, AddDone done) {
 std::vector<Summary> Store::List(const ListFilter& filter) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  const Where where = WhereOf(filter);
-  Statement statement(db, (kSummaryColumns + std::string(" FROM applications") + where.sql +
-                           " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
-                              .c_str());
-  where.BindTo(statement, filter);
+  Statement statement(db, ListQuery(filter).c_str());
+  BindFilter(statement, filter);
   std::vector<Summary> found;
   while (statement.Step()) found.push_back(SummaryOf(statement));
   return found;
@@ -199,11 +242,8 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
   ListFilter all = filter;
   all.division.reset();
   all.before = 0;
-  const Where where = WhereOf(all);
-  Statement statement(
-      db,
-      ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
-  where.BindTo(statement, all);
+  Statement statement(db, CountsQuery(all).c_str());
+  BindFilter(statement, all);
   std::map<int, std::int64_t> counts;
   for (const DivisionDescription& division : Divisions()) counts[division.number] = 0;
   while (statement.Step()) counts[static_cast<int>(statement.Integer(0))] = statement.Integer(1);
@@ -215,7 +255,8 @@ std::optional<Stored> Store::Get(std::int64_t id) {
   Database& db = *reader;
   Statement statement(
       db,
-      (std::string(kSummaryColumns) + ", report, fields FROM applications WHERE id = ?").c_str());
+      ("SELECT id" + std::string(kSummaryRest) + ", report, fields FROM applications WHERE id = ?")
+          .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
   return Stored{SummaryOf(statement), statement.Blob(11),

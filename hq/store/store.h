@@ -12,6 +12,7 @@
 
 #include "hq/report/application.h"
 #include "hq/store/application_row.h"
+#include "hq/store/checkpointer.h"
 #include "hq/store/group_commit.h"
 #include "hq/store/read_connections.h"
 #include "hq/store/search_index.h"
@@ -135,6 +136,7 @@ class Store {
   std::string path_;
   Database db_;  // the writer's
   std::mutex mutex_;
+  std::unique_ptr<Checkpointer> checkpointer_;
   std::unique_ptr<SearchIndex> search_;
   ReadConnections readers_;
   std::unique_ptr<GroupCommit> intake_;

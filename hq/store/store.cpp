@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 
@@ -82,17 +83,22 @@ std::string IndexMatches(const ListFilter& filter) {
 }
 
 // The applications the search index has not reached yet that the search
-// finds, read one by one.
-std::string NotIndexedMatches() {
+// finds, read one by one. A search that JSON writes as it is is looked
+// for in the fields' JSON first, which is quicker than taking it apart.
+std::string NotIndexedMatches(const ListFilter& filter) {
+  const bool asInJson = std::none_of(filter.search.begin(), filter.search.end(), [](char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  });
   return std::string("id > coalesce((SELECT rowid FROM search.application_search ORDER BY rowid "
                      "DESC LIMIT 1), 0) AND ") +
-         SearchIndex::kAnswers + " LIKE :like ESCAPE '\\'";
+         (asInJson ? "fields LIKE :like ESCAPE '\\' AND " : "") + SearchIndex::kAnswers +
+         " LIKE :like ESCAPE '\\'";
 }
 
 // Every application the search finds, for `id IN (...)`.
 std::string Found(const ListFilter& filter) {
   return "SELECT rowid FROM search.application_search WHERE " + IndexMatches(filter) +
-         " UNION ALL SELECT id FROM applications WHERE " + NotIndexedMatches();
+         " UNION ALL SELECT id FROM applications WHERE " + NotIndexedMatches(filter);
 }
 
 // After the id: the rest of a summary's columns.
@@ -110,7 +116,7 @@ std::string ListQuery(const ListFilter& filter) {
            Conditions(filter) + " ORDER BY id DESC" + limit;
   }
   return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE " +
-         NotIndexedMatches() + Conditions(filter) + " UNION ALL SELECT application_search.rowid" +
+         NotIndexedMatches(filter) + Conditions(filter) + " UNION ALL SELECT application_search.rowid" +
          kSummaryRest +
          " FROM search.application_search JOIN applications ON id = application_search.rowid "
          "WHERE " +
@@ -126,7 +132,7 @@ std::string CountsQuery(const ListFilter& filter) {
     return "SELECT division, count(*) FROM (SELECT division_of(application_search) AS division "
            "FROM search.application_search WHERE application_search MATCH :match AND rowid NOT "
            "IN (SELECT id FROM search_erased) UNION ALL SELECT division FROM applications WHERE " +
-           NotIndexedMatches() + ") GROUP BY division";
+           NotIndexedMatches(filter) + ") GROUP BY division";
   }
   std::string sql = "SELECT division, count(*) FROM applications WHERE 1" + Conditions(filter);
   if (!filter.search.empty()) sql += " AND id IN (" + Found(filter) + ")";

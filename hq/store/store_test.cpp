@@ -215,6 +215,7 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerBeforeAndAfterTheIndexAndNothingOnceDe
       }
     }
     EXPECT_GT(searched, 6 * 5u);
+    EXPECT_TRUE(found("RealName").empty()) << "the fields' names are no answers";
   };
   {
     // Just committed, not indexed yet: found by reading the applications.

@@ -11,7 +11,8 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(system "shell/,display/,resources/,menu/,entry/,output/,divisions/")
-set(machine "platform/pc/,platform/text/")
+set(host "platform/host/")
+set(machine "platform/pc/,platform/text/,${host}")
 set(drawing "platform/drawing/")
 
 # A folder, then what it may include, by commas: a path ending in / for a
@@ -28,6 +29,9 @@ set(rules
   # uses it.
   "divisions|divisions/,resources/screen_image.h,resources/screens.h"
   "platform/text|platform/text/"
+  # The host: signals, the wait on descriptors, its reasons; under the
+  # machine (whose disk is a folder of the host's) and the faces.
+  "platform/host|${host}"
   "platform/pc|${machine}"
   "platform/drawing|${machine},${drawing}"
   "platform/realtime|${machine},${drawing},platform/realtime/"

@@ -56,8 +56,10 @@ int ReportFolder::Scan() {
     if (entry.is_directory(error)) {
       std::error_code inner;
       for (const auto& file : std::filesystem::directory_iterator(entry.path(), inner))
-        if (!file.is_symlink(inner) && file.is_regular_file(inner)) Take(file.path(), name, added);
-    } else if (entry.is_regular_file(error)) {
+        if (!file.is_symlink(inner) && file.is_regular_file(inner) &&
+            IsReportName(file.path().filename().string()))
+          Take(file.path(), name, added);
+    } else if (entry.is_regular_file(error) && IsReportName(name)) {
       Take(entry.path(), "", added);
     }
   }
@@ -65,9 +67,14 @@ int ReportFolder::Scan() {
   return added;
 }
 
+int ReportFolder::TakeFile(const std::filesystem::path& file) {
+  int added = 0;
+  Take(file, "", added);
+  return added;
+}
+
 void ReportFolder::Take(const std::filesystem::path& file, const std::string& caller, int& added) {
   const std::string name = file.filename().string();
-  if (!IsReportName(name)) return;
   const std::string path = file.string();
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;

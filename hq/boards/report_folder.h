@@ -26,6 +26,9 @@ class ReportFolder {
   // Takes what is new; the number of applications added. A file that is
   // not a report is told on standard error once.
   int Scan();
+  // Takes one report file named on its own, whatever its name: 1 when it
+  // was added, else 0.
+  int TakeFile(const std::filesystem::path& file);
   const std::filesystem::path& root() const { return root_; }
 
  private:

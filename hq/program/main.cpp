@@ -49,15 +49,25 @@ int main(int argc, char** argv) {
                         "/var/lib/kestrion-hq)");
   };
 
+  auto* init = app.add_subcommand("init", "make the folder (mode 0700) and an empty store in it");
+  dataOption(init);
+
   hq::ServerSettings settings;
   std::vector<std::filesystem::path> spools;
-  std::string onNew;
+  hq::OnNew onNew;
   auto* serve = app.add_subcommand("serve", "receive applications and serve the council's pages");
   dataOption(serve);
   serve->add_option("--listen", settings.listen, "HOST:PORT to listen on (default 127.0.0.1:8080)");
   serve->add_option("--page", settings.page, "the web page's build folder, served at /");
   serve->add_option("--spool", spools, "a board's reports folder to watch (repeatable)");
-  serve->add_option("--on-new", onNew, "a shell command run for each new application");
+  bool initServe = false;
+  serve->add_flag("--init", initServe, "make the store first when the folder has none");
+  serve->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  serve
+      ->add_option("--on-new-timeout", onNew.seconds,
+                   "seconds the --on-new command may run before its processes are ended "
+                   "(default 60)")
+      ->check(CLI::Range(1u, 86400u));
   serve->add_option("--rate", settings.rate,
                     "submissions a minute from one address (default 10, 0 for no limit)");
   serve->add_option("--proxy", settings.proxy,
@@ -86,6 +96,19 @@ int main(int argc, char** argv) {
       "a terminal, else asked twice)");
   dataOption(councilAdd);
   councilAdd->add_option("NAME", name, "the member's name")->required();
+  auto* councilPasswd = council->add_subcommand(
+      "passwd",
+      "give a member a new password (read from standard input when it is not a terminal, else "
+      "asked twice)");
+  dataOption(councilPasswd);
+  councilPasswd->add_option("NAME", name, "the member's name")->required();
+  auto* councilList = council->add_subcommand(
+      "list", "the members: when added, the last login, whether locked out");
+  dataOption(councilList);
+  auto* councilUnlock =
+      council->add_subcommand("unlock", "lift a member's lock-out after failed logins");
+  dataOption(councilUnlock);
+  councilUnlock->add_option("NAME", name, "the member's name")->required();
   auto* councilRemove = council->add_subcommand("remove", "remove a member");
   dataOption(councilRemove);
   councilRemove->add_option("NAME", name, "the member's name")->required();
@@ -99,16 +122,20 @@ int main(int argc, char** argv) {
   dataOption(nodeRemove);
   nodeRemove->add_option("NAME", name, "the board's name")->required();
 
-  std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> paths;
+  bool json = false;
   auto* import = app.add_subcommand("import",
                                     "take the reports a door, the telnet service or "
-                                    "the terminal wrote");
+                                    "the terminal wrote, or restore an export --json");
   dataOption(import);
-  import->add_option("DIR", folders, "a reports folder")->required();
+  import->add_option("PATH", paths, "a reports folder or a report file")->required();
+  import->add_flag("--json", json, "the files are export --json backups to restore");
+  import->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  import->add_option("--on-new-timeout", onNew.seconds, "seconds the --on-new command may run")
+      ->check(CLI::Range(1u, 86400u));
 
   std::optional<int> division;
   std::string status;
-  bool json = false;
   auto* list = app.add_subcommand("list", "list the applications, newest first");
   dataOption(list);
   const int firstDivision = Divisions().front().number;
@@ -158,12 +185,20 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : 2;
   }
   try {
+    if (!*read && !*send) {
+      hq::BecomeStoreOwner(data);
+      if (!*init && !(*serve && initServe)) hq::RequireStore(data);
+    }
+    if (*init) return hq::RunInit(data);
     if (*serve) return hq::RunServe(data, settings, spools, onNew);
     if (*councilAdd) return hq::RunCouncilAdd(data, name);
+    if (*councilPasswd) return hq::RunCouncilPasswd(data, name);
+    if (*councilList) return hq::RunCouncilList(data);
+    if (*councilUnlock) return hq::RunCouncilUnlock(data, name);
     if (*councilRemove) return hq::RunCouncilRemove(data, name);
     if (*nodeAdd) return hq::RunNodeAdd(data, name);
     if (*nodeRemove) return hq::RunNodeRemove(data, name);
-    if (*import) return hq::RunImport(data, folders);
+    if (*import) return hq::RunImport(data, paths, json, onNew);
     if (*list) return hq::RunList(data, division, status, json);
     if (*show) return hq::RunShow(data, id, json);
     if (*exportCommand) return hq::RunExport(data, csv);

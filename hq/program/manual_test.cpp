@@ -33,8 +33,12 @@ TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
   const std::string manual = Manual();
   const std::string options = manual.substr(manual.find(".SH OPTIONS"));
   const std::vector<std::vector<std::string>> commands = {{},
+                                                          {"init"},
                                                           {"serve"},
                                                           {"council", "add"},
+                                                          {"council", "passwd"},
+                                                          {"council", "list"},
+                                                          {"council", "unlock"},
                                                           {"council", "remove"},
                                                           {"node", "add"},
                                                           {"node", "remove"},

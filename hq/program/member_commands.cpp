@@ -1,9 +1,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <iostream>
 
 #include "hq/council/credentials.h"
+#include "hq/council/password_rule.h"
 #include "hq/program/commands.h"
 
 namespace hq {
@@ -40,6 +42,15 @@ std::optional<std::string> Password() {
   return first;
 }
 
+std::string IsoTime(std::int64_t seconds) {
+  const std::time_t time = seconds;
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%FT%TZ", &utc);
+  return text;
+}
+
 bool PlainName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (const unsigned char c : name)
@@ -57,6 +68,19 @@ int Removed(bool removed, const char* what, const std::string& name) {
   return 0;
 }
 
+// Asks for the member's password and keeps it when the rule takes it.
+int SetPassword(Store& store, const std::string& name) {
+  const auto password = Password();
+  if (!password) return 2;
+  if (const auto why = WhyPasswordRefused(*password, name)) {
+    std::cerr << "kestrion-hq: " << *why << "\n";
+    return 2;
+  }
+  const bool added = store.SetMember(name, HashPassword(*password));
+  std::cout << (added ? "added " : "new password for ") << name << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
@@ -65,14 +89,38 @@ int RunCouncilAdd(const std::filesystem::path& data, const std::string& name) {
     return 2;
   }
   Store store(data);
-  const auto password = Password();
-  if (!password) return 2;
-  if (password->empty()) {
-    std::cerr << "kestrion-hq: an empty password is not taken; nothing was changed\n";
+  return SetPassword(store, name);
+}
+
+int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  if (!store.MemberHash(name)) {
+    std::cerr << "kestrion-hq: no member " << name << "\n";
     return 2;
   }
-  const bool added = store.SetMember(name, HashPassword(*password));
-  std::cout << (added ? "added " : "new password for ") << name << "\n";
+  return SetPassword(store, name);
+}
+
+int RunCouncilList(const std::filesystem::path& data) {
+  Store store(data);
+  for (const Member& member : store.Members(std::time(nullptr))) {
+    std::cout << member.name << "\tadded " << member.added << "\t"
+              << (member.lastLogin.empty() ? "never logged in" : "last login " + member.lastLogin)
+              << "\t"
+              << (member.lockedUntil ? "locked until " + IsoTime(*member.lockedUntil)
+                                     : "not locked")
+              << "\n";
+  }
+  return 0;
+}
+
+int RunCouncilUnlock(const std::filesystem::path& data, const std::string& name) {
+  Store store(data);
+  if (!store.MemberHash(name)) {
+    std::cerr << "kestrion-hq: no member " << name << "\n";
+    return 2;
+  }
+  std::cout << (store.Unlock(name) ? "unlocked " : "not locked: ") << name << "\n";
   return 0;
 }
 

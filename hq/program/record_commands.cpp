@@ -4,7 +4,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "hq/boards/report_folder.h"
+#include "hq/program/base64.h"
 #include "hq/program/commands.h"
 #include "hq/store/stored_json.h"
 
@@ -27,14 +27,6 @@ std::string Csv(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Base64(const std::string& bytes) {
-  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-  text.pop_back();
-  return text;
-}
-
 nlohmann::ordered_json LogJson(const std::vector<LogEntry>& log) {
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const LogEntry& entry : log)
@@ -55,22 +47,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) return std::nullopt;
   return bytes;
-}
-
-int RunImport(const std::filesystem::path& data,
-              const std::vector<std::filesystem::path>& folders) {
-  Store store(data);
-  int status = 0;
-  for (const auto& folder : folders) {
-    if (!std::filesystem::is_directory(folder)) {
-      std::cerr << "kestrion-hq: " << folder.string() << ": not a folder\n";
-      status = 2;
-      continue;
-    }
-    ReportFolder reports(store, folder);
-    std::cout << folder.string() << ": " << reports.Scan() << " new\n";
-  }
-  return status;
 }
 
 int RunList(const std::filesystem::path& data, std::optional<int> division,
@@ -155,11 +131,12 @@ int RunExport(const std::filesystem::path& data, bool csv) {
       std::cout << "\r\n";
     } else {
       auto object = StoredJson(*stored);
+      object["file_key"] = stored->fileKey;
       object["report_name"] = summary.reportName;
-      object["report"] = Base64(stored->report);
+      object["report"] = ToBase64(stored->report);
       nlohmann::ordered_json works = nlohmann::ordered_json::array();
       for (const Work& work : store.Works(summary.id))
-        works.push_back({{"name", work.name}, {"bytes", Base64(work.bytes)}});
+        works.push_back({{"name", work.name}, {"bytes", ToBase64(work.bytes)}});
       object["works"] = works;
       object["log"] = LogJson(store.Log(summary.id));
       std::cout << JsonLine(object);

@@ -8,12 +8,26 @@
 #include "hq/boards/spool_watch.h"
 #include "hq/log/log.h"
 #include "hq/program/commands.h"
+#include "hq/program/service_notice.h"
 #include "hq/server/http_server.h"
 
 namespace hq {
+namespace {
+
+// The server's own address as a client on this machine reaches it.
+std::string LoopbackUrl(const std::string& host, std::uint16_t port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  std::string near = host;
+  if (host == "0.0.0.0" || host.empty()) near = "127.0.0.1";
+  if (v6) near = host == "[::]" || host == "::" ? "[::1]" : host;
+  if (v6 && near.front() != '[') near = "[" + near + "]";
+  return "http://" + near + ":" + std::to_string(port) + "/";
+}
+
+}  // namespace
 
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const std::string& onNew) {
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew) {
   // The signals that end the server are taken by sigwait below, in every
   // thread; a client that hangs up is not a signal.
   sigset_t ending;
@@ -26,7 +40,9 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
 
   Store store(data);
   std::unique_ptr<Notifier> notifier;
-  if (!onNew.empty()) notifier = std::make_unique<Notifier>(store, onNew);
+  if (!onNew.command.empty())
+    notifier =
+        std::make_unique<Notifier>(store, onNew.command, std::chrono::seconds(onNew.seconds));
   auto tell = [&notifier](std::int64_t id) {
     if (notifier) notifier->Tell(id);
   };
@@ -51,8 +67,10 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   // twice in the journal.
   if (!log::IsJournal(STDOUT_FILENO))
     std::cout << "kestrion-hq: listening on " << address << std::endl;
+  ServiceNotice notice(LoopbackUrl(settings.listen.substr(0, colon), server.port()) + "api/hq");
   int signal = 0;
   sigwait(&ending, &signal);
+  notice.Stopping();
   log::Info("stopped", {{"signal", strsignal(signal)}});
   return 0;
 }

@@ -122,10 +122,11 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
 }
 
 TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
-  testing::ScratchFolder data;
-  ASSERT_EQ(
-      testing::RunHq({"council", "add", "alice", "--data", data.path().string()}, "pw\n").status,
-      0);
+  testing::StoreFolder data;
+  ASSERT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},
+                           "swordfish 1 tangerine\n")
+                .status,
+            0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   const auto login = [&](const std::string& from, const std::string& password) {
     return Http("POST", server.url() + "/council/login",
@@ -133,10 +134,10 @@ TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
                 "name=alice&password=" + password);
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(login("203.0.113.9", "guess").status, 403) << i;
-  const auto held = login("203.0.113.9", "pw");
+  const auto held = login("203.0.113.9", "swordfish+1+tangerine");
   EXPECT_EQ(held.status, 429);
   EXPECT_EQ(held.Header("retry-after"), "900");
-  EXPECT_EQ(login("198.51.100.7", "pw").status, 303);
+  EXPECT_EQ(login("198.51.100.7", "swordfish+1+tangerine").status, 303);
 }
 
 }  // namespace

@@ -1,27 +1,161 @@
 #include "hq/server/headquarters.h"
 
+#include <chrono>
 #include <future>
 
+#include "hq/council/credentials.h"
+#include "hq/council/pages.h"
+
 namespace hq {
+namespace {
+
+bool IsRead(std::string_view method) {
+  return method == "GET" || method == "HEAD";
+}
+
+bool IsCouncil(Access access) {
+  return access == Access::kCouncil || access == Access::kMember;
+}
+
+// The access of a path no route has: the council's for its own folder, so
+// that its refusals are its pages.
+Access AccessOfUnknown(std::string_view path) {
+  return path == "/council" || path.starts_with("/council/") ? Access::kCouncil : Access::kPage;
+}
+
+std::string_view NextSegment(std::string_view& rest) {
+  const auto slash = rest.find('/');
+  const std::string_view segment = rest.substr(0, slash);
+  rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  return segment;
+}
+
+Response NotFound(Access access) {
+  if (IsCouncil(access))
+    return HtmlResponse(404, MessagePage("Not found", "There is no such page."));
+  return {404, "text/plain; charset=utf-8", "Not found\n", {}};
+}
+
+Response NotAllowed(Access access, const std::string& allowed) {
+  Response response =
+      access == Access::kApi ? JsonError(405, "use " + allowed)
+      : IsCouncil(access)
+          ? HtmlResponse(405, MessagePage("Not allowed", "That method is not used here."))
+          : Response{405, "text/plain; charset=utf-8", "Not allowed\n", {}};
+  response.headers.emplace_back("Allow", allowed);
+  return response;
+}
+
+void AddCouncilHeaders(Response& response) {
+  response.headers.emplace_back("Content-Security-Policy",
+                                "default-src 'none'; style-src 'self'; img-src 'self'; "
+                                "form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
+  response.headers.emplace_back("Cache-Control", "no-store");
+  response.headers.emplace_back("Referrer-Policy", "no-referrer");
+}
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+const Session kNoSession;
+
+}  // namespace
 
 Headquarters::Headquarters(Store& store, ServerSettings settings)
     : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
 }
 
-std::size_t Headquarters::MaxBody(const std::string& path) const {
-  return path == "/api/applications" ? MaxBodyBytes(settings_.limits) : 64 * 1024;
+bool Headquarters::Matches(std::string_view pattern, std::string_view path,
+                           std::int64_t& id) const {
+  if (!path.starts_with('/')) return false;
+  const std::string_view whole = path;
+  pattern.remove_prefix(1);
+  path.remove_prefix(1);
+  bool more = true;
+  while (more) {
+    more = pattern.find('/') != std::string_view::npos;
+    if (more != (path.find('/') != std::string_view::npos)) return false;
+    const std::string_view want = NextSegment(pattern);
+    const std::string_view have = NextSegment(path);
+    if (want == "{id}") {
+      const auto number = PositiveNumber(have);
+      if (!number) return false;
+      id = *number;
+    } else if (want == "{file}") {
+      if (!page_.Has(whole)) return false;
+    } else if (want != have) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Headquarters::Match Headquarters::Find(std::string_view method, std::string_view path) const {
+  Match match;
+  for (const Route& route : kRoutes) {
+    std::int64_t id = 0;
+    if (!Matches(route.pattern, path, id)) continue;
+    match.id = id;
+    match.access = route.access;
+    if (route.method == method || (route.method == "GET" && method == "HEAD")) {
+      match.route = &route;
+      return match;
+    }
+    if (!match.allowed.empty()) match.allowed += ", ";
+    match.allowed += route.method == "GET" ? "GET, HEAD" : std::string(route.method);
+  }
+  return match;
+}
+
+std::size_t Headquarters::MaxBody(std::string_view method, std::string_view path) const {
+  const Match match = Find(method, path);
+  return match.route ? match.route->bodyLimit(settings_) : FormBytes(settings_);
+}
+
+std::optional<Session> Headquarters::SessionOf(const Request& request) {
+  const std::string token = request.Cookie(std::string(kSessionCookie));
+  if (token.empty()) return std::nullopt;
+  auto member = store_.SessionMember(TokenHash(token), Now());
+  if (!member) return std::nullopt;
+  return Session{token, std::move(*member), CsrfToken(token)};
+}
+
+void Headquarters::Run(const Request& request, const Match& match, Reply reply) {
+  const Route& route = *match.route;
+  std::optional<Session> session;
+  if (route.access == Access::kMember) {
+    session = SessionOf(request);
+    if (!session) {
+      if (IsRead(request.method)) return reply(Redirect("/council/login"));
+      return reply(
+          HtmlResponse(403, MessagePage("Not logged in", "Log in first; nothing was changed.")));
+    }
+    if (!IsRead(request.method) && !SameSecret(request.Field("csrf"), session->csrf))
+      return reply(HtmlResponse(
+          403, MessagePage("Refused", "The form was not this session's; nothing was changed.")));
+  }
+  const Call call{request, store_, settings_, rate_, login_, page_, session ? *session : kNoSession,
+                  match.id};
+  if (const auto* handler = std::get_if<Handler>(&route.handler))
+    reply((*handler)(call));
+  else
+    std::get<DeferredHandler>(route.handler)(call, std::move(reply));
 }
 
 void Headquarters::Handle(const Request& request, Reply reply) {
-  auto replySniffless = [reply = std::move(reply)](Response response) {
+  const Match match = Find(request.method, request.path);
+  const Access access = match.access.value_or(AccessOfUnknown(request.path));
+  Reply headed = [council = IsCouncil(access), reply = std::move(reply)](Response response) {
+    if (council) AddCouncilHeaders(response);
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
     reply(std::move(response));
   };
-  if (request.path == "/api/applications" && request.method == "POST")
-    Intake(request, std::move(replySniffless));
-  else
-    replySniffless(Route(request));
+  if (match.route) return Run(request, match, std::move(headed));
+  headed(match.access ? NotAllowed(access, match.allowed) : NotFound(access));
 }
 
 Response Headquarters::Handle(const Request& request) {
@@ -29,24 +163,6 @@ Response Headquarters::Handle(const Request& request) {
   auto response = answered.get_future();
   Handle(request, [&answered](Response given) { answered.set_value(std::move(given)); });
   return response.get();
-}
-
-Response Headquarters::Route(const Request& request) {
-  Response response;
-  if (request.path == "/api/applications") {
-    response = JsonError(405, "send with POST");
-  } else if (request.path == "/api/hq") {
-    response = request.method == "GET" || request.method == "HEAD" ? Status()
-                                                                   : JsonError(405, "ask with GET");
-  } else if (request.path == "/council" || request.path.starts_with("/council/")) {
-    response = Council(request);
-  } else if (auto page = page_.Serve(request.path);
-             page && (request.method == "GET" || request.method == "HEAD")) {
-    response = std::move(*page);
-  } else {
-    response = {404, "text/plain; charset=utf-8", "Not found\n", {}};
-  }
-  return response;
 }
 
 }  // namespace hq

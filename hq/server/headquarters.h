@@ -1,40 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "hq/council/login_gate.h"
 #include "hq/intake/rate_limit.h"
-#include "hq/intake/submission.h"
 #include "hq/server/http.h"
 #include "hq/server/page_files.h"
+#include "hq/server/routes.h"
+#include "hq/server/server_settings.h"
 #include "hq/store/store.h"
 
 namespace hq {
 
-struct ServerSettings {
-  std::string listen = "127.0.0.1:8080";
-  std::filesystem::path page;  // empty: no page served
-  unsigned rate = 10;          // submissions a minute from one address, 0 for no limit
-  std::string proxy;           // the reverse proxy's address, whose forwarded address is taken
-  IntakeLimits limits;
-  unsigned connections = 64;
-  unsigned perAddress = 16;
-  unsigned threads = 8;          // the pool answering requests; none waits for the disk
-  unsigned idleTimeout = 10;     // seconds without a byte
-  unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
-  unsigned sessionHours = 12;
-  // Told of each application taken, once it is on the disk.
-  std::function<void(std::int64_t id)> onNew;
-};
-
-// Given a request's answer, perhaps later and on another thread.
-using Reply = std::function<void(Response)>;
-
 // What the server answers, whatever carries the requests: the intake, the
-// council's pages and the applicant's page.
+// council's pages and the applicant's page, by the table of routes.
 class Headquarters {
  public:
   Headquarters(Store& store, ServerSettings settings);
@@ -44,14 +25,20 @@ class Headquarters {
   // The same, waited for.
   Response Handle(const Request& request);
   const ServerSettings& settings() const { return settings_; }
-  // The most a request to `path` may send.
-  std::size_t MaxBody(const std::string& path) const;
+  // The most a request may send: its route's limit.
+  std::size_t MaxBody(std::string_view method, std::string_view path) const;
 
  private:
-  Response Route(const Request& request);
-  void Intake(const Request& request, Reply reply);
-  Response Status() const;
-  Response Council(const Request& request);
+  struct Match {
+    const Route* route = nullptr;  // none for the method, or the path unknown
+    std::int64_t id = 0;
+    std::optional<Access> access;  // of the path's routes; none for a path unknown
+    std::string allowed;           // the path's methods, when none is this one
+  };
+  Match Find(std::string_view method, std::string_view path) const;
+  bool Matches(std::string_view pattern, std::string_view path, std::int64_t& id) const;
+  void Run(const Request& request, const Match& match, Reply reply);
+  std::optional<Session> SessionOf(const Request& request);
 
   Store& store_;
   ServerSettings settings_;

@@ -4,14 +4,10 @@
 
 namespace hq {
 
-std::string Request::Header(const std::string& lowerCaseName) const {
-  const auto found = headers.find(lowerCaseName);
-  return found == headers.end() ? std::string() : found->second;
-}
-
-std::string Request::Query(const std::string& name) const {
-  const auto found = query.find(name);
-  return found == query.end() ? std::string() : found->second;
+std::string Request::Find(const std::map<std::string, std::string>& values,
+                          const std::string& name) {
+  const auto found = values.find(name);
+  return found == values.end() ? std::string() : found->second;
 }
 
 Response JsonError(int status, const std::string& message) {
@@ -25,6 +21,10 @@ Response JsonError(int status, const std::string& message) {
 
 Response Redirect(const std::string& location) {
   return {303, "text/plain; charset=utf-8", "", {{"Location", location}}};
+}
+
+Response HtmlResponse(int status, std::string page) {
+  return {status, "text/html; charset=utf-8", std::move(page), {}};
 }
 
 }  // namespace hq

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -48,14 +49,58 @@ MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value
   return MHD_YES;
 }
 
-MHD_Result CollectHeader(void* into, MHD_ValueKind, const char* key, const char* value) {
-  auto& values = *static_cast<std::map<std::string, std::string>*>(into);
-  std::string name(key);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  // A header sent twice: the last, as a proxy appends its own.
-  values[name] = value ? value : "";
+// The value of a header sent last, as a proxy appends its own; header
+// names compared without case, as HTTP has them.
+std::string LastHeader(MHD_Connection* connection, const char* name) {
+  struct Wanted {
+    const char* name;
+    std::string value;
+  } last{name, ""};
+  MHD_get_connection_values(
+      connection, MHD_HEADER_KIND,
+      [](void* into, MHD_ValueKind, const char* key, const char* value) {
+        auto& wanted = *static_cast<Wanted*>(into);
+        if (::strcasecmp(key, wanted.name) == 0) wanted.value = value ? value : "";
+        return MHD_YES;
+      },
+      &last);
+  return last.value;
+}
+
+std::string HeaderValue(MHD_Connection* connection, const char* name) {
+  const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  return value ? value : "";
+}
+
+// The fields of a URL-encoded form, read by libmicrohttpd's post
+// processor: a value may come in pieces; a field sent twice keeps its first.
+struct FormReader {
+  std::map<std::string, std::string>& fields;
+  std::string* filling = nullptr;
+};
+
+MHD_Result FormValue(void* into, MHD_ValueKind, const char* key, const char*, const char*,
+                     const char*, const char* data, std::uint64_t offset, std::size_t size) {
+  auto& reader = *static_cast<FormReader*>(into);
+  if (offset == 0) {
+    const auto [field, added] = reader.fields.emplace(key, "");
+    reader.filling = added ? &field->second : nullptr;
+  }
+  if (reader.filling) reader.filling->append(data, size);
   return MHD_YES;
+}
+
+void ReadForm(MHD_Connection* connection, const std::string& body,
+              std::map<std::string, std::string>& fields) {
+  const char* type =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
+  constexpr std::string_view kForm = MHD_HTTP_POST_ENCODING_FORM_URLENCODED;
+  if (!type || ::strncasecmp(type, kForm.data(), kForm.size()) != 0) return;
+  FormReader reader{fields};
+  MHD_PostProcessor* form = MHD_create_post_processor(connection, 4096, FormValue, &reader);
+  if (!form) return;
+  MHD_post_process(form, body.data(), body.size());
+  MHD_destroy_post_processor(form);
 }
 
 MHD_Result CollectEach(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -122,12 +167,15 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   request.path = url;
   request.body = std::move(exchange.body);
   MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, Collect, &request.query);
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectHeader, &request.headers);
+  MHD_get_connection_values(connection, MHD_COOKIE_KIND, Collect, &request.cookies);
+  ReadForm(connection, request.body, request.form);
+  request.contentType = HeaderValue(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+  request.authorization = HeaderValue(connection, MHD_HTTP_HEADER_AUTHORIZATION);
   request.address = PeerAddress(connection);
   const std::string& proxy = server.headquarters().settings().proxy;
   if (!proxy.empty() && request.address == proxy) {
-    request.address = ForwardedAddress(request.Header("x-forwarded-for"));
-    request.overTls = request.Header("x-forwarded-proto") == "https";
+    request.address = ForwardedAddress(LastHeader(connection, "X-Forwarded-For"));
+    request.overTls = LastHeader(connection, "X-Forwarded-Proto") == "https";
   }
   return request;
 }
@@ -178,7 +226,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
   if (!exchange) {
     exchange = new Exchange;
     *context = exchange;
-    exchange->limit = server.headquarters().MaxBody(url);
+    exchange->limit = server.headquarters().MaxBody(method, url);
     if (auto refused = CheckFraming(connection, version))
       return Answer(server, connection, *refused);
     const char* length =

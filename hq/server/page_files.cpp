@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "hq/server/routes.h"
+
 namespace hq {
 namespace {
 
@@ -38,6 +40,11 @@ std::optional<Response> PageFiles::Serve(const std::string& path) const {
                   TypeOf(found->second),
                   std::string(std::istreambuf_iterator<char>(in), {}),
                   {{"Cache-Control", "no-cache"}}};
+}
+
+Response PageFile(const Call& call) {
+  auto file = call.page.Serve(call.request.path);
+  return file ? std::move(*file) : Response{404, "text/plain; charset=utf-8", "Not found\n", {}};
 }
 
 }  // namespace hq

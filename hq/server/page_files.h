@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hq/server/http.h"
 
@@ -17,10 +18,11 @@ class PageFiles {
   PageFiles() = default;
   explicit PageFiles(const std::filesystem::path& folder);
   bool empty() const { return files_.empty(); }
+  bool Has(std::string_view path) const { return files_.find(path) != files_.end(); }
   std::optional<Response> Serve(const std::string& path) const;
 
  private:
-  std::map<std::string, std::filesystem::path> files_;
+  std::map<std::string, std::filesystem::path, std::less<>> files_;
 };
 
 }  // namespace hq

@@ -10,8 +10,7 @@ constexpr int kLogPages = 1000;
 
 }  // namespace
 
-Checkpointer::Checkpointer(Database& writer, const std::string& path)
-    : writer_(writer), db_(path) {
+Checkpointer::Checkpointer(Database& writer, const std::string& path) : writer_(writer), db_(path) {
   // The database synced before the log is begun again over what it held.
   db_.Execute("PRAGMA synchronous = FULL");
   thread_ = std::thread(&Checkpointer::Run, this);

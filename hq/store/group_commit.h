@@ -19,7 +19,8 @@ namespace hq {
 // `committed` is called on the writer's thread after each commit.
 class GroupCommit {
  public:
-  GroupCommit(Database& db, std::mutex& lock, std::function<void()> committed = [] {});
+  GroupCommit(
+      Database& db, std::mutex& lock, std::function<void()> committed = [] {});
   // Writes what was handed in before it ends.
   ~GroupCommit();
   GroupCommit(const GroupCommit&) = delete;

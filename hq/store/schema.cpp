@@ -1,15 +1,31 @@
 #include "hq/store/schema.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "divisions/divisions.h"
+#include "hq/store/statuses.h"
 
 namespace hq {
 namespace {
 
+// One step of the schema: its SQL, then the table it builds anew, if any.
+// SQLite changes a table's constraints only by building it anew: the SQL
+// creates TABLE_rebuilt as the table is to be, and Rebuild moves the rows
+// into it with their ids and gives it the table's name, indexes and
+// triggers.
+struct Step {
+  const char* sql;
+  const char* rebuilt = nullptr;
+};
+
 // Each step takes the schema from its index to the next version. A step,
 // once released, is never changed: a new one is added.
 constexpr std::array kSteps = {
-    R"sql(
+    Step{R"sql(
 CREATE TABLE applications (
   id INTEGER PRIMARY KEY,
   division INTEGER NOT NULL CHECK (division BETWEEN 1 AND 6),
@@ -66,17 +82,17 @@ CREATE TABLE nodes (
   token_hash BLOB NOT NULL UNIQUE,
   added TEXT NOT NULL
 );
-)sql",
-    R"sql(
+)sql"},
+    Step{R"sql(
 CREATE TABLE member_locks (
   name TEXT PRIMARY KEY REFERENCES council (name) ON DELETE CASCADE ON UPDATE CASCADE,
   until INTEGER NOT NULL
 );
-)sql",
+)sql"},
     // The council's list by status (and its counts by division) indexed;
     // every answer searchable, as substrings of three characters or more,
     // kept in step with the applications by triggers.
-    R"sql(
+    Step{R"sql(
 CREATE INDEX applications_by_status ON applications (status, id);
 CREATE INDEX applications_by_status_division ON applications (status, division);
 CREATE VIRTUAL TABLE application_search USING fts5 (answers, tokenize = 'trigram');
@@ -87,10 +103,42 @@ CREATE TRIGGER application_search_insert AFTER INSERT ON applications
     SELECT new.id, group_concat(value, char(10)) FROM json_each(new.fields); END;
 CREATE TRIGGER application_search_delete AFTER DELETE ON applications
   BEGIN DELETE FROM application_search WHERE rowid = old.id; END;
+)sql"},
+    Step{R"sql(
+ALTER TABLE council ADD COLUMN last_login TEXT;
+)sql"},
+    // The statuses and divisions as tables the program fills from its own
+    // (AddFacts), which the applications refer to instead of checking a
+    // list: a new status is a row, not a rebuild.
+    Step{R"sql(
+CREATE TABLE statuses (name TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE divisions (number INTEGER PRIMARY KEY);
+CREATE TABLE applications_rebuilt (
+  id INTEGER PRIMARY KEY,
+  division INTEGER NOT NULL REFERENCES divisions (number),
+  name TEXT NOT NULL,
+  handle TEXT NOT NULL,
+  report_name TEXT NOT NULL,
+  packet_name TEXT NOT NULL,
+  report BLOB NOT NULL,
+  fields TEXT NOT NULL,
+  source TEXT NOT NULL CHECK (source IN ('page', 'door', 'telnet', 'import', 'node')),
+  source_detail TEXT NOT NULL,
+  received TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'new' REFERENCES statuses (name),
+  file_key TEXT UNIQUE
+);
 )sql",
+         "applications"},
+    Step{R"sql(
+CREATE TABLE untold (
+  application_id INTEGER PRIMARY KEY REFERENCES applications (id)
+);
+)sql"},
     // The search index moves to a file of its own, written beside the
-    // intake (see SearchIndex); applications deleted are queued for it.
-    R"sql(
+    // intake (see SearchIndex); applications deleted are queued for it,
+    // and the fields the index reads must be JSON.
+    Step{R"sql(
 DROP TRIGGER application_search_insert;
 DROP TRIGGER application_search_delete;
 DROP TABLE application_search;
@@ -99,7 +147,74 @@ CREATE TRIGGER search_erased_queued AFTER DELETE ON applications
   BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
 CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid(new.fields)
   BEGIN SELECT RAISE(ABORT, 'the fields are not JSON'); END;
-)sql",
+)sql"},
+};
+
+// The first version with the tables of statuses and divisions.
+constexpr int kFactTables = 5;
+
+// Adds the statuses and divisions this build knows and the tables lack.
+void AddFacts(Database& db) {
+  for (const StatusFacts& status : kStatuses)
+    Statement(db, "INSERT OR IGNORE INTO statuses (name) VALUES (?)").Bind(1, status.name).Run();
+  for (const DivisionDescription& division : Divisions()) {
+    Statement(db, "INSERT OR IGNORE INTO divisions (number) VALUES (?)")
+        .Bind(1, std::int64_t{division.number})
+        .Run();
+  }
+}
+
+// Builds `table` anew from TABLE_rebuilt, which its step created. The
+// table's triggers go first, so none refuses or follows the rows' leaving
+// (foreign keys are off); they and its indexes come back as they were
+// created. The names are the steps' own, never a request's.
+void Rebuild(Database& db, const std::string& table) {
+  std::vector<std::string> triggers;
+  std::vector<std::string> created;
+  {
+    Statement kept(db,
+                   "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ? "
+                   "AND type IN ('index', 'trigger') AND sql IS NOT NULL");
+    kept.Bind(1, table);
+    while (kept.Step()) {
+      if (kept.Text(0) == "trigger") triggers.push_back(kept.Text(1));
+      created.push_back(kept.Text(2));
+    }
+  }
+  const std::string columns = [&] {
+    Statement names(db, "SELECT group_concat(name, ', ') FROM pragma_table_info(?)");
+    names.Bind(1, table);
+    names.Step();
+    return names.Text(0);
+  }();
+  for (const std::string& trigger : triggers) db.Execute(("DROP TRIGGER " + trigger).c_str());
+  db.Execute(
+      ("INSERT INTO " + table + "_rebuilt (" + columns + ") SELECT " + columns + " FROM " + table)
+          .c_str());
+  db.Execute(("DROP TABLE " + table).c_str());
+  db.Execute(("ALTER TABLE " + table + "_rebuilt RENAME TO " + table).c_str());
+  for (const std::string& sql : created) db.Execute(sql.c_str());
+}
+
+// Foreign keys off while it lives, as they were after: SQLite drops a table
+// others refer to only without them, and sets them only outside a
+// transaction.
+class ForeignKeysOff {
+ public:
+  explicit ForeignKeysOff(Database& db) : db_(db) {
+    Statement state(db_, "PRAGMA foreign_keys");
+    were_ = state.Step() && state.Integer(0) != 0;
+    db_.Execute("PRAGMA foreign_keys = OFF");
+  }
+  ~ForeignKeysOff() {
+    if (were_) sqlite3_exec(db_.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  }
+  ForeignKeysOff(const ForeignKeysOff&) = delete;
+  ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+ private:
+  Database& db_;
+  bool were_ = false;
 };
 
 }  // namespace
@@ -108,23 +223,32 @@ int SchemaVersion() {
   return static_cast<int>(kSteps.size());
 }
 
-void MigrateSchema(Database& db) {
+void MigrateSchema(Database& db, int version) {
+  const ForeignKeysOff foreignKeysOff(db);
   Transaction transaction(db);
-  const auto found = [&] {
-    // Finished before the steps run: a table is not dropped under a
-    // statement still reading.
-    Statement version(db, "PRAGMA user_version");
-    version.Step();
-    return version.Integer(0);
+  const std::int64_t found = [&] {
+    Statement current(db, "PRAGMA user_version");
+    current.Step();
+    return current.Integer(0);
   }();
   if (found > SchemaVersion()) {
     throw StoreError("the database is of a newer kestrion-hq (schema " + std::to_string(found) +
                          ", this one knows " + std::to_string(SchemaVersion()) + ")",
                      SQLITE_ERROR);
   }
-  for (auto step = found; step < SchemaVersion(); ++step) db.Execute(kSteps[step]);
-  if (found != SchemaVersion())
-    db.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion())).c_str());
+  for (auto step = found; step < version; ++step) {
+    db.Execute(kSteps[step].sql);
+    if (kSteps[step].rebuilt) Rebuild(db, kSteps[step].rebuilt);
+  }
+  if (std::max<std::int64_t>(found, version) >= kFactTables) AddFacts(db);
+  if (found < version) {
+    // The steps ran without the foreign keys: what they left must hold them.
+    Statement broken(db, "PRAGMA foreign_key_check");
+    if (broken.Step())
+      throw StoreError("the database's table " + broken.Text(0) + " refers to a row not there",
+                       SQLITE_CONSTRAINT_FOREIGNKEY);
+    db.Execute(("PRAGMA user_version = " + std::to_string(version)).c_str());
+  }
   transaction.Commit();
 }
 

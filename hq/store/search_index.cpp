@@ -203,8 +203,7 @@ bool SearchIndex::Round() {
 bool SearchIndex::IndexNew() {
   db_->Execute("PRAGMA synchronous = NORMAL");
   Transaction transaction(*db_);
-  Statement index(*db_,
-                  Insert("id > ? ORDER BY id LIMIT " + std::to_string(kRoundRows)).c_str());
+  Statement index(*db_, Insert("id > ? ORDER BY id LIMIT " + std::to_string(kRoundRows)).c_str());
   index.Bind(1, Newest(*db_)).Run();
   const bool indexed = sqlite3_changes(db_->get()) > 0;
   transaction.Commit();

@@ -30,6 +30,9 @@ Database::Database(const std::string& path, int flags) {
   sqlite3_extended_result_codes(db_, 1);
   // Another process (a command beside the server) may hold the write lock.
   sqlite3_busy_timeout(db_, 10000);
+  // The statuses and divisions an application refers to are held by
+  // foreign keys, which SQLite checks only on connections that ask.
+  Execute("PRAGMA foreign_keys = ON");
 }
 
 Database::~Database() {

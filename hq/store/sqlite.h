@@ -21,7 +21,7 @@ class StoreError : public std::runtime_error {
   int code_;
 };
 
-// One open SQLite database.
+// One open SQLite database, its foreign keys checked.
 class Database {
  public:
   explicit Database(const std::string& path);

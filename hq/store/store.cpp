@@ -17,7 +17,7 @@ std::string DatabasePath(const std::filesystem::path& dir) {
   // owner's alone.
   std::filesystem::create_directories(dir);
   ::chmod(dir.c_str(), 0700);
-  return (dir / "kestrion-hq.sqlite3").string();
+  return StoreFile(dir).string();
 }
 
 std::string SearchPath(const std::string& databasePath) {
@@ -89,8 +89,9 @@ std::string NotIndexedMatches(const ListFilter& filter) {
   const bool asInJson = std::none_of(filter.search.begin(), filter.search.end(), [](char c) {
     return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
   });
-  return std::string("id > coalesce((SELECT rowid FROM search.application_search ORDER BY rowid "
-                     "DESC LIMIT 1), 0) AND ") +
+  return std::string(
+             "id > coalesce((SELECT rowid FROM search.application_search ORDER BY rowid "
+             "DESC LIMIT 1), 0) AND ") +
          (asInJson ? "fields LIKE :like ESCAPE '\\' AND " : "") + SearchIndex::kAnswers +
          " LIKE :like ESCAPE '\\'";
 }
@@ -116,8 +117,8 @@ std::string ListQuery(const ListFilter& filter) {
            Conditions(filter) + " ORDER BY id DESC" + limit;
   }
   return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE " +
-         NotIndexedMatches(filter) + Conditions(filter) + " UNION ALL SELECT application_search.rowid" +
-         kSummaryRest +
+         NotIndexedMatches(filter) + Conditions(filter) +
+         " UNION ALL SELECT application_search.rowid" + kSummaryRest +
          " FROM search.application_search JOIN applications ON id = application_search.rowid "
          "WHERE " +
          IndexMatches(filter) + Conditions(filter, "application_search.rowid") +
@@ -154,15 +155,38 @@ Summary SummaryOf(const Statement& row) {
   return summary;
 }
 
-void AddLog(Database& db, std::int64_t id, std::string_view who, std::string_view action,
-            std::string_view note) {
+void AddLog(Database& db, std::int64_t id, const LogEntry& entry) {
   Statement(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, ?)")
       .Bind(1, id)
-      .Bind(2, TimeNow())
-      .Bind(3, who)
-      .Bind(4, action)
-      .Bind(5, note)
+      .Bind(2, entry.at)
+      .Bind(3, entry.who)
+      .Bind(4, entry.action)
+      .Bind(5, entry.note)
       .Run();
+}
+
+void AddLog(Database& db, std::int64_t id, std::string_view who, std::string_view action,
+            std::string_view note) {
+  AddLog(db, id, {TimeNow(), std::string(who), std::string(action), std::string(note)});
+}
+
+void AddWorks(Database& db, std::int64_t id, const std::vector<Work>& works) {
+  std::int64_t ordinal = 0;
+  for (const Work& work : works) {
+    Statement(db, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)")
+        .Bind(1, id)
+        .Bind(2, ++ordinal)
+        .Bind(3, work.name)
+        .BindBlob(4, work.bytes)
+        .Run();
+  }
+}
+
+bool FileKeyTaken(Database& db, const std::string& fileKey) {
+  if (fileKey.empty()) return false;
+  Statement seen(db, "SELECT 1 FROM applications WHERE file_key = ?");
+  seen.Bind(1, fileKey);
+  return seen.Step();
 }
 
 ApplicationRow RowOf(NewApplication added) {
@@ -193,6 +217,10 @@ bool Exists(Database& db, std::int64_t id) {
 
 }  // namespace
 
+std::filesystem::path StoreFile(const std::filesystem::path& dir) {
+  return dir / "kestrion-hq.sqlite3";
+}
+
 std::string TimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -210,7 +238,6 @@ Store::Store(const std::filesystem::path& dir)
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
-  db_.Execute("PRAGMA foreign_keys = ON");
   MigrateSchema(db_);
   checkpointer_ = std::make_unique<Checkpointer>(db_, path_);
   search_ = std::make_unique<SearchIndex>(path_, SearchPath(path_));
@@ -230,6 +257,47 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
 
 void Store::Add(NewApplication added, AddDone done) {
   intake_->Add(RowOf(std::move(added)), std::move(done));
+}
+
+std::optional<std::int64_t> Store::Restore(const Restored& restored) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  const NewApplication& added = restored.added;
+  if (FileKeyTaken(db_, added.fileKey)) return std::nullopt;
+  Statement had(db_, "SELECT report FROM applications WHERE id = ?");
+  had.Bind(1, restored.id);
+  const bool idTaken = had.Step();
+  if (idTaken && had.Blob(0) == added.report) return std::nullopt;
+  const Application& application = added.application;
+  Statement insert(db_,
+                   "INSERT INTO applications (id, division, name, handle, report_name, "
+                   "packet_name, report, fields, source, source_detail, received, status, "
+                   "file_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  if (idTaken)
+    insert.BindNull(1);
+  else
+    insert.Bind(1, restored.id);
+  insert.Bind(2, std::int64_t{application.division})
+      .Bind(3, application.Text("RealName"))
+      .Bind(4, application.Text("Handle"))
+      .Bind(5, application.reportName)
+      .Bind(6, application.packetName)
+      .BindBlob(7, added.report)
+      .Bind(8, ApplicationJson(application)["fields"].dump())
+      .Bind(9, added.origin.source)
+      .Bind(10, added.origin.detail)
+      .Bind(11, restored.received)
+      .Bind(12, StatusName(restored.status));
+  if (added.fileKey.empty())
+    insert.BindNull(13);
+  else
+    insert.Bind(13, added.fileKey);
+  insert.Run();
+  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
+  AddWorks(db_, id, added.works);
+  for (const LogEntry& entry : restored.log) AddLog(db_, id, entry);
+  transaction.Commit();
+  return id;
 }
 
 std::vector<Summary> Store::List(const ListFilter& filter) {
@@ -259,14 +327,13 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 std::optional<Stored> Store::Get(std::int64_t id) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  Statement statement(
-      db,
-      ("SELECT id" + std::string(kSummaryRest) + ", report, fields FROM applications WHERE id = ?")
-          .c_str());
+  Statement statement(db, ("SELECT id" + std::string(kSummaryRest) +
+                           ", report, fields, file_key FROM applications WHERE id = ?")
+                              .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
   return Stored{SummaryOf(statement), statement.Blob(11),
-                nlohmann::ordered_json::parse(statement.Text(12))};
+                nlohmann::ordered_json::parse(statement.Text(12)), statement.Text(13)};
 }
 
 std::vector<Work> Store::Works(std::int64_t id) {
@@ -371,11 +438,47 @@ bool Store::Unlock(std::string_view name) {
   return sqlite3_changes(db_.get()) > 0;
 }
 
+std::vector<Member> Store::Members(std::int64_t now) {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_,
+                      "SELECT council.name, added, last_login, until FROM council LEFT JOIN "
+                      "member_locks ON member_locks.name = council.name AND until > ? "
+                      "ORDER BY council.name");
+  statement.Bind(1, now);
+  std::vector<Member> members;
+  while (statement.Step()) {
+    members.push_back({statement.Text(0), statement.Text(1), statement.Text(2), std::nullopt});
+    if (!statement.IsNull(3)) members.back().lockedUntil = statement.Integer(3);
+  }
+  return members;
+}
+
+std::vector<std::int64_t> Store::Untold() {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT application_id FROM untold ORDER BY application_id");
+  std::vector<std::int64_t> ids;
+  while (statement.Step()) ids.push_back(statement.Integer(0));
+  return ids;
+}
+
+void Store::SetUntold(const std::vector<std::int64_t>& ids) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  db_.Execute("DELETE FROM untold");
+  for (const std::int64_t id : ids)
+    Statement(db_, "INSERT OR IGNORE INTO untold (application_id) VALUES (?)").Bind(1, id).Run();
+  transaction.Commit();
+}
+
 void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                        std::int64_t expires) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   Statement(db_, "DELETE FROM sessions WHERE expires <= ?").Bind(1, now).Run();
+  Statement(db_, "UPDATE council SET last_login = ? WHERE name = ?")
+      .Bind(1, TimeNow())
+      .Bind(2, member)
+      .Run();
   Statement(db_, "INSERT INTO sessions (token_hash, member, expires) VALUES (?, ?, ?)")
       .BindBlob(1, tokenHash)
       .Bind(2, member)

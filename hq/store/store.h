@@ -56,6 +56,7 @@ struct Stored {
   Summary summary;
   std::string report;
   nlohmann::ordered_json fields;
+  std::string fileKey;  // empty for one sent over HTTP
 };
 
 struct LogEntry {
@@ -63,6 +64,24 @@ struct LogEntry {
   std::string who;
   std::string action;  // "received", "note" or a status's name
   std::string note;
+};
+
+// An application as a backup keeps it: its id, time, status and log as
+// the store had them.
+struct Restored {
+  std::int64_t id = 0;
+  std::string received;
+  Status status = Status::New;
+  NewApplication added;
+  std::vector<LogEntry> log;
+};
+
+// A council member as the sysop sees one.
+struct Member {
+  std::string name;
+  std::string added;      // ISO 8601, UTC
+  std::string lastLogin;  // the same, empty before the first
+  std::optional<std::int64_t> lockedUntil;
 };
 
 struct ListFilter {
@@ -80,8 +99,8 @@ struct ListFilter {
 // several threads, and beside other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) DIR/kestrion-hq.sqlite3 and migrates its schema, and
-// the search index beside it.
+  // Opens (creating) StoreFile(DIR) and migrates its schema, and the
+  // search index beside it.
   explicit Store(const std::filesystem::path& dir);
   ~Store();
 
@@ -91,6 +110,11 @@ class Store {
   // The same, told to `done` on the writer's thread once its commit has
   // returned, without waiting here.
   void Add(NewApplication added, AddDone done);
+
+  // Takes a backup's application back under its own id (another when that
+  // id is taken by a different one): the id it has now, or nothing when the
+  // store has it already (the same id and report, or the same file key).
+  std::optional<std::int64_t> Restore(const Restored& restored);
 
   std::vector<Summary> List(const ListFilter& filter);
   // Applications of each division with the filter's status and search.
@@ -113,13 +137,21 @@ class Store {
   std::optional<std::int64_t> LockedUntil(std::string_view name, std::int64_t now);
   // False when the member was not locked.
   bool Unlock(std::string_view name);
+  // Every member by name, locked as at `now`.
+  std::vector<Member> Members(std::int64_t now);
 
-  // Also forgets the sessions expired by `now`.
+  // A login: also notes it as the member's last and forgets the sessions
+  // expired by `now`.
   void AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                   std::int64_t expires);
   // The member of an unexpired session.
   std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
   void RemoveSession(std::string_view tokenHash);
+
+  // The applications whose --on-new command was due and not run when the
+  // server last stopped, oldest first; replaced as a whole by SetUntold.
+  std::vector<std::int64_t> Untold();
+  void SetUntold(const std::vector<std::int64_t>& ids);
 
   // False when a node of that name is there already.
   bool AddNode(std::string_view name, std::string_view tokenHash);
@@ -141,6 +173,9 @@ class Store {
   ReadConnections readers_;
   std::unique_ptr<GroupCommit> intake_;
 };
+
+// The store's database file in the folder DIR.
+std::filesystem::path StoreFile(const std::filesystem::path& dir);
 
 // Now, as the store writes times.
 std::string TimeNow();

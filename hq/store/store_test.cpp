@@ -205,9 +205,8 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerBeforeAndAfterTheIndexAndNothingOnceDe
         std::string upper = answer.text;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_TRUE(found(upper).contains(id)) << answer.slot << ": " << upper;
-        const bool ascii = std::all_of(answer.text.begin(), answer.text.end(), [](char c) {
-          return static_cast<unsigned char>(c) < 0x80;
-        });
+        const bool ascii = std::all_of(answer.text.begin(), answer.text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (ascii && answer.text.size() > 4) {
           EXPECT_TRUE(found(answer.text.substr(1, answer.text.size() - 2)).contains(id))
               << answer.slot;
@@ -239,6 +238,8 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerBeforeAndAfterTheIndexAndNothingOnceDe
   ASSERT_TRUE(found(handle).contains(gone));
   {
     Database raw((folder.path() / "kestrion-hq.sqlite3").string());
+    // The application's row alone, its log left behind.
+    raw.Execute("PRAGMA foreign_keys = OFF");
     Transaction erase(raw);
     raw.Execute("DROP TRIGGER reports_are_kept_delete");
     Statement(raw, "DELETE FROM applications WHERE id = ?").Bind(1, gone).Run();
@@ -295,12 +296,14 @@ const IndexAtStart kIndexesAtStart[] = {
      }},
     {"Missing",
      [](const testing::ScratchFolder& folder) {
-       for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(IndexPath(folder) + end);
+       for (const char* end : {"", "-wal", "-shm"})
+         std::filesystem::remove(IndexPath(folder) + end);
      }},
     {"NotADatabase",
      [](const testing::ScratchFolder& folder) {
        for (const char* end : {"-wal", "-shm"}) std::filesystem::remove(IndexPath(folder) + end);
-       std::ofstream(IndexPath(folder), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+       std::ofstream(IndexPath(folder), std::ios::binary | std::ios::trunc)
+           << std::string(8192, 'x');
      }},
 };
 

@@ -11,7 +11,7 @@
 namespace hq::testing {
 
 HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> arguments) {
-  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve",    "--data",
+  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve",    "--init",     "--data",
                                    data.string(),      "--listen", "127.0.0.1:0"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   process_ =
@@ -59,6 +59,11 @@ CommandResult RunHq(std::vector<std::string> arguments, const std::string& input
   int status = 0;
   ::waitpid(child, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+StoreFolder::StoreFolder() {
+  if (RunHq({"init", "--data", path().string()}).status != 0)
+    throw std::runtime_error("kestrion-hq init failed");
 }
 
 }  // namespace hq::testing

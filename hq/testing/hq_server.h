@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hq/testing/scratch_folder.h"
 #include "tests/testing/child_process.h"
 
 namespace hq::testing {
@@ -34,5 +35,11 @@ struct CommandResult {
   std::string output;
 };
 CommandResult RunHq(std::vector<std::string> arguments, const std::string& input = "");
+
+// A scratch folder holding an empty store, made as a sysop makes one.
+class StoreFolder : public ScratchFolder {
+ public:
+  StoreFolder();
+};
 
 }  // namespace hq::testing

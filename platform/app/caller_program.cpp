@@ -74,9 +74,10 @@ int RunForCaller(const CommandLine& line, const Caller& caller) {
   const int status = end.status.value_or(0);
   const pc::Disk& disk = machine.disk();
   std::string why = folderError;
-  if (const auto unwritten = pc::UnwrittenFileMessage(disk.lastFailure(), status)) why = *unwritten;
-  std::cerr << door::DepartureLine(caller.name, status, disk.directory(), disk.writtenCount(),
-                                   disk.lastWritten(), why);
+  const auto unwritten = pc::UnwrittenFileMessage(disk.lastFailure(), status);
+  if (unwritten) why = *unwritten;
+  std::cerr << door::DepartureLine(caller.name, status, unwritten || !folderError.empty(),
+                                   disk.directory(), disk.writtenCount(), disk.lastWritten(), why);
   return status;
 }
 

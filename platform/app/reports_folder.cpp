@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/pc/host_reason.h"
+#include "platform/host/reason.h"
 
 std::optional<std::string> ReportsFolderProblem(const std::filesystem::path& folder) {
   struct stat found {};
@@ -20,5 +20,5 @@ std::optional<std::string> ReportsFolderProblem(const std::filesystem::path& fol
   } else {
     return std::nullopt;
   }
-  return "cannot write reports to " + folder.string() + ": " + pc::HostReason(error);
+  return "cannot write reports to " + folder.string() + ": " + host::Reason(error);
 }

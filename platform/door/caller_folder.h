@@ -15,8 +15,9 @@ namespace door {
 // nothing. Each returns nothing, with the reason in `error`, when it cannot.
 
 // The folder of a board's caller, named by the user record number, as it
-// will be: `reports` must be a folder this program may write in, and the
-// caller's, if it is there, a folder (not a link) it may write in.
+// will be: `reports` must be a folder this program may write in (a link to
+// one is taken as the folder it names: a board's spool on another disk),
+// and the caller's, if it is there, a folder (not a link) it may write in.
 std::optional<std::filesystem::path> CallerFolder(const std::filesystem::path& reports,
                                                   std::uint64_t userRecord, std::string& error);
 

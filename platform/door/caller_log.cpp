@@ -11,8 +11,6 @@ constexpr int kCtrlBreak = 255;
 
 std::string StatusName(int status) {
   switch (status) {
-    case kExit:
-      return "Exit, or a report that could not be written";
     case kCarrierLost:
       return "carrier lost";
     case kTimeUp:
@@ -24,6 +22,15 @@ std::string StatusName(int status) {
     default:
       return "a failed write to a report";
   }
+}
+
+// How the caller left: a report that could not be written told apart from
+// Exit, although both end with status 1.
+std::string HowLeft(int status, bool reportFailed) {
+  const std::string number = " (status " + std::to_string(status) + ")";
+  if (reportFailed) return "left: the report could not be written" + number;
+  if (status == kExit) return "left by Exit" + number;
+  return "left with status " + std::to_string(status) + " (" + StatusName(status) + ")";
 }
 
 // What the caller's client sent, as it can stand in the log: no controls
@@ -44,11 +51,10 @@ std::string ArrivalLine(const std::string& caller, terminal::Charset charset,
   return line + "\n";
 }
 
-std::string DepartureLine(const std::string& caller, int status,
+std::string DepartureLine(const std::string& caller, int status, bool reportFailed,
                           const std::filesystem::path& folder, std::size_t written,
                           const std::string& last, const std::string& why) {
-  std::string line = "kestrion: " + caller + ": left with status " + std::to_string(status) + " (" +
-                     StatusName(status) + "), ";
+  std::string line = "kestrion: " + caller + ": " + HowLeft(status, reportFailed) + ", ";
   if (written == 0) {
     line += "no report";
     if (!why.empty()) line += " (" + why + ")";

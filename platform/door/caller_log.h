@@ -18,11 +18,12 @@ namespace door {
 std::string ArrivalLine(const std::string& caller, terminal::Charset charset,
                         const std::string& terminalType);
 
-// "kestrion: node 3, user record 42: left with status 1 (Exit), report
+// "kestrion: node 3, user record 42: left by Exit (status 1), report
 // /srv/reports/42/AB-ART.APP" for the one report written, or "3 reports,
-// the last ..."; "no report" when none was, with `why` when there was a
+// the last ..."; "left: the report could not be written (status 1)" when
+// `reportFailed`; "no report" when none was, with `why` when there was a
 // reason.
-std::string DepartureLine(const std::string& caller, int status,
+std::string DepartureLine(const std::string& caller, int status, bool reportFailed,
                           const std::filesystem::path& folder, std::size_t written,
                           const std::string& last, const std::string& why);
 

@@ -14,21 +14,25 @@ TEST(CallerLog, ArrivalNamesTheCallerAndItsCharset) {
 }
 
 TEST(CallerLog, DepartureTellsTheStatusAndTheReports) {
-  EXPECT_EQ(DepartureLine("user record 42", 1, "/srv/r/42", 1, "AB-ART.APP", ""),
-            "kestrion: user record 42: left with status 1 (Exit, or a report that could not be "
-            "written), report /srv/r/42/AB-ART.APP\n");
-  EXPECT_EQ(DepartureLine("user record 42", 255, "/srv/r/42", 3, "AB-MUS.APP", ""),
+  EXPECT_EQ(DepartureLine("user record 42", 1, false, "/srv/r/42", 1, "AB-ART.APP", ""),
+            "kestrion: user record 42: left by Exit (status 1), report /srv/r/42/AB-ART.APP\n");
+  EXPECT_EQ(DepartureLine("user record 42", 1, true, "/srv/r/42", 0, "",
+                          "cannot make the caller's folder /srv/r/42: No space left on device"),
+            "kestrion: user record 42: left: the report could not be written (status 1), no "
+            "report (cannot make the caller's folder /srv/r/42: No space left on device)\n");
+  EXPECT_EQ(DepartureLine("user record 42", 255, false, "/srv/r/42", 3, "AB-MUS.APP", ""),
             "kestrion: user record 42: left with status 255 (Ctrl-Break), 3 reports, the last "
             "/srv/r/42/AB-MUS.APP\n");
-  EXPECT_EQ(DepartureLine("telnet caller", 3, "", 0, "", ""),
+  EXPECT_EQ(DepartureLine("telnet caller", 3, false, "", 0, "", ""),
             "kestrion: telnet caller: left with status 3 (carrier lost), no report\n");
-  EXPECT_EQ(DepartureLine("telnet caller", 5, "", 0, "", ""),
+  EXPECT_EQ(DepartureLine("telnet caller", 5, false, "", 0, "", ""),
             "kestrion: telnet caller: left with status 5 (idle too long), no report\n");
-  EXPECT_EQ(DepartureLine("telnet caller", 4, "", 0, "", ""),
+  EXPECT_EQ(DepartureLine("telnet caller", 4, false, "", 0, "", ""),
             "kestrion: telnet caller: left with status 4 (time up), no report\n");
   EXPECT_EQ(
-      DepartureLine("user record 7", 101, "/r/7", 0, "", "AB-ART.APP was not written: no space"),
-      "kestrion: user record 7: left with status 101 (a failed write to a report), no report "
+      DepartureLine("user record 7", 101, true, "/r/7", 0, "",
+                    "AB-ART.APP was not written: no space"),
+      "kestrion: user record 7: left: the report could not be written (status 101), no report "
       "(AB-ART.APP was not written: no space)\n");
 }
 

@@ -3,6 +3,7 @@
 // and output, as boards run doors. What the caller's client is sent is read
 // back through a model of a BBS client; reports are held to the headless
 // machine's.
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -181,10 +182,10 @@ TEST_P(DoorLine, LitApplicationTypedWithBbsKeysWritesTheHeadlessReport) {
             std::string::npos)
       << "the credit is left on the caller's screen";
   const std::string caller = GetParam().caller;
-  EXPECT_EQ(door.session->errors(),
-            "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
-                ": left with status 1 (Exit, or a report that could not be written), report " +
-                (door.Folder() / reference.files.begin()->first).string() + "\n")
+  EXPECT_EQ(door.session->errors(), "kestrion: " + caller + ": came, cp437\nkestrion: " + caller +
+                                        ": left by Exit (status 1), report " +
+                                        (door.Folder() / reference.files.begin()->first).string() +
+                                        "\n")
       << "one line to the board's log as the caller comes, one as it goes";
 }
 
@@ -438,6 +439,15 @@ TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
 
 // Bad setup: one line on standard error, status 2, and nothing sent to the
 // caller on either line.
+// A descriptor closed here, and so in the door, which inherits only what is
+// open: whatever the shell that ran the tests holds. High, so that nothing
+// the door opens before it looks takes it.
+int ClosedDescriptor() {
+  int fd = 64;
+  while (fcntl(fd, F_GETFD) != -1) ++fd;
+  return fd;
+}
+
 TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
   struct Case {
     const char* name;
@@ -450,12 +460,13 @@ TEST(DoorSetup, BadDropFilesAreRefusedWithNothingSent) {
   badRecord[4] = "../../etc";
   std::vector<std::string> longName = Door32("2", std::to_string(kSocketHandle));
   longName[5] = std::string(1 << 20, 'J');
+  const std::string closed = std::to_string(ClosedDescriptor());
   const std::vector<Case> cases = {
       {"missing", std::nullopt, "cannot read the drop file"},
       {"empty", std::vector<std::string>{}, "empty"},
       {"DOOR32.SYS short", shortDoor32, "10 lines"},
       {"DOOR.SYS short", DoorSys("1800", 30), "30 lines"},
-      {"handle not open", Door32("2", "9"), "the comm handle 9 is not open"},
+      {"handle not open", Door32("2", closed), "the comm handle " + closed + " is not open"},
       {"handle not a socket", Door32("2", "0"), "the comm handle 0 is not a socket"},
       {"handle a word", Door32("2", "five"), "comm handle"},
       {"record a path", badRecord, "user record"},
@@ -599,7 +610,9 @@ TEST(DoorSetup, ACallersFolderThatIsNoFolderIsRefused) {
                          DoorSession::Line::Socket});
     EXPECT_EQ(session.WaitForExit(kLimit), 2) << link;
     EXPECT_EQ(session.received(), "");
-    EXPECT_NE(session.errors().find("is not a folder"), std::string::npos) << session.errors();
+    EXPECT_NE(session.errors().find(link ? "42 is a link, not a folder" : "42 is not a folder"),
+              std::string::npos)
+        << session.errors();
   }
 }
 

@@ -2,20 +2,20 @@
 
 #include <csignal>
 
-#include "platform/pc/noted_signals.h"
+#include "platform/host/noted_signals.h"
 
 namespace door {
 
 void InstallHangUpHandlers() {
-  pc::NoteSignals({SIGHUP, SIGTERM});
+  host::NoteSignals({SIGHUP, SIGTERM});
 }
 
 int HangUpDescriptor() {
-  return pc::NotedSignalDescriptor();
+  return host::WakeDescriptor();
 }
 
 bool HungUp() {
-  return pc::SignalNoted(SIGHUP) || pc::SignalNoted(SIGTERM);
+  return host::SignalNoted(SIGHUP) || host::SignalNoted(SIGTERM);
 }
 
 }  // namespace door

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "platform/pc/held_signals.h"
+#include "platform/host/held_signals.h"
 
 namespace pc {
 
@@ -116,7 +116,7 @@ class Disk {
   int directoryError_ = 0;  // the errno of opening the directory, if it failed
   std::map<DiskOperation, std::deque<int>> faults_;
   std::map<int, OpenFile> open_;  // DOS handle -> the file in writing
-  std::optional<EndingSignalsHeld> signalsHeld_;
+  std::optional<host::EndingSignalsHeld> signalsHeld_;
   std::optional<FileFailure> lastFailure_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/pc/unwritten_file_message.h"
 
-#include "platform/pc/host_reason.h"
+#include "platform/host/reason.h"
 
 namespace pc {
 
@@ -34,11 +34,11 @@ std::optional<std::string> UnwrittenFileMessage(const std::optional<FileFailure>
   if (!failure) return std::nullopt;
   if (failure->operation == DiskOperation::Create) {
     if (exitStatus != kOpeningFailed || failure->hostError == 0) return std::nullopt;
-    return failure->name + " was not created: " + HostReason(failure->hostError);
+    return failure->name + " was not created: " + host::Reason(failure->hostError);
   }
   if (failure->dosError != exitStatus) return std::nullopt;
   const std::string reason =
-      failure->hostError != 0 ? HostReason(failure->hostError) : DosReason(failure->dosError);
+      failure->hostError != 0 ? host::Reason(failure->hostError) : DosReason(failure->dosError);
   return failure->name + " was not written: " + reason + " (status " + std::to_string(exitStatus) +
          ")";
 }

@@ -1,6 +1,5 @@
 #include "platform/plain/plain_line.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,19 +7,20 @@
 #include <csignal>
 #include <utility>
 
-#include "platform/pc/noted_signals.h"
+#include "platform/host/noted_signals.h"
+#include "platform/host/wait.h"
 
 namespace plain {
 
 PlainLine::PlainLine(int in, int out) : in_(in), out_(out), terminal_(isatty(in) == 1) {
-  pc::NoteSignals({SIGINT, SIGHUP, SIGTERM});
+  host::NoteSignals({SIGINT, SIGHUP, SIGTERM});
 }
 
 void PlainLine::TakeSignals() {
-  const bool hungUp = pc::SignalNoted(SIGHUP) || pc::SignalNoted(SIGTERM);
-  if (!pc::SignalNoted(SIGINT) && !hungUp) return;
-  pc::DrainNotedSignalDescriptor();
-  if (pc::TakeNotedSignal(SIGINT)) ctrlBreak_ = true;
+  const bool hungUp = host::SignalNoted(SIGHUP) || host::SignalNoted(SIGTERM);
+  if (!host::SignalNoted(SIGINT) && !hungUp) return;
+  host::DrainWakes();
+  if (host::TakeNotedSignal(SIGINT)) ctrlBreak_ = true;
   if (hungUp) gone_ = true;
 }
 
@@ -51,12 +51,9 @@ PlainLine::Came PlainLine::ReadLine(std::string& line) {
       line = std::exchange(buffer_, {});
       return Came::Line;
     }
-    pollfd fds[] = {{in_, POLLIN, 0}, {pc::NotedSignalDescriptor(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-      inputEnded_ = true;
-      continue;
-    }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    host::Watch watches[] = {{in_, host::Watch::For::Reading}, host::NotesWatch()};
+    if (!host::Wait(watches, std::nullopt)) continue;
+    if (!watches[0].ready && !watches[0].ended) continue;
     char bytes[4096];
     const ssize_t n = read(in_, bytes, sizeof bytes);
     if (n > 0) {

@@ -1,11 +1,10 @@
 #include "platform/terminal/byte_stream.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <limits>
 
+#include "platform/host/wait.h"
 #include "platform/realtime/pacer.h"
 #include "platform/terminal/terminal_screen.h"
 
@@ -13,6 +12,7 @@ namespace terminal {
 
 namespace {
 
+using host::Watch;
 using realtime::SteadyNow;
 
 // Bytes that make no keys (a flood of NULs, telnet commands, long answers)
@@ -21,8 +21,8 @@ using realtime::SteadyNow;
 constexpr int kMostReads = 16;
 
 bool Readable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  const Watch watch = host::LookNow(fd, Watch::For::Reading);
+  return watch.ready || watch.ended;
 }
 
 }  // namespace
@@ -37,20 +37,19 @@ bool ByteStream::Await(std::optional<Nanoseconds> longest, std::size_t keyRoom, 
   // that waits goes as the other end takes it.
   const bool reading = !line_.gone() && keyRoom > 0;
   const bool writing = !line_.gone() && line_.pending() > 0;
-  std::array<pollfd, 3> fds{{{reading ? line_.in() : -1, POLLIN, 0},
-                             {wake, POLLIN, 0},
-                             {writing ? line_.out() : -1, POLLOUT, 0}}};
-  timespec timeout{};
+  Watch watches[] = {{reading ? line_.in() : -1, Watch::For::Reading},
+                     {wake, Watch::For::Reading},
+                     {writing ? line_.out() : -1, Watch::For::Writing}};
+  std::optional<Nanoseconds> until;
   if (longest) {
-    timeout.tv_sec = static_cast<time_t>(*longest / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(*longest % 1'000'000'000);
+    const Nanoseconds now = SteadyNow();
+    until = now + std::min(*longest, std::numeric_limits<Nanoseconds>::max() - now);
   }
-  const int ready = ppoll(fds.data(), fds.size(), longest ? &timeout : nullptr, nullptr);
+  host::Wait(watches, until);
   if (writing) line_.Flush();
   // What the wait saw of the line spares the read a look of its own.
-  lineReadable_ =
-      ready >= 0 && reading && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-  return ready > 0 && (fds[1].revents & POLLIN) != 0;
+  lineReadable_ = reading && (watches[0].ready || watches[0].ended);
+  return watches[1].ready;
 }
 
 void ByteStream::Read(std::size_t keyRoom, realtime::Arrivals& came, std::vector<Input>& answers) {

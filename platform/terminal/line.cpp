@@ -1,15 +1,14 @@
 #include "platform/terminal/line.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 
+#include "platform/host/wait.h"
 #include "platform/realtime/pacer.h"
 
 namespace terminal {
@@ -22,9 +21,10 @@ constexpr std::size_t kTerminalPiece = 256;
 // Kept for the next write rather than moved down at every one.
 constexpr std::size_t kMostSentKept = 64 * 1024;
 
-bool Writable(int fd, int timeoutMs) {
-  pollfd p{fd, POLLOUT, 0};
-  return poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLOUT) != 0;
+using host::Watch;
+
+bool Writable(int fd) {
+  return host::LookNow(fd, Watch::For::Writing).ready;
 }
 
 }  // namespace
@@ -70,14 +70,8 @@ bool DescriptorLine::Drain(std::optional<Nanoseconds> until) {
     }
     Flush();
     if (pending() == 0 || gone_) break;
-    const Nanoseconds now = realtime::SteadyNow();
-    if (now >= *until) return false;
-    const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
-    std::array<pollfd, 2> fds{{{out_, POLLOUT, 0}, {wake, POLLIN, 0}}};
-    const Nanoseconds left = *until - now;
-    poll(fds.data(), fds.size(),
-         static_cast<int>(std::min<Nanoseconds>(left / 1'000'000 + 1, INT_MAX)));
-    if (Interrupted() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) gone_ = true;
+    if (realtime::SteadyNow() >= *until) return false;
+    if (WaitForRoom(until) || Interrupted()) gone_ = true;
   }
   return pending() == 0;
 }
@@ -92,7 +86,7 @@ bool DescriptorLine::WriteSome(bool wait) {
     n = write(out_, data, left);
   } else {
     // A pipe that polls writable has room for PIPE_BUF bytes.
-    if (!Writable(out_, 0)) return false;
+    if (!Writable(out_)) return false;
     n = write(out_, data, std::min(left, kind_ == Kind::Pipe ? PIPE_BUF : kTerminalPiece));
   }
   if (n > 0) {
@@ -108,14 +102,18 @@ bool DescriptorLine::WriteSome(bool wait) {
     if (!wait) return false;
     // A descriptor handed over non-blocking: wait for room, or for what
     // ends the write.
-    const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
-    std::array<pollfd, 2> fds{{{out_, POLLOUT, 0}, {wake, POLLIN, 0}}};
-    poll(fds.data(), fds.size(), -1);
-    gone_ = Interrupted() || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+    gone_ = WaitForRoom(std::nullopt) || Interrupted();
     return !gone_;
   }
   gone_ = true;  // a broken pipe, a reset connection, a terminal hung up
   return false;
+}
+
+bool DescriptorLine::WaitForRoom(std::optional<Nanoseconds> until) {
+  const int wake = interrupt_.descriptor != nullptr ? interrupt_.descriptor() : -1;
+  Watch watches[] = {{out_, Watch::For::Writing}, {wake, Watch::For::Reading}};
+  host::Wait(watches, until);
+  return watches[0].ended;
 }
 
 void DescriptorLine::Sent(std::size_t n) {

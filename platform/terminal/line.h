@@ -75,6 +75,9 @@ class DescriptorLine final : public Line {
   // Writes what waits; `wait` lets the write block (a terminal's, with no
   // time bound). False when nothing more goes now.
   bool WriteSome(bool wait);
+  // Waits for room to write until `until`, or for what ends the write.
+  // Whether the other end is gone.
+  bool WaitForRoom(std::optional<Nanoseconds> until);
   void Sent(std::size_t n);
 
   int in_, out_;

@@ -1,13 +1,10 @@
 #include "platform/terminal/signals.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 
+#include "platform/host/noted_signals.h"
 #include "platform/terminal/terminal_modes.h"
 
 namespace terminal {
@@ -17,8 +14,6 @@ namespace {
 constexpr std::array kWaysOut = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
-int wakeRead = -1;
-int wakeWrite = -1;
 // Lock-free, so the handlers may set them.
 std::atomic<bool> resized{false};
 std::atomic<bool> continued{false};
@@ -33,14 +28,6 @@ static_assert(std::atomic<unsigned>::is_always_lock_free);
 // A crash from a stack overflow needs a stack of its own to give the
 // terminal back from.
 alignas(16) std::array<char, 64 * 1024> handlerStack;
-
-void Wake() {
-  const int savedErrno = errno;
-  const char note = 1;
-  // The pipe is non-blocking: when it is full the face is woken already.
-  [[maybe_unused]] const ssize_t n = write(wakeWrite, &note, 1);
-  errno = savedErrno;
-}
 
 void LeaveBy(int signal) {
   GiveBackTerminal();
@@ -85,7 +72,7 @@ void Stop(int) {
     // above cannot see: the terminal is taken again at once and redrawn.
     TakeTerminalAgain();
     continued = true;
-    Wake();
+    host::WakeWaits();
   }
   errno = savedErrno;
 }
@@ -96,7 +83,7 @@ void Note(int signal) {
     continued = true;
     ++continues;
   }
-  Wake();
+  host::WakeWaits();
 }
 
 void Install(int signal, void (*handler)(int), int flags) {
@@ -110,21 +97,11 @@ void Install(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 void InstallSignalHandlers() {
-  if (wakeRead < 0) {
-    int fds[2];
-    if (pipe(fds) == 0) {
-      wakeRead = fds[0];
-      wakeWrite = fds[1];
-      for (const int fd : fds) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-      }
-    }
-    stack_t stack{};
-    stack.ss_sp = handlerStack.data();
-    stack.ss_size = handlerStack.size();
-    sigaltstack(&stack, nullptr);
-  }
+  host::PrepareWakes();
+  stack_t stack{};
+  stack.ss_sp = handlerStack.data();
+  stack.ss_size = handlerStack.size();
+  sigaltstack(&stack, nullptr);
   for (const int signal : kWaysOut)
     Install(signal, LeaveBy, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   Install(SIGTSTP, Stop, SA_RESTART);
@@ -132,14 +109,8 @@ void InstallSignalHandlers() {
   Install(SIGWINCH, Note, SA_RESTART);
 }
 
-int SignalDescriptor() {
-  return wakeRead;
-}
-
 SignalNotes TakeSignalNotes() {
-  char drain[64];
-  while (read(wakeRead, drain, sizeof drain) > 0) {
-  }
+  host::DrainWakes();
   SignalNotes notes;
   notes.resized = resized.exchange(false);
   notes.continued = continued.exchange(false);

@@ -15,10 +15,8 @@ struct SignalNotes {
 // terminal back and stops; SIGCONT and SIGWINCH are noted for the face.
 void InstallSignalHandlers();
 
-// Readable whenever a note is waiting, so that the face's wait ends.
-int SignalDescriptor();
-
-// The notes since the last call, which are then cleared.
+// Each note ends the waits that watch for notes (host::NotesWatch). The
+// notes since the last call, which are then cleared.
 SignalNotes TakeSignalNotes();
 
 // Holds SIGTSTP back while it lives, so that the terminal is never given

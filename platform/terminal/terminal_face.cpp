@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "platform/host/noted_signals.h"
 #include "platform/terminal/parting_text.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_modes.h"
@@ -73,7 +74,7 @@ void TerminalFace::Present(const pc::Frame& frame) {
 
 void TerminalFace::Wait(std::optional<Nanoseconds> longest, std::size_t keyRoom,
                         realtime::Arrivals& came) {
-  if (stream_.Await(longest, keyRoom, SignalDescriptor())) HandleSignalNotes();
+  if (stream_.Await(longest, keyRoom, host::WakeDescriptor())) HandleSignalNotes();
   stream_.Read(keyRoom, came, answers_);
   for (const Input& answer : answers_) {
     if (answer.kind == Input::Kind::SynchronizedOutput) {

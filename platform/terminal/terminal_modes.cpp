@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_modes.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/host/wait.h"
 #include "platform/realtime/pacer.h"
 
 namespace terminal {
@@ -65,15 +65,9 @@ void WriteAll(const char* bytes, std::size_t length,
     }
     if (n < 0 && errno == EINTR) continue;
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;
-    int timeout = -1;
-    if (deadline) {
-      const pc::timing::Nanoseconds now = realtime::SteadyNow();
-      if (now >= *deadline) return;
-      timeout = static_cast<int>(std::min<pc::timing::Nanoseconds>(
-          (*deadline - now) / pc::timing::kMillisecond + 1, INT_MAX));
-    }
-    pollfd room{outFd, POLLOUT, 0};
-    poll(&room, 1, timeout);
+    if (deadline && realtime::SteadyNow() >= *deadline) return;
+    host::Watch room{outFd, host::Watch::For::Writing};
+    host::Wait({&room, 1}, deadline);
   }
 }
 

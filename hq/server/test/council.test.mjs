@@ -50,7 +50,8 @@ async function submit(url, division, handle, works = []) {
 
 test('the council logs in, lists, opens, decides and sees the log', async () => {
   const data = await mkdtemp(join(tmpdir(), 'kestrion-hq-council-'));
-  execFileSync(hq, ['council', 'add', 'alice', '--data', data], { input: 'open sesame\n' });
+  execFileSync(hq, ['init', '--data', data]);
+  execFileSync(hq, ['council', 'add', 'alice', '--data', data], { input: 'open sesame 42 lanterns\n' });
   const { server, url } = await startServer(data);
   const { browser } = await launchBrowser();
   try {
@@ -64,7 +65,7 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
     await page.goto(`${url}/council/`);
     assert.match(page.url(), /\/council\/login$/);
     await page.type('input[name=name]', 'alice');
-    await page.type('input[name=password]', 'open sesame');
+    await page.type('input[name=password]', 'open sesame 42 lanterns');
     await Promise.all([page.waitForNavigation(), page.click('button[type=submit]')]);
     assert.match(page.url(), /\/council\/$/);
 

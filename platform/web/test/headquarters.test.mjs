@@ -29,7 +29,8 @@ async function serve(data) {
 test('an application typed in the page is sent with its works and reaches the council', async () => {
   const folder = await mkdtemp(join(tmpdir(), 'kestrion-hq-page-'));
   const data = join(folder, 'data');
-  execFileSync(hq, ['council', 'add', 'alice', '--data', data], { input: 'open sesame\n' });
+  execFileSync(hq, ['init', '--data', data]);
+  execFileSync(hq, ['council', 'add', 'alice', '--data', data], { input: 'open sesame 42 lanterns\n' });
   const work = join(folder, 'LOGO.ANS');
   await writeFile(work, '\x1b[1;31mkESTRiON\x1b[0m');
   const { server, url } = await serve(data);
@@ -58,7 +59,7 @@ test('an application typed in the page is sent with its works and reaches the co
     const council = await browser.newPage();
     await council.goto(`${url}/council/`);
     await council.type('input[name=name]', 'alice');
-    await council.type('input[name=password]', 'open sesame');
+    await council.type('input[name=password]', 'open sesame 42 lanterns');
     await Promise.all([council.waitForNavigation(), council.click('button[type=submit]')]);
     const rows = await council.$$eval('table.list tbody tr', (trs) =>
       trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));

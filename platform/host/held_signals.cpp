@@ -1,8 +1,8 @@
-#include "platform/pc/held_signals.h"
+#include "platform/host/held_signals.h"
 
 #include <atomic>
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -53,4 +53,4 @@ EndingSignalsHeld::~EndingSignalsHeld() {
   }
 }
 
-}  // namespace pc
+}  // namespace host

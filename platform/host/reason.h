@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace pc {
+namespace host {
 
 // The host's error `error` (an errno) in words, to follow a colon in a
 // message: "permission denied".
-std::string HostReason(int error);
+std::string Reason(int error);
 
-}  // namespace pc
+}  // namespace host

@@ -1,13 +1,13 @@
-#include "platform/pc/host_reason.h"
+#include "platform/host/reason.h"
 
 #include <cstring>
 
-namespace pc {
+namespace host {
 
-std::string HostReason(int error) {
+std::string Reason(int error) {
   std::string reason = std::strerror(error);
   if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] += 'a' - 'A';
   return reason;
 }
 
-}  // namespace pc
+}  // namespace host

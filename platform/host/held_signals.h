@@ -3,7 +3,7 @@
 #include <array>
 #include <csignal>
 
-namespace pc {
+namespace host {
 
 // While it lives, the signals that end a process (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT, and so the terminal closing) wait, and are taken as they would
@@ -25,4 +25,4 @@ class EndingSignalsHeld {
   struct sigaction fileSizeBefore_ {};
 };
 
-}  // namespace pc
+}  // namespace host

@@ -1,0 +1,201 @@
+// The store as a sysop makes and keeps it: init, the refusal of a folder
+// without one, members' passwords, imports and the backup's round trip.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "hq/store/store.h"
+#include "hq/testing/hq_server.h"
+#include "hq/testing/reports.h"
+#include "hq/testing/scratch_folder.h"
+
+namespace hq {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunHq;
+using testing::SampleReport;
+
+constexpr const char* kPassword = "swordfish 1 tangerine\n";
+
+std::vector<std::string> On(const fs::path& data, std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"--data", data.string()});
+  return arguments;
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(StoreRequired, EveryCommandRefusesAFolderWithoutAStoreAndMakesNothing) {
+  testing::ScratchFolder scratch;
+  const fs::path empty = scratch.path() / "empty";
+  const fs::path missing = scratch.path() / "missing";
+  fs::create_directory(empty);
+  const std::vector<std::vector<std::string>> commands = {{"serve", "--listen", "127.0.0.1:0"},
+                                                          {"council", "add", "alice"},
+                                                          {"council", "passwd", "alice"},
+                                                          {"council", "remove", "alice"},
+                                                          {"council", "list"},
+                                                          {"council", "unlock", "alice"},
+                                                          {"node", "add", "obelisk"},
+                                                          {"node", "remove", "obelisk"},
+                                                          {"import", scratch.path().string()},
+                                                          {"list"},
+                                                          {"show", "1"},
+                                                          {"export", "--json"}};
+  for (const auto& command : commands) {
+    for (const fs::path& data : {empty, missing}) {
+      EXPECT_EQ(RunHq(On(data, command), kPassword).status, 2) << command[0] << " " << data;
+    }
+    EXPECT_TRUE(fs::is_empty(empty)) << command[0];
+    EXPECT_FALSE(fs::exists(missing)) << command[0];
+  }
+}
+
+TEST(StoreRequired, InitAndServeInitMakeThePrivateFolderAndTheStore) {
+  testing::ScratchFolder scratch;
+  const fs::path data = scratch.path() / "store";
+  ASSERT_EQ(RunHq(On(data, {"init"})).status, 0);
+  struct stat folder {};
+  ASSERT_EQ(::stat(data.c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_TRUE(fs::is_regular_file(StoreFile(data)));
+  EXPECT_EQ(RunHq(On(data, {"list"})).status, 0);
+  EXPECT_EQ(RunHq(On(data, {"init"})).status, 0) << "a store there already is kept";
+
+  const fs::path served = scratch.path() / "served";
+  testing::HqServer server(served);  // serve --init
+  EXPECT_TRUE(fs::is_regular_file(StoreFile(served)));
+}
+
+TEST(CouncilPasswords, PasswdOnlyForAMemberAndEveryPasswordByTheRule) {
+  testing::StoreFolder data;
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "passwd", "alice"}), kPassword).status, 2);
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), "password1234\n").status, 2);
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), "short\n").status, 2);
+  Store store(data.path());
+  EXPECT_FALSE(store.MemberHash("alice"));
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), kPassword).status, 0);
+  const auto first = store.MemberHash("alice");
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "passwd", "alice"}), "aliceAlice12\n").status, 2);
+  EXPECT_EQ(store.MemberHash("alice"), first);
+  const auto changed =
+      RunHq(On(data.path(), {"council", "passwd", "alice"}), "lantern 9 orchard\n");
+  EXPECT_EQ(changed.status, 0);
+  EXPECT_EQ(changed.output, "new password for alice\n");
+  EXPECT_NE(store.MemberHash("alice"), first);
+}
+
+TEST(CouncilMembers, ListShowsEachMembersLoginAndLockAndUnlockLiftsIt) {
+  testing::StoreFolder data;
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "bob"}), kPassword).status, 0);
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), kPassword).status, 0);
+  {
+    Store store(data.path());
+    store.AddSession("token", "alice", std::time(nullptr), std::time(nullptr) + 60);
+    store.LockMember("bob", 4102444800);  // 2100-01-01
+  }
+  const auto listed = RunHq(On(data.path(), {"council", "list"}));
+  ASSERT_EQ(listed.status, 0);
+  const auto alice = listed.output.substr(0, listed.output.find('\n'));
+  const auto bob = listed.output.substr(alice.size() + 1);
+  EXPECT_TRUE(alice.starts_with("alice\tadded 20")) << alice;
+  EXPECT_NE(alice.find("\tlast login 20"), std::string::npos) << alice;
+  EXPECT_TRUE(alice.ends_with("\tnot locked")) << alice;
+  EXPECT_NE(bob.find("\tnever logged in\t"), std::string::npos) << bob;
+  EXPECT_TRUE(bob.ends_with("\tlocked until 2100-01-01T00:00:00Z\n")) << bob;
+
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "bob"})).output, "unlocked bob\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "bob"})).output, "not locked: bob\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"council", "unlock", "carol"})).status, 2);
+  EXPECT_EQ(Store(data.path()).LockedUntil("bob", std::time(nullptr)), std::nullopt);
+}
+
+TEST(StoreOwner, RootWorksOnAServicesStoreAsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  // The service's folder, made for it; the store made and used by root.
+  testing::ScratchFolder data;
+  constexpr uid_t kService = 65534;
+  ASSERT_EQ(::chown(data.path().c_str(), kService, kService), 0);
+  ASSERT_EQ(RunHq(On(data.path(), {"init"})).status, 0);
+  ASSERT_EQ(RunHq(On(data.path(), {"council", "add", "alice"}), kPassword).status, 0);
+  for (const auto& entry : fs::directory_iterator(data.path())) {
+    struct stat file {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &file), 0);
+    EXPECT_EQ(file.st_uid, kService) << entry.path();
+  }
+}
+
+class Imports : public ::testing::Test {
+ protected:
+  std::string List(const fs::path& store) { return RunHq(On(store, {"list", "--json"})).output; }
+
+  testing::StoreFolder data;
+  testing::ScratchFolder files;
+};
+
+TEST_F(Imports, AReportFileIsTakenOnceAndTheCommandRunsForIt) {
+  const fs::path mailed = files.path() / "jq-art.app";
+  Put(mailed, SampleReport(Artist));
+  const fs::path told = files.path() / "told";
+  const std::string onNew = "echo $KESTRION_HQ_ID >> " + told.string();
+  const auto first = RunHq(On(data.path(), {"import", "--on-new", onNew, mailed.string()}));
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, mailed.string() + ": 1 new\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"import", "--on-new", onNew, mailed.string()})).output,
+            mailed.string() + ": 0 new\n");
+  std::ifstream in(told);
+  std::string ids((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(ids, "1\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"import", (files.path() / "none").string()})).status, 2);
+}
+
+TEST_F(Imports, ExportJsonIsABackupThatRestoresWhatTheStoreLacks) {
+  {
+    Store store(data.path());
+    for (const auto division : {Artist, Courier, Music}) {
+      const std::string report = SampleReport(division);
+      store.Add({report,
+                 std::get<Application>(ReadApplication(report)),
+                 {"door", "12"},
+                 {{"LOGO.ANS", std::string("\0\x1B", 2)}},
+                 "12/" + std::to_string(static_cast<int>(division))});
+    }
+    store.Decide(2, Status::Accepted, "alice", "welcome");
+  }
+  const fs::path backup = files.path() / "backup.json";
+  Put(backup, RunHq(On(data.path(), {"export", "--json"})).output);
+
+  testing::StoreFolder restored;
+  const auto first = RunHq(On(restored.path(), {"import", "--json", backup.string()}));
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, backup.string() + ": 3 restored\n");
+  EXPECT_EQ(List(restored.path()), List(data.path()));
+  EXPECT_EQ(RunHq(On(restored.path(), {"export", "--json"})).output,
+            RunHq(On(data.path(), {"export", "--json"})).output);
+  EXPECT_EQ(RunHq(On(restored.path(), {"import", "--json", backup.string()})).output,
+            backup.string() + ": 0 restored\n");
+
+  // A store that has some: only the others, under their own numbers.
+  testing::StoreFolder partly;
+  const auto lines = RunHq(On(data.path(), {"export", "--json"})).output;
+  const fs::path one = files.path() / "one.json";
+  Put(one, lines.substr(0, lines.find('\n') + 1));
+  ASSERT_EQ(RunHq(On(partly.path(), {"import", "--json", one.string()})).status, 0);
+  EXPECT_EQ(RunHq(On(partly.path(), {"import", "--json", backup.string()})).output,
+            backup.string() + ": 2 restored\n");
+  EXPECT_EQ(List(partly.path()), List(data.path()));
+
+  const fs::path broken = files.path() / "broken.json";
+  Put(broken, "{\"id\": 1}\nnot json\n");
+  EXPECT_EQ(RunHq(On(partly.path(), {"import", "--json", broken.string()})).status, 2);
+}
+
+}  // namespace
+}  // namespace hq

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "hq/council/login_gate.h"
+#include "hq/intake/rate_limit.h"
+#include "hq/server/http.h"
+#include "hq/server/page_files.h"
+#include "hq/server/server_settings.h"
+#include "hq/store/store.h"
+
+// The headquarters' routes: one table of what answers which method and
+// path, and the handlers it names, each a plain function of one call.
+
+namespace hq {
+
+// Who may use a route, and so what is checked before its handler runs.
+enum class Access {
+  kApi,      // programs: refusals in JSON
+  kPage,     // the applicant's page
+  kCouncil,  // a council page open to anyone (the login); the council's headers
+  kMember,   // a council page of a logged-in member: the session resolved
+             // first, and on any method but GET the session's CSRF token
+};
+
+// A member's session, resolved from its cookie.
+struct Session {
+  std::string token;
+  std::string member;
+  std::string csrf;  // what the session's forms carry
+};
+
+// What a handler is given: the request, what the headquarters holds, the
+// session of a kMember route, and the {id} of the path; for the time of
+// the handler's call.
+struct Call {
+  const Request& request;
+  Store& store;
+  const ServerSettings& settings;
+  RateLimit& rate;
+  LoginGate& login;
+  const PageFiles& page;
+  const Session& session;
+  std::int64_t id = 0;
+};
+
+using Handler = Response (*)(const Call&);
+// A handler whose answer comes later, on another thread, given to the
+// reply once: the intake's, once the store has kept the application.
+using DeferredHandler = void (*)(const Call&, Reply reply);
+
+struct Route {
+  std::string_view method;  // a GET route answers HEAD too
+  // Segments between slashes: literal, "{id}" a positive number, "{file}"
+  // a file of the applicant's page.
+  std::string_view pattern;
+  std::variant<Handler, DeferredHandler> handler;
+  Access access;
+  std::size_t (*bodyLimit)(const ServerSettings&);
+};
+
+// The table, in the order it is matched.
+extern const std::span<const Route> kRoutes;
+
+// Body limits: a council form's (and any route's without a body), and the
+// intake's, from its settings.
+std::size_t FormBytes(const ServerSettings& settings);
+std::size_t IntakeBytes(const ServerSettings& settings);
+
+// A decimal number above 0 and nothing else, as an {id} or a query's.
+std::optional<std::int64_t> PositiveNumber(std::string_view text);
+
+inline constexpr std::string_view kSessionCookie = "kestrion_hq_session";
+
+// The handlers.
+void PostApplication(const Call& call, Reply reply);
+Response HqStatus(const Call& call);
+Response PageFile(const Call& call);
+Response StyleSheet(const Call& call);
+Response LoginForm(const Call& call);
+Response LogIn(const Call& call);
+Response LogOut(const Call& call);
+Response ListApplications(const Call& call);
+Response ShowApplication(const Call& call);
+Response DownloadReport(const Call& call);
+Response DownloadPacket(const Call& call);
+Response Decide(const Call& call);
+
+}  // namespace hq

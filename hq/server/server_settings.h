@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "hq/intake/submission.h"
+
+namespace hq {
+
+struct ServerSettings {
+  std::string listen = "127.0.0.1:8080";
+  std::filesystem::path page;  // empty: no page served
+  unsigned rate = 10;          // submissions a minute from one address, 0 for no limit
+  std::string proxy;           // the reverse proxy's address, whose forwarded address is taken
+  IntakeLimits limits;
+  unsigned connections = 64;
+  unsigned perAddress = 16;
+  unsigned threads = 8;          // the pool answering requests; none waits for the disk
+  unsigned idleTimeout = 10;     // seconds without a byte
+  unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
+  unsigned sessionHours = 12;
+  // Told of each application taken, once it is on the disk.
+  std::function<void(std::int64_t id)> onNew;
+};
+
+}  // namespace hq

@@ -1,0 +1,196 @@
+#include "hq/store/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hq/store/store.h"
+#include "hq/testing/scratch_folder.h"
+
+namespace hq {
+namespace {
+
+// Each row of `table` in rowid order, every column quoted by SQLite: its
+// type and exact bytes.
+std::vector<std::string> Rows(Database& db, const std::string& table) {
+  Statement columns(db,
+                    "SELECT group_concat('quote(' || name || ')', ' || '','' || ') "
+                    "FROM pragma_table_info(?)");
+  columns.Bind(1, table);
+  columns.Step();
+  Statement rows(db, ("SELECT " + columns.Text(0) + " FROM " + table + " ORDER BY rowid").c_str());
+  std::vector<std::string> found;
+  while (rows.Step()) found.push_back(rows.Text(0));
+  return found;
+}
+
+// The indexes and triggers of the tables, as created.
+std::vector<std::string> IndexesAndTriggers(Database& db) {
+  Statement statement(db,
+                      "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || "
+                      "ifnull(sql, '') FROM sqlite_master "
+                      "WHERE type IN ('index', 'trigger') ORDER BY name");
+  std::vector<std::string> found;
+  while (statement.Step()) found.push_back(statement.Text(0));
+  return found;
+}
+
+// The last schema before the statuses and divisions were tables.
+constexpr int kBeforeTheFactTables = 4;
+
+// A store of that schema, as the builds before the table of statuses left
+// it, with applications (ids not in a row), works, a log and the council.
+class OlderSchemaStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Database raw(path());
+    MigrateSchema(raw, kBeforeTheFactTables);
+    raw.Execute(R"sql(
+INSERT INTO applications (id, division, name, handle, report_name, packet_name, report, fields,
+  source, source_detail, received, status, file_key) VALUES
+  (3, 1, 'Jane', 'Nova', 'NV-ART.APP', 'NV-ART.ZIP', x'00FF1A0D0A', '{"Handle":"Nova"}', 'door',
+   '17', '2024-03-01T10:00:00Z', 'hold', 'inode 12'),
+  (7, 5, 'Kim', 'Kay', 'KY-DIS.APP', '', x'C9CD', '{}', 'page', '', '2024-03-02T11:00:00Z',
+   'accepted', NULL),
+  (8, 6, 'Lee', 'Elle', 'EL-COU.APP', '', x'41', '{}', 'node', 'obelisk', '2024-03-03T12:00:00Z',
+   'new', NULL);
+INSERT INTO works (application_id, ordinal, name, bytes) VALUES
+  (3, 1, 'one.ans', x'1B5B306D'), (3, 2, 'two.png', x'');
+INSERT INTO log (application_id, at, who, action, note) VALUES
+  (3, '2024-03-01T10:00:00Z', 'door 17', 'received', ''),
+  (3, '2024-03-01T12:00:00Z', 'alice', 'hold', 'ask for a sample'),
+  (7, '2024-03-02T11:00:00Z', 'page', 'received', ''),
+  (7, '2024-03-02T13:00:00Z', 'bob', 'accepted', ''),
+  (8, '2024-03-03T12:00:00Z', 'node obelisk', 'received', '');
+INSERT INTO council (name, password_hash, added, last_login) VALUES
+  ('alice', 'hash', '2024-01-01T00:00:00Z', '2024-03-04T09:00:00Z');
+INSERT INTO sessions (token_hash, member, expires) VALUES (x'01', 'alice', 99);
+INSERT INTO member_locks (name, until) VALUES ('alice', 99);
+)sql");
+  }
+
+  std::string path() const { return (folder.path() / "kestrion-hq.sqlite3").string(); }
+
+  testing::ScratchFolder folder;
+};
+
+TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration) {
+  const std::vector<std::string> tables = {"applications", "works", "log",         "council",
+                                           "sessions",     "nodes", "member_locks"};
+  std::vector<std::vector<std::string>> before;
+  std::vector<std::string> indexesAndTriggers;
+  {
+    Database raw(path());
+    for (const std::string& table : tables) before.push_back(Rows(raw, table));
+    indexesAndTriggers = IndexesAndTriggers(raw);
+  }
+
+  Store store(folder.path());
+  EXPECT_EQ(store.Get(3)->summary.status, Status::Hold);
+  EXPECT_EQ(store.Get(7)->summary.status, Status::Accepted);
+  EXPECT_EQ(store.Works(3).size(), 2u);
+  EXPECT_EQ(store.Log(7).back().who, "bob");
+  ListFilter search;
+  search.search = "Nova";
+  ASSERT_EQ(store.List(search).size(), 1u);
+  EXPECT_EQ(store.List(search).front().id, 3);
+  // The same once the search index, in its own file now, has every one.
+  store.CatchUpSearch();
+  ASSERT_EQ(store.List(search).size(), 1u);
+  EXPECT_EQ(store.List(search).front().id, 3);
+
+  Database raw(path());
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    EXPECT_EQ(Rows(raw, tables[i]), before[i]) << tables[i];
+  // The search index's triggers give way to the queue of deleted
+  // applications and the check of the fields; the rest are as they were.
+  auto without = [](std::vector<std::string> all, const std::vector<std::string>& names) {
+    std::erase_if(all, [&](const std::string& one) {
+      return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return one.starts_with("trigger " + name + " ");
+      });
+    });
+    return all;
+  };
+  const auto after = IndexesAndTriggers(raw);
+  EXPECT_EQ(
+      without(after, {"search_erased_queued", "fields_are_json"}),
+      without(indexesAndTriggers, {"application_search_insert", "application_search_delete"}));
+  EXPECT_EQ(after.size(), indexesAndTriggers.size());
+  Statement version(raw, "PRAGMA user_version");
+  ASSERT_TRUE(version.Step());
+  EXPECT_EQ(version.Integer(0), SchemaVersion());
+}
+
+struct Change {
+  const char* what;
+  const char* sql;
+  const char* refusal;  // in the error; empty when the change is allowed
+};
+
+class MigratedStoreChange : public OlderSchemaStore,
+                            public ::testing::WithParamInterface<Change> {};
+
+// After the migration, on a connection as the store opens it: the statuses
+// and divisions are held by their tables, and the triggers still keep the
+// reports and the log.
+TEST_P(MigratedStoreChange, IsRefusedOrAllowedAsBefore) {
+  { Store migrate(folder.path()); }
+  Database raw(path());
+  const Change& change = GetParam();
+  if (*change.refusal == '\0') {
+    EXPECT_NO_THROW(raw.Execute(change.sql));
+    return;
+  }
+  try {
+    raw.Execute(change.sql);
+    ADD_FAILURE() << "allowed";
+  } catch (const StoreError& error) {
+    EXPECT_NE(std::string(error.what()).find(change.refusal), std::string::npos) << error.what();
+  }
+}
+
+constexpr const char* kForeignKey = "FOREIGN KEY constraint failed";
+
+const Change kChanges[] = {
+    {"KnownStatus", "UPDATE applications SET status = 'rejected' WHERE id = 3", ""},
+    {"UnknownStatus", "UPDATE applications SET status = 'lost' WHERE id = 3", kForeignKey},
+    {"NewApplicationOfAnUnknownStatus",
+     "INSERT INTO applications (division, name, handle, report_name, packet_name, report, fields, "
+     "source, source_detail, received, status) VALUES (2, 'M', 'M', 'M.APP', '', x'', '{}', "
+     "'page', '', 'now', 'lost')",
+     kForeignKey},
+    {"NewApplicationOfAnUnknownDivision",
+     "INSERT INTO applications (division, name, handle, report_name, packet_name, report, fields, "
+     "source, source_detail, received) VALUES (9, 'M', 'M', 'M.APP', '', x'', '{}', 'page', '', "
+     "'now')",
+     kForeignKey},
+    {"ReportChanged", "UPDATE applications SET report = x'00' WHERE id = 3",
+     "a report is kept as received"},
+    {"ApplicationRemoved", "DELETE FROM applications WHERE id = 8", "a report is kept as received"},
+    {"LogChanged", "UPDATE log SET note = '' WHERE application_id = 3", "the log is append-only"},
+    {"LogRowRemoved", "DELETE FROM log WHERE application_id = 8", "the log is append-only"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, MigratedStoreChange, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& param) {
+                           return std::string(param.param.what);
+                         });
+
+// A status this build knows and the store's table lacks (one added to the
+// status table after the store was made) is added when the store opens.
+TEST_F(OlderSchemaStore, AStatusMissingFromTheTableIsAddedWhenTheStoreOpens) {
+  { Store migrate(folder.path()); }
+  {
+    Database raw(path());
+    raw.Execute("DELETE FROM statuses WHERE name = 'rejected'");
+  }
+  Store store(folder.path());
+  EXPECT_TRUE(store.Decide(3, Status::Rejected, "alice", ""));
+  EXPECT_EQ(store.Get(3)->summary.status, Status::Rejected);
+}
+
+}  // namespace
+}  // namespace hq

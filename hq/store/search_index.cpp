@@ -17,6 +17,8 @@ namespace {
 constexpr int kRoundRows = 2000;
 // How long the indexer lets commits gather after one woke it.
 constexpr auto kGather = std::chrono::milliseconds(20);
+// The index's layout: another is built again.
+constexpr int kLayout = 1;
 // How often it looks for what other processes committed or deleted.
 constexpr auto kLook = std::chrono::seconds(1);
 
@@ -98,6 +100,14 @@ std::unique_ptr<Database> Open(const std::string& path) {
   auto open = [&] {
     auto db = std::make_unique<Database>(path, Database::Uris{});
     db->Execute("PRAGMA journal_mode = WAL");
+    Statement version(*db, "PRAGMA user_version");
+    version.Step();
+    if (version.Integer(0) != kLayout) {
+      // Of another build's layout: built again from the applications.
+      version.Reset();
+      db->Execute("DROP TABLE IF EXISTS application_search");
+      db->Execute(("PRAGMA user_version = " + std::to_string(kLayout)).c_str());
+    }
     db->Execute(Create().c_str());
     return db;
   };

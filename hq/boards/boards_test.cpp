@@ -138,7 +138,10 @@ TEST(Send, ABoardDeliversWithItsNodeTokenAndAWrongTokenIsRefused) {
       testing::RunHq({"send", "--to", server.url(), "--token-file",
                       (folder.path() / "token").string(), (folder.path() / "JQ-LIT.APP").string()});
   EXPECT_EQ(sent.status, 0);
-  EXPECT_NE(sent.output.find("JQ-LIT.APP: application 1"), std::string::npos) << sent.output;
+  const std::string receipt = Store(data.path()).Get(1)->receipt;
+  EXPECT_NE(sent.output.find("JQ-LIT.APP: application 1, receipt " + receipt + "\n"),
+            std::string::npos)
+      << sent.output;
   const auto refused =
       testing::RunHq({"send", "--to", server.url(), "--token-file",
                       (folder.path() / "wrong").string(), (folder.path() / "JQ-LIT.APP").string()});

@@ -105,7 +105,7 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
   try {
     if (const auto id = store_.Add(application)) {
       ++added;
-      if (added_) added_(*id);
+      if (added_) added_({file, *id, store_.ReceiptOf(application.report)});
     }
   } catch (const StoreError& failure) {
     // Not taken: looked at again at the next scan.

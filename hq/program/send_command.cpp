@@ -52,8 +52,11 @@ int RunSend(const std::string& url, const std::string& tokenFile,
     const Delivery delivery = SendReport(url, *token, *report);
     if (delivery.status == 201) {
       const auto json = nlohmann::json::parse(delivery.body, nullptr, false);
-      std::cout << file << ": application "
-                << (json.is_object() && json.contains("id") ? json["id"].dump() : "?") << "\n";
+      const auto field = [&json](const char* name) {
+        return json.is_object() && json.contains(name) ? json[name] : nlohmann::json("?");
+      };
+      std::cout << file << ": application " << field("id").dump() << ", receipt "
+                << field("receipt").get<std::string>() << "\n";
     } else {
       std::cerr << file << ": "
                 << (delivery.status

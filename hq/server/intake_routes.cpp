@@ -17,7 +17,7 @@ Response Kept(const AddOutcome& outcome) {
   const std::int64_t id = *outcome.id;
   return {201,
           "application/json",
-          nlohmann::json{{"id", id}}.dump() + "\n",
+          nlohmann::json{{"id", id}, {"receipt", outcome.receipt}}.dump() + "\n",
           {{"Location", "/council/applications/" + std::to_string(id)}}};
 }
 

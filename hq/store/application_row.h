@@ -30,6 +30,8 @@ struct ApplicationRow {
   std::string sourceDetail;
   std::string received;
   std::string fileKey;  // empty for none
+  std::string receipt;  // as shown, told back; only its hash is kept
+  std::string receiptHash;
   std::string logWho;
   std::vector<Work> works;
 };
@@ -40,6 +42,7 @@ struct ApplicationRow {
 struct AddOutcome {
   std::optional<std::int64_t> id;
   std::optional<StoreError> error;
+  std::string receipt;  // with the id
 };
 using AddDone = std::function<void(AddOutcome)>;
 

@@ -13,8 +13,8 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock)
       seen_(db, "SELECT 1 FROM applications WHERE file_key = ?"),
       application_(db,
                    "INSERT INTO applications (division, name, handle, report_name, packet_name, "
-                   "report, fields, source, source_detail, received, file_key) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   "report, fields, source, source_detail, received, file_key, receipt_hash) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       work_(db, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)"),
       log_(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, '')"),
       thread_(&GroupCommit::Run, this) {}
@@ -72,6 +72,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
       Using(savepoint_)->Run();
       try {
         outcomes[i].id = Insert(batch[i].row);
+        if (outcomes[i].id) outcomes[i].receipt = batch[i].row.receipt;
       } catch (const StoreError& error) {
         if (!inTransaction()) throw;
         Using(rollbackTo_)->Run();
@@ -82,7 +83,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
     Using(commit_)->Run();
   } catch (const StoreError& error) {
     if (inTransaction()) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    for (auto& outcome : outcomes) outcome = {std::nullopt, error};
+    for (auto& outcome : outcomes) outcome = {std::nullopt, error, {}};
   }
   return outcomes;
 }
@@ -109,6 +110,7 @@ std::optional<std::int64_t> GroupCommit::Insert(const ApplicationRow& row) {
       insert->BindNull(11);
     else
       insert->Bind(11, row.fileKey);
+    insert->BindBlob(12, row.receiptHash);
     insert->Run();
   }
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());

@@ -135,6 +135,13 @@ CREATE TABLE untold (
   application_id INTEGER PRIMARY KEY REFERENCES applications (id)
 );
 )sql"},
+    // Each application's receipt, found by its hash (the receipt itself is
+    // made again from the report when shown); the store fills it for the
+    // applications before it when it opens.
+    Step{R"sql(
+ALTER TABLE applications ADD COLUMN receipt_hash BLOB;
+CREATE INDEX applications_by_receipt ON applications (receipt_hash);
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

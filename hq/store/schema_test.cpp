@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,20 @@
 namespace hq {
 namespace {
 
-// Each row of `table` in rowid order, every column quoted by SQLite: its
-// type and exact bytes.
-std::vector<std::string> Rows(Database& db, const std::string& table) {
+// The columns of `table`, each quoted by SQLite (its type and exact
+// bytes), as one SQL expression.
+std::string QuotedColumns(Database& db, const std::string& table) {
   Statement columns(db,
                     "SELECT group_concat('quote(' || name || ')', ' || '','' || ') "
                     "FROM pragma_table_info(?)");
   columns.Bind(1, table);
   columns.Step();
-  Statement rows(db, ("SELECT " + columns.Text(0) + " FROM " + table + " ORDER BY rowid").c_str());
+  return columns.Text(0);
+}
+
+// Each row of `table` in rowid order, as `columns` quote it.
+std::vector<std::string> Rows(Database& db, const std::string& table, const std::string& columns) {
+  Statement rows(db, ("SELECT " + columns + " FROM " + table + " ORDER BY rowid").c_str());
   std::vector<std::string> found;
   while (rows.Step()) found.push_back(rows.Text(0));
   return found;
@@ -79,11 +85,15 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   const std::vector<std::string> tables = {
       "applications", "works", "log",          "council",
       "sessions",     "nodes", "member_locks", "application_search"};
+  std::vector<std::string> columns;
   std::vector<std::vector<std::string>> before;
   std::vector<std::string> indexesAndTriggers;
   {
     Database raw(path());
-    for (const std::string& table : tables) before.push_back(Rows(raw, table));
+    for (const std::string& table : tables) {
+      columns.push_back(QuotedColumns(raw, table));
+      before.push_back(Rows(raw, table, columns.back()));
+    }
     indexesAndTriggers = IndexesAndTriggers(raw);
   }
 
@@ -96,11 +106,16 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   search.search = "Nova";
   ASSERT_EQ(store.List(search).size(), 1u);
   EXPECT_EQ(store.List(search).front().id, 3);
+  for (const std::int64_t id : {3, 7, 8})
+    EXPECT_EQ(store.FindByReceipt(store.Get(id)->receipt), id);
 
+  // Later steps add columns and indexes; what was there is kept as it was.
   Database raw(path());
   for (std::size_t i = 0; i < tables.size(); ++i)
-    EXPECT_EQ(Rows(raw, tables[i]), before[i]) << tables[i];
-  EXPECT_EQ(IndexesAndTriggers(raw), indexesAndTriggers);
+    EXPECT_EQ(Rows(raw, tables[i], columns[i]), before[i]) << tables[i];
+  const std::vector<std::string> after = IndexesAndTriggers(raw);
+  for (const std::string& kept : indexesAndTriggers)
+    EXPECT_NE(std::find(after.begin(), after.end(), kept), after.end()) << kept;
   Statement version(raw, "PRAGMA user_version");
   ASSERT_TRUE(version.Step());
   EXPECT_EQ(version.Integer(0), SchemaVersion());

@@ -99,6 +99,10 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
               << "\n";
     return;
   }
+  if (!NamesSomeone(std::get<Application>(read))) {
+    std::cerr << "kestrion-hq: " << path << ": left: " << kNamesNoOne << "\n";
+    return;
+  }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);
   NewApplication application{
       bytes, std::move(std::get<Application>(read)), OriginOfCaller(caller, name), {}, key};

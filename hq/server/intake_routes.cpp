@@ -15,7 +15,8 @@ Response Kept(const AddOutcome& outcome) {
     return JsonError(500, "the application could not be kept");
   }
   const std::int64_t id = *outcome.id;
-  return {201,
+  // The same report again: the application it is already.
+  return {outcome.again ? 200 : 201,
           "application/json",
           nlohmann::json{{"id", id}, {"receipt", outcome.receipt}}.dump() + "\n",
           {{"Location", "/council/applications/" + std::to_string(id)}}};
@@ -59,7 +60,7 @@ void PostApplication(const Call& call, Reply reply) {
                   std::move(submission.works),
                   {}},
                  [&settings = call.settings, reply = std::move(reply)](AddOutcome outcome) {
-                   if (outcome.id && settings.onNew) settings.onNew(*outcome.id);
+                   if (outcome.id && !outcome.again && settings.onNew) settings.onNew(*outcome.id);
                    reply(Kept(outcome));
                  });
 }

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <vector>
 
+#include "hq/log/log.h"
 #include "hq/store/stored_json.h"
 
 extern char** environ;
@@ -47,7 +47,7 @@ void Notifier::Run() {
     try {
       RunCommand(id);
     } catch (const std::exception& error) {
-      std::cerr << "kestrion-hq: --on-new for application " << id << ": " << error.what() << "\n";
+      log::Error("notification failed", {{"id", id}, {"reason", error.what()}});
     }
     lock.lock();
   }
@@ -95,11 +95,13 @@ void Notifier::RunCommand(std::int64_t id) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::cerr << "kestrion-hq: --on-new for application " << id << " failed ("
-              << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
-                                    : "signal " + std::to_string(WTERMSIG(status)))
-              << "); the application is kept\n";
+    log::Warning("notification failed",
+                 {{"id", id},
+                  {"reason", WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                               : "signal " + std::to_string(WTERMSIG(status))}});
+    return;
   }
+  log::Info("notification run", {{"id", id}});
 }
 
 }  // namespace hq

@@ -182,5 +182,72 @@ TEST(OnNew, TheCommandHasTheApplicationInItsEnvironmentAndInputAndAFailureLosesN
   EXPECT_EQ(Store(data.path()).Get(1)->report, report);
 }
 
+// The lines of `file` once it has `count`, or those there after 10 s.
+std::vector<std::string> LinesOnce(const fs::path& file, std::size_t count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200 && lines.size() < count; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(file);
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return lines;
+}
+
+void SubmitSome(const std::string& url, int count) {
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(testing::Http("POST", url + "/api/applications",
+                            {"Content-Type: text/plain; charset=IBM437"},
+                            SampleReport(Music, "applicant " + std::to_string(i)))
+                  .status,
+              201);
+  }
+}
+
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string skipped, state;
+  // A zombie, too, has ended: whoever adopted it has not reaped it yet.
+  return !(stat >> skipped >> skipped >> state) || state == "Z";
+}
+
+TEST(OnNew, ACommandThatHangsIsEndedAtItsTimeLimitAndTheNextOnesRun) {
+  testing::ScratchFolder data;
+  const fs::path told = data.path() / "told";
+  testing::HqServer server(data.path(),
+                           {"--on-new", "echo $KESTRION_HQ_ID >>" + told.string() + "; sleep 600",
+                            "--on-new-timeout", "1"});
+  SubmitSome(server.url(), 5);
+  EXPECT_EQ(LinesOnce(told, 5).size(), 5u);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+TEST(OnNew, SigtermEndsTheServerAndHungCommandsAndWhatWasNotToldIsToldAtTheNextStart) {
+  testing::ScratchFolder data;
+  const fs::path told = data.path() / "told";
+  const fs::path sleepers = data.path() / "sleepers";
+  {
+    testing::HqServer server(
+        data.path(), {"--on-new", "echo $KESTRION_HQ_ID >>" + told.string() +
+                                      "; sleep 600 & echo $! >>" + sleepers.string() + "; wait"});
+    SubmitSome(server.url(), 4);
+    ASSERT_EQ(LinesOnce(sleepers, 2).size(), 2u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  for (const std::string& sleeper : LinesOnce(sleepers, 2))
+    EXPECT_TRUE(Gone(std::stoi(sleeper))) << sleeper;
+  EXPECT_EQ(Store(data.path()).Untold().size(), 4u);
+
+  fs::remove(told);
+  testing::HqServer server(data.path(), {"--on-new", "echo $KESTRION_HQ_ID >>" + told.string()});
+  auto lines = LinesOnce(told, 4);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  EXPECT_TRUE(Store(data.path()).Untold().empty());
+}
+
 }  // namespace
 }  // namespace hq

@@ -63,8 +63,7 @@ int ReportFolder::Scan() {
       Take(entry.path(), "", added);
     }
   }
-  if (error)
-    log::Error("spool unreadable", {{"folder", root_.string()}, {"error", error.message()}});
+  if (error) log::Error("spool unreadable", {{"folder", root_.string()}, {"why", error.message()}});
   return added;
 }
 
@@ -96,7 +95,7 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
 
   auto read = ReadApplication(bytes);
   if (auto* notReport = std::get_if<NotAReport>(&read)) {
-    log::Warning("report refused", {{"file", path}, {"reason", notReport->message}});
+    log::Warning("report refused", {{"file", path}, {"why", notReport->message}});
     return;
   }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);
@@ -116,7 +115,7 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
   } catch (const StoreError& failure) {
     // Not taken: looked at again at the next scan.
     seen_.erase(path);
-    log::Error("store error", {{"file", path}, {"error", failure.what()}});
+    log::Error("store error", {{"file", path}, {"why", failure.what()}});
   }
 }
 

@@ -17,10 +17,16 @@ void RequireStore(const std::filesystem::path& data);
 // as that user, its group and groups.
 void BecomeStoreOwner(const std::filesystem::path& data);
 
+// The command run for each new application and its time limit.
+struct OnNew {
+  std::string command;
+  unsigned seconds = 60;
+};
+
 // The subcommands of kestrion-hq; each returns the exit status.
 int RunInit(const std::filesystem::path& data);
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const std::string& onNew);
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew);
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name);
 // A new password for a member there already.
 int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name);
@@ -33,7 +39,7 @@ int RunNodeAdd(const std::filesystem::path& data, const std::string& name);
 int RunNodeRemove(const std::filesystem::path& data, const std::string& name);
 // Reports folders and report files; or, with json, `export --json` files.
 int RunImport(const std::filesystem::path& data, const std::vector<std::filesystem::path>& paths,
-              bool json, const std::string& onNew);
+              bool json, const OnNew& onNew);
 int RunList(const std::filesystem::path& data, std::optional<int> division,
             const std::string& status, bool json);
 int RunShow(const std::filesystem::path& data, std::int64_t id, bool json);

@@ -77,14 +77,15 @@ int RestoreBackup(Store& store, const std::filesystem::path& file,
 }  // namespace
 
 int RunImport(const std::filesystem::path& data, const std::vector<std::filesystem::path>& paths,
-              bool json, const std::string& onNew) {
+              bool json, const OnNew& onNew) {
   Store store(data);
   // Told after the imports, before the command ends. A command that does
   // not read the application on its input closes the pipe: no SIGPIPE.
   std::unique_ptr<Notifier> notifier;
-  if (!onNew.empty()) {
+  if (!onNew.command.empty()) {
     std::signal(SIGPIPE, SIG_IGN);
-    notifier = std::make_unique<Notifier>(store, onNew);
+    notifier =
+        std::make_unique<Notifier>(store, onNew.command, std::chrono::seconds(onNew.seconds));
   }
   const ReportFolder::Added tell = [&notifier](std::int64_t id) {
     if (notifier) notifier->Tell(id);
@@ -105,6 +106,7 @@ int RunImport(const std::filesystem::path& data, const std::vector<std::filesyst
       status = 2;
     }
   }
+  if (notifier) notifier->Finish();
   return status;
 }
 

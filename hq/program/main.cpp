@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   hq::ServerSettings settings;
   std::vector<std::filesystem::path> spools;
-  std::string onNew;
+  hq::OnNew onNew;
   auto* serve = app.add_subcommand("serve", "receive applications and serve the council's pages");
   dataOption(serve);
   serve->add_option("--listen", settings.listen, "HOST:PORT to listen on (default 127.0.0.1:8080)");
@@ -62,7 +62,12 @@ int main(int argc, char** argv) {
   serve->add_option("--spool", spools, "a board's reports folder to watch (repeatable)");
   bool initServe = false;
   serve->add_flag("--init", initServe, "make the store first when the folder has none");
-  serve->add_option("--on-new", onNew, "a shell command run for each new application");
+  serve->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  serve
+      ->add_option("--on-new-timeout", onNew.seconds,
+                   "seconds the --on-new command may run before its processes are ended "
+                   "(default 60)")
+      ->check(CLI::Range(1u, 86400u));
   serve->add_option("--rate", settings.rate,
                     "submissions a minute from one address (default 10, 0 for no limit)");
   serve->add_option("--proxy", settings.proxy,
@@ -125,7 +130,9 @@ int main(int argc, char** argv) {
   dataOption(import);
   import->add_option("PATH", paths, "a reports folder or a report file")->required();
   import->add_flag("--json", json, "the files are export --json backups to restore");
-  import->add_option("--on-new", onNew, "a shell command run for each new application");
+  import->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  import->add_option("--on-new-timeout", onNew.seconds, "seconds the --on-new command may run")
+      ->check(CLI::Range(1u, 86400u));
 
   std::optional<int> division;
   std::string status;

@@ -27,7 +27,7 @@ std::string LoopbackUrl(const std::string& host, std::uint16_t port) {
 }  // namespace
 
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const std::string& onNew) {
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew) {
   // The signals that end the server are taken by sigwait below, in every
   // thread; a client that hangs up is not a signal.
   sigset_t ending;
@@ -40,7 +40,9 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
 
   Store store(data);
   std::unique_ptr<Notifier> notifier;
-  if (!onNew.empty()) notifier = std::make_unique<Notifier>(store, onNew);
+  if (!onNew.command.empty())
+    notifier =
+        std::make_unique<Notifier>(store, onNew.command, std::chrono::seconds(onNew.seconds));
   auto tell = [&notifier](std::int64_t id) {
     if (notifier) notifier->Tell(id);
   };

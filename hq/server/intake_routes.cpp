@@ -12,7 +12,7 @@ namespace {
 // A refusal, told to the log with the client's address.
 Response Refused(const Request& request, int status, const std::string& reason) {
   log::Warning("report refused",
-               {{"status", status}, {"reason", reason}, {"address", request.address}});
+               {{"status", status}, {"why", reason}, {"address", request.address}});
   return JsonError(status, reason);
 }
 
@@ -81,7 +81,7 @@ void PostApplication(const Call& call, Reply reply) {
                      {"bytes", bytes}});
           if (settings.onNew) settings.onNew(*outcome.id);
         } else if (outcome.error) {
-          log::Error("store error", {{"error", outcome.error->what()}, {"address", address}});
+          log::Error("store error", {{"why", outcome.error->what()}, {"address", address}});
         }
         reply(Kept(outcome));
       });

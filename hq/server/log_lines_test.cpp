@@ -90,7 +90,7 @@ TEST_F(LogLines, EachEventOfTheServerIsOneLineWithItsWords) {
       {"an application", [](LogLines& t) { EXPECT_EQ(t.Submit(SampleReport(Music)).status, 201); },
        "info: application received id=2 division=3 source=page from=203.0.113.9 bytes="},
       {"a report refused", [](LogLines& t) { EXPECT_EQ(t.Submit("not a report").status, 422); },
-       "warning: report refused status=422 reason="},
+       "warning: report refused status=422 why="},
       {"a wrong password", [](LogLines& t) { EXPECT_EQ(t.LogIn("guess one").status, 403); },
        "warning: login failed name=alice address=203.0.113.9"},
       {"a login", [](LogLines& t) { EXPECT_EQ(t.LogIn(kPassword).status, 303); },
@@ -148,8 +148,8 @@ TEST_F(LogLines, TheBoardsFoldersAndTheNotifierTellWhatTheyDid) {
   const std::vector<std::string> expected = {
       "info: application received id=2 division=3 source=door from=" +
           (spool.path() / "42" / "JQ-MUSIC.APP").string() + " bytes=",
-      "warning: report refused file=" + (spool.path() / "42" / "XX-ART.APP").string() + " reason=",
-      "info: notification run id=1", "warning: notification failed id=1 reason=\"status 3\""};
+      "warning: report refused file=" + (spool.path() / "42" / "XX-ART.APP").string() + " why=",
+      "info: on-new run id=1", "error: on-new failed id=1 why=\"status 3\""};
   for (const std::string& words : expected) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& line) { return line.starts_with(words); }),

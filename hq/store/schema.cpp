@@ -130,6 +130,11 @@ CREATE TABLE applications_rebuilt (
 );
 )sql",
          "applications"},
+    Step{R"sql(
+CREATE TABLE untold (
+  application_id INTEGER PRIMARY KEY REFERENCES applications (id)
+);
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

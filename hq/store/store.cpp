@@ -395,6 +395,23 @@ std::vector<Member> Store::Members(std::int64_t now) {
   return members;
 }
 
+std::vector<std::int64_t> Store::Untold() {
+  const std::lock_guard lock(mutex_);
+  Statement statement(db_, "SELECT application_id FROM untold ORDER BY application_id");
+  std::vector<std::int64_t> ids;
+  while (statement.Step()) ids.push_back(statement.Integer(0));
+  return ids;
+}
+
+void Store::SetUntold(const std::vector<std::int64_t>& ids) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  db_.Execute("DELETE FROM untold");
+  for (const std::int64_t id : ids)
+    Statement(db_, "INSERT OR IGNORE INTO untold (application_id) VALUES (?)").Bind(1, id).Run();
+  transaction.Commit();
+}
+
 void Store::AddSession(std::string_view tokenHash, std::string_view member, std::int64_t now,
                        std::int64_t expires) {
   const std::lock_guard lock(mutex_);

@@ -145,6 +145,11 @@ class Store {
   std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
   void RemoveSession(std::string_view tokenHash);
 
+  // The applications whose --on-new command was due and not run when the
+  // server last stopped, oldest first; replaced as a whole by SetUntold.
+  std::vector<std::int64_t> Untold();
+  void SetUntold(const std::vector<std::int64_t>& ids);
+
   // False when a node of that name is there already.
   bool AddNode(std::string_view name, std::string_view tokenHash);
   bool RemoveNode(std::string_view name);

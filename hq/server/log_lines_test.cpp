@@ -139,10 +139,12 @@ TEST_F(LogLines, TheBoardsFoldersAndTheNotifierTellWhatTheyDid) {
     EXPECT_EQ(folder.Scan(), 1);
   }
   {
-    Notifier ran(store, "true");
+    Notifier ran(store, "true", std::chrono::seconds(10));
     ran.Tell(1);
-    Notifier failed(store, "exit 3");
+    ran.Finish();
+    Notifier failed(store, "exit 3", std::chrono::seconds(10));
     failed.Tell(1);
+    failed.Finish();
   }
   const auto lines = capture.Lines();
   const std::vector<std::string> expected = {

@@ -139,10 +139,12 @@ TEST_F(LogLines, TheBoardsFoldersAndTheNotifierTellWhatTheyDid) {
     EXPECT_EQ(folder.Scan(), 1);
   }
   {
-    Notifier ran(store, "true", std::chrono::seconds(10));
+    // Commands that read what they are given: this process, unlike the
+    // server, does not ignore SIGPIPE.
+    Notifier ran(store, "cat >/dev/null", std::chrono::seconds(10));
     ran.Tell(1);
     ran.Finish();
-    Notifier failed(store, "exit 3", std::chrono::seconds(10));
+    Notifier failed(store, "cat >/dev/null; exit 3", std::chrono::seconds(10));
     failed.Tell(1);
     failed.Finish();
   }

@@ -25,6 +25,8 @@ struct OnNew {
 
 // The subcommands of kestrion-hq; each returns the exit status.
 int RunInit(const std::filesystem::path& data);
+// The store's full integrity check: "ok", or what is wrong and status 1.
+int RunCheck(const std::filesystem::path& data);
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
              const std::vector<std::filesystem::path>& spools, const OnNew& onNew);
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name);

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
   auto* init = app.add_subcommand("init", "make the folder (mode 0700) and an empty store in it");
   dataOption(init);
 
+  auto* check = app.add_subcommand("check", "the store's full integrity check (SQLite's)");
+  dataOption(check);
+
   hq::ServerSettings settings;
   std::vector<std::filesystem::path> spools;
   hq::OnNew onNew;
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
       if (!*init && !(*serve && initServe)) hq::RequireStore(data);
     }
     if (*init) return hq::RunInit(data);
+    if (*check) return hq::RunCheck(data);
     if (*serve) return hq::RunServe(data, settings, spools, onNew);
     if (*councilAdd) return hq::RunCouncilAdd(data, name);
     if (*councilPasswd) return hq::RunCouncilPasswd(data, name);

@@ -38,7 +38,18 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  Store store(data);
+  // A store that is damaged is not served: its requests would fail one by
+  // one, or write beside the damage.
+  std::unique_ptr<Store> opened;
+  try {
+    opened = std::make_unique<Store>(data);
+    if (const auto problems = opened->Problems(true, 1); !problems.empty())
+      throw StoreError(problems.front(), SQLITE_CORRUPT);
+  } catch (const StoreError& error) {
+    log::Error("store refused", {{"store", data.string()}, {"why", error.what()}});
+    return 1;
+  }
+  Store& store = *opened;
   std::unique_ptr<Notifier> notifier;
   if (!onNew.command.empty())
     notifier =

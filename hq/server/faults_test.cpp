@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -82,12 +83,22 @@ TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   }
 }
 
+// The lines of a log file that hold `words`.
+std::vector<std::string> LinesWith(const fs::path& file, const std::string& words) {
+  std::ifstream in(file);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(words) != std::string::npos) found.push_back(line);
+  return found;
+}
+
 TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
   testing::ScratchFolder root;
   const testing::SmallDisk disk(root.path() / "data");
   const fs::path& data = disk.path();
   {
-    testing::HqServer server(data, {"--rate", "0", "--max-works", "4000000"});
+    testing::HqServer server(data, {"--rate", "0", "--max-works", "4000000"},
+                             root.path() / "errors");
     const std::string intake = server.url() + "/api/applications";
     std::map<std::int64_t, std::string> kept;
     for (int n = 0; n < 5; ++n) {
@@ -109,6 +120,13 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
       senders.emplace_back([&] { status = Http("POST", intake, {type}, body).status; });
     for (auto& sender : senders) sender.join();
     for (const int status : statuses) EXPECT_EQ(status, 507);
+    // Each one a line of the log, saying what and from where.
+    const auto logged = LinesWith(root.path() / "errors", "error: request failed status=507");
+    EXPECT_EQ(logged.size(), 9u);
+    for (const std::string& line : logged) {
+      EXPECT_NE(line.find("path=/api/applications"), std::string::npos) << line;
+      EXPECT_NE(line.find("address=127.0.0.1"), std::string::npos) << line;
+    }
 
     Store store(data);
     EXPECT_EQ(store.List({}).size(), kept.size());
@@ -119,6 +137,34 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
     EXPECT_EQ(Http("POST", intake, {type}, body).status, 201);
     EXPECT_EQ(server.Stop(), 0);
   }
+}
+
+TEST(Faults, ADamagedStoreIsRefusedAtStartWithALineAndCheckTellsWhatIsWrong) {
+  testing::StoreFolder data;
+  {
+    Store store(data.path());
+    for (int n = 0; n < 200; ++n) {
+      const std::string report = FloodReport(n, n);
+      store.Add({report, std::get<Application>(ReadApplication(report)), {"page", ""}, {}, {}});
+    }
+  }
+  EXPECT_EQ(testing::RunHq({"check", "--data", data.path().string()}).output, "ok\n");
+  {
+    // A page in the middle of the applications, overwritten.
+    std::fstream file(StoreFile(data.path()), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 * 20);
+    file << std::string(4096, '\xAA');
+  }
+  const auto check = testing::RunHq({"check", "--data", data.path().string()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.output, "ok\n");
+  EXPECT_FALSE(check.output.empty());
+
+  const fs::path errors = data.path() / "errors";
+  EXPECT_THROW(testing::HqServer(data.path(), {}, errors), std::runtime_error);
+  const auto refused = LinesWith(errors, "error: store refused");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused.front().find("why="), std::string::npos);
 }
 
 TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {

@@ -11,6 +11,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "hq/log/log.h"
 #include "hq/server/request_framing.h"
 
 namespace hq {
@@ -40,6 +43,12 @@ struct Exchange {
   bool tooLarge = false;
   Clock::time_point started = Clock::now();
   std::shared_ptr<Deferred> deferred;  // once handed to the headquarters
+  // For the log of a failure: what was asked, by whom, and what went wrong
+  // where the answer does not tell it.
+  std::string method;
+  std::string path;
+  std::string address;
+  std::string why;
 };
 
 MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -153,9 +162,32 @@ MHD_Result Send(MHD_Connection* connection, const Response& response) {
   return queued;
 }
 
+// The message of an answer {"error": ...}.
+std::string ErrorText(const Response& response) {
+  if (response.contentType != "application/json") return "";
+  const auto json = nlohmann::json::parse(response.body, nullptr, false);
+  return json.is_object() && json.contains("error") && json["error"].is_string()
+             ? json["error"].get<std::string>()
+             : "";
+}
+
+// A request the server failed (5xx) is one line of the log; 503, a load
+// turned away, is a warning.
+void LogFailure(const Exchange& exchange, const Response& response) {
+  if (response.status < 500) return;
+  log::Write(response.status == 503 ? log::Level::kWarning : log::Level::kError, "request failed",
+             {{"status", response.status},
+              {"method", exchange.method},
+              {"path", exchange.path},
+              {"address", exchange.address},
+              {"why", exchange.why.empty() ? ErrorText(response) : exchange.why}});
+}
+
 // The answer to a request, begun: from here its connection is timed by
 // the answer's progress.
-MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Response& response) {
+MHD_Result Answer(HttpServer& server, MHD_Connection* connection, const Exchange& exchange,
+                  const Response& response) {
+  LogFailure(exchange, response);
   server.Answering(connection);
   return Send(connection, response);
 }
@@ -192,6 +224,7 @@ Response Failed(const std::exception& error) {
 // until then, and is sent when libmicrohttpd calls again.
 MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Request& request,
                     Exchange& exchange) {
+  exchange.address = request.address;
   auto deferred = std::make_shared<Deferred>();
   exchange.deferred = deferred;
   try {
@@ -201,6 +234,7 @@ MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Reques
       if (deferred->suspended) server.Resume(connection);
     });
   } catch (const std::exception& error) {
+    exchange.why = error.what();
     const std::lock_guard lock(deferred->mutex);
     if (!deferred->response) deferred->response = Failed(error);
   }
@@ -214,7 +248,7 @@ MHD_Result Dispatch(HttpServer& server, MHD_Connection* connection, const Reques
   }
   Response response = std::move(*deferred->response);
   if (request.method == "HEAD") response.body.clear();
-  return Answer(server, connection, response);
+  return Answer(server, connection, exchange, response);
 }
 
 MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url,
@@ -227,12 +261,15 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     exchange = new Exchange;
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(method, url);
+    exchange->method = method;
+    exchange->path = url;
+    exchange->address = PeerAddress(connection);
     if (auto refused = CheckFraming(connection, version))
-      return Answer(server, connection, *refused);
+      return Answer(server, connection, *exchange, *refused);
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
-      return Answer(server, connection, TooLarge(exchange->limit));
+      return Answer(server, connection, *exchange, TooLarge(exchange->limit));
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -249,14 +286,14 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
     *uploadSize = 0;
     return MHD_YES;
   }
-  if (exchange->tooLarge) return Answer(server, connection, TooLarge(exchange->limit));
+  if (exchange->tooLarge) return Answer(server, connection, *exchange, TooLarge(exchange->limit));
   if (!exchange->deferred)
     return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
                     *exchange);
   // Resumed: the answer is here.
   Response response = std::move(*exchange->deferred->response);
   if (std::strcmp(method, "HEAD") == 0) response.body.clear();
-  return Answer(server, connection, response);
+  return Answer(server, connection, *exchange, response);
 }
 
 void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {

@@ -182,6 +182,22 @@ Store::Store(const std::filesystem::path& dir)
 
 Store::~Store() = default;
 
+std::vector<std::string> Store::Problems(bool quick, int most) {
+  const std::lock_guard lock(mutex_);
+  Statement check(db_, quick ? "SELECT * FROM pragma_quick_check(?)"
+                             : "SELECT * FROM pragma_integrity_check(?)");
+  check.Bind(1, std::int64_t{most});
+  std::vector<std::string> problems;
+  try {
+    while (check.Step()) problems.push_back(check.Text(0));
+  } catch (const StoreError& error) {
+    // Damage the check itself cannot read past.
+    problems.push_back(error.what());
+  }
+  if (problems.size() == 1 && problems.front() == "ok") problems.clear();
+  return problems;
+}
+
 std::optional<std::int64_t> Store::Add(const NewApplication& added) {
   std::promise<AddOutcome> outcome;
   auto told = outcome.get_future();

@@ -101,6 +101,10 @@ class Store {
   explicit Store(const std::filesystem::path& dir);
   ~Store();
 
+  // What SQLite finds wrong in the database (quick_check, or the full
+  // integrity_check), at most `most` lines; none when it is sound.
+  std::vector<std::string> Problems(bool quick, int most = 20);
+
   // The new application's id, or nothing when its file key was taken;
   // returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);

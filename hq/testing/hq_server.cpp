@@ -10,10 +10,14 @@
 
 namespace hq::testing {
 
-HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> arguments) {
+HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> arguments,
+                   const std::filesystem::path& errorLog) {
   std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve",    "--init",     "--data",
                                    data.string(),      "--listen", "127.0.0.1:0"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  // The shell redirects and becomes the server: the same process.
+  if (!errorLog.empty())
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>>\"$0\"", errorLog.string()});
   process_ =
       std::make_unique<tests::ChildProcess>(tests::Launch{.argv = argv, .captureOutput = true});
   const std::string line = process_->ReadLine(std::chrono::seconds(20));

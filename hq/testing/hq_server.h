@@ -17,7 +17,9 @@ namespace hq::testing {
 // unless stopped.
 class HqServer {
  public:
-  HqServer(const std::filesystem::path& data, std::vector<std::string> arguments = {});
+  // `errorLog`: a file its standard error is appended to, or the test's own.
+  HqServer(const std::filesystem::path& data, std::vector<std::string> arguments = {},
+           const std::filesystem::path& errorLog = {});
 
   const std::string& url() const { return url_; }  // http://127.0.0.1:PORT
   pid_t pid() const { return process_->pid(); }

@@ -36,6 +36,20 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
+// What a line should be, written out only for a line that is not: a text,
+// shown quoted, or a description of it.
+class Expected {
+ public:
+  static Expected Quote(std::string_view text) { return {text, true}; }
+  static Expected Describe(std::string_view description) { return {description, false}; }
+  std::string Text() const { return quoted_ ? Quoted(text_) : std::string(text_); }
+
+ private:
+  Expected(std::string_view text, bool quoted) : text_(text), quoted_(quoted) {}
+  std::string_view text_;
+  bool quoted_;
+};
+
 // Takes the bytes a line at a time, each to end with CR LF.
 class LineReader {
  public:
@@ -45,7 +59,7 @@ class LineReader {
   // control code; `expected` says what the line should be. Its end is
   // checked by End, once the text is known to be what is expected, so that
   // a wrong line is named for its text first.
-  std::optional<std::string_view> Next(const std::string& expected) {
+  std::optional<std::string_view> Next(const Expected& expected) {
     ++number_;
     if (rest_.empty()) {
       Fail(expected);
@@ -73,7 +87,7 @@ class LineReader {
 
   // A line that must be `fixed` exactly.
   bool Fixed(std::string_view fixed) {
-    const std::string expected = Quoted(fixed);
+    const Expected expected = Expected::Quote(fixed);
     const auto text = Next(expected);
     if (!text) return false;
     return *text == fixed ? End() : Fail(expected);
@@ -90,6 +104,7 @@ class LineReader {
     error_ = ReportError{number_, std::move(expected)};
     return false;
   }
+  bool Fail(const Expected& expected) { return Fail(expected.Text()); }
 
   const std::optional<ReportError>& error() const { return error_; }
 
@@ -115,7 +130,7 @@ bool Store(LineReader& lines, ApplicationRecord& record, const Question& questio
 bool ReadQuestion(LineReader& lines, ApplicationRecord& record, const Question& question) {
   switch (question.shape) {
     case ReportShape::LabelThenAnswer: {
-      const std::string expected = Quoted(question.reportLabel);
+      const Expected expected = Expected::Quote(question.reportLabel);
       const auto text = lines.Next(expected);
       if (!text) return false;
       if (!text->starts_with(question.reportLabel)) return lines.Fail(expected);
@@ -126,7 +141,7 @@ bool ReadQuestion(LineReader& lines, ApplicationRecord& record, const Question& 
       if (!lines.Fixed(question.reportLabel)) return false;
       [[fallthrough]];
     case ReportShape::AnswerAlone: {
-      const auto text = lines.Next("an answer");
+      const auto text = lines.Next(Expected::Describe("an answer"));
       return text && Store(lines, record, question, *text, {});
     }
   }
@@ -134,7 +149,7 @@ bool ReadQuestion(LineReader& lines, ApplicationRecord& record, const Question& 
 }
 
 const DivisionDescription* ReadHeader(LineReader& lines) {
-  const std::string expected = Quoted(kReportHeader);
+  const Expected expected = Expected::Quote(kReportHeader);
   const auto text = lines.Next(expected);
   if (!text) return nullptr;
   if (!text->starts_with(kReportHeader)) {
@@ -145,12 +160,12 @@ const DivisionDescription* ReadHeader(LineReader& lines) {
   for (const DivisionDescription& division : Divisions()) {
     if (division.reportTitle == title) return lines.End() ? &division : nullptr;
   }
-  lines.Fail("a division's report title after " + expected);
+  lines.Fail("a division's report title after " + expected.Text());
   return nullptr;
 }
 
 std::optional<BoardAddress> ReadUploadLine(LineReader& lines) {
-  const std::string expected = Quoted(kUploadPrefix);
+  const Expected expected = Expected::Quote(kUploadPrefix);
   const auto text = lines.Next(expected);
   if (!text) return std::nullopt;
   if (!text->starts_with(kUploadPrefix)) {

@@ -47,9 +47,10 @@ set(rules
   # stand.
   "platform/plain|${machine},platform/plain/,divisions/,entry/field.h,resources/tables.h,menu/menu_layout.h,display/continue_prompt.h"
   "tools/resource_compiler|platform/text/,tools/resource_compiler/"
-  # The headquarters reads reports with the system's reader, never through
-  # the machine or a face.
-  "hq|${system},hq/"
+  # The headquarters reads reports with the system's reader and shows them
+  # with the text library (the code page's table, UTF-8; it depends on
+  # nothing), never through the machine or a face.
+  "hq|${system},platform/text/,hq/"
 )
 # Programs of their own, which put the layers together.
 set(programs platform/web/page_main.cpp platform/web/web_expected.cpp

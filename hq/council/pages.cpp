@@ -1,31 +1,22 @@
 #include "hq/council/pages.h"
 
+#include <stdexcept>
+
+#include <kainjow/mustache.hpp>
+
 #include "divisions/divisions.h"
-#include "hq/council/html.h"
+#include "hq/council/council_files.h"
+#include "hq/council/url_query.h"
+
+// Each page is its template of templates/ over the data given here; every
+// value is escaped by the template library unless the template says not.
 
 namespace hq {
 namespace {
 
-std::string Document(std::string_view title, std::string_view body) {
-  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-         "<title>" +
-         Html(title) +
-         " - kESTRiON council</title>"
-         "<link rel=\"stylesheet\" href=\"/council/style.css\"></head><body>\n" +
-         std::string(body) + "</body></html>\n";
-}
-
-std::string CsrfField(std::string_view csrf) {
-  return "<input type=\"hidden\" name=\"csrf\" value=\"" + Html(csrf) + "\">";
-}
-
-std::string Header(std::string_view member, std::string_view csrf) {
-  return "<header><a href=\"/council/\">Applications</a><form method=\"post\" "
-         "action=\"/council/logout\">" +
-         CsrfField(csrf) + "<span>" + Html(member) +
-         "</span> <button type=\"submit\">Log out</button></form></header>\n";
-}
+using kainjow::mustache::data;
+using kainjow::mustache::mustache;
+using kainjow::mustache::partial;
 
 std::string DivisionName(int number) {
   const DivisionDescription* division = FindDivision(number);
@@ -42,166 +33,145 @@ std::string ListQuery(const ListFilter& filter, std::optional<int> division, std
   return "/council/" + query;
 }
 
-// A status as the pages show it, coloured by its class.
-std::string StatusText(std::string_view element, Status status) {
-  const StatusFacts& facts = FactsOf(status);
-  return "<" + std::string(element) + " class=\"status " + std::string(facts.colourClass) + "\">" +
-         std::string(facts.label) + "</" + std::string(element) + ">";
-}
-
-// One link of the divisions' row: all of them when `division` is none.
-std::string DivisionLink(const ListView& view, std::optional<int> division, std::string_view name,
-                         std::int64_t count) {
-  const bool current = view.filter.division == division;
-  return "<a href=\"" + Html(ListQuery(view.filter, division, 0)) + "\"" +
-         (current ? " aria-current=\"page\"" : "") + ">" + std::string(name) +
-         " <span class=\"count\">" + std::to_string(count) + "</span></a>";
-}
-
 std::string FromWhere(const hq::Origin& origin) {
   return origin.detail.empty() ? origin.source : origin.source + " " + origin.detail;
+}
+
+// The page of template `name` over `values`, which the templates shared
+// by the pages are added to. A shared template stands on a line of its
+// own, whose end is its own last line's.
+std::string Render(std::string_view name, data values) {
+  for (const char* shared : {"head", "foot", "member_bar", "csrf_field"}) {
+    std::string_view text = CouncilFile(std::string(shared) + ".mustache");
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    values.set(shared, partial([text] { return std::string(text); }));
+  }
+  mustache page{std::string(CouncilFile(std::string(name) + ".mustache"))};
+  std::string html = page.render(values);
+  if (!page.is_valid()) throw std::logic_error(std::string(name) + ": " + page.error_message());
+  return html;
+}
+
+// The facts of an application shown in the list and on its page.
+data SummaryData(const Summary& summary) {
+  data values;
+  values.set("id", std::to_string(summary.id));
+  values.set("received", summary.received);
+  values.set("division", DivisionName(summary.division));
+  values.set("name", summary.name);
+  values.set("handle", summary.handle);
+  const StatusFacts& status = FactsOf(summary.status);
+  values.set("statusClass", std::string(status.colourClass));
+  values.set("statusLabel", std::string(status.label));
+  values.set("from", FromWhere(summary.origin));
+  return values;
+}
+
+// What a member's page shows in its bar and forms.
+void SetMember(data& values, const std::string& member, const std::string& csrf) {
+  values.set("member", member);
+  values.set("csrf", csrf);
 }
 
 }  // namespace
 
 std::string LoginPage(std::string_view message) {
-  std::string body = "<main class=\"login\"><h1>kESTRiON council</h1>";
-  if (!message.empty()) body += "<p class=\"message\">" + Html(message) + "</p>";
-  body +=
-      "<form method=\"post\" action=\"/council/login\">"
-      "<label>Name <input name=\"name\" autocomplete=\"username\" required></label>"
-      "<label>Password <input type=\"password\" name=\"password\" "
-      "autocomplete=\"current-password\" required></label>"
-      "<button type=\"submit\">Log in</button></form></main>\n";
-  return Document("Log in", body);
+  data values;
+  values.set("title", "Log in");
+  if (!message.empty()) values.set("message", std::string(message));
+  return Render("login", std::move(values));
 }
 
 std::string MessagePage(std::string_view title, std::string_view message) {
-  return Document(title, "<main><h1>" + Html(title) + "</h1><p>" + Html(message) +
-                             "</p><p><a href=\"/council/\">Applications</a></p></main>\n");
+  data values;
+  values.set("title", std::string(title));
+  values.set("message", std::string(message));
+  return Render("message", std::move(values));
 }
 
 std::string ListPage(const ListView& view) {
-  std::string body =
-      Header(view.member, view.csrf) + "<main><h1>Applications</h1><nav class=\"divisions\">";
+  data values;
+  values.set("title", "Applications");
+  SetMember(values, view.member, view.csrf);
   std::int64_t all = 0;
   for (const auto& [division, count] : view.counts) all += count;
-  body += DivisionLink(view, std::nullopt, "All", all);
+  data divisions{data::type::list};
+  const auto link = [&](std::optional<int> division, std::string_view name, std::int64_t count) {
+    data shown;
+    shown.set("href", ListQuery(view.filter, division, 0));
+    shown.set("current", view.filter.division == division);
+    shown.set("name", std::string(name));
+    shown.set("count", std::to_string(count));
+    divisions.push_back(std::move(shown));
+  };
+  link(std::nullopt, "All", all);
   for (const DivisionDescription& division : Divisions()) {
     const int number = division.number;
-    body += DivisionLink(view, number, division.name,
-                         view.counts.contains(number) ? view.counts.at(number) : 0);
+    link(number, division.name, view.counts.contains(number) ? view.counts.at(number) : 0);
   }
-  body += "</nav><form method=\"get\" action=\"/council/\" class=\"filter\">";
-  if (view.filter.division)
-    body += "<input type=\"hidden\" name=\"division\" value=\"" +
-            std::to_string(*view.filter.division) + "\">";
-  body += "<label>Status <select name=\"status\"><option value=\"\">any</option>";
+  values.set("divisions", std::move(divisions));
+  if (view.filter.division) values.set("filterDivision", std::to_string(*view.filter.division));
+  data statuses{data::type::list};
   for (const StatusFacts& status : kStatuses) {
-    body += "<option value=\"" + std::string(status.name) + "\"" +
-            (view.filter.status == status.status ? " selected" : "") + ">" +
-            std::string(status.label) + "</option>";
+    data option;
+    option.set("name", std::string(status.name));
+    option.set("label", std::string(status.label));
+    option.set("selected", view.filter.status == status.status);
+    statuses.push_back(std::move(option));
   }
-  body += "</select></label><label>Name or handle <input type=\"search\" name=\"q\" value=\"" +
-          Html(view.filter.search) + "\"></label><button type=\"submit\">Show</button></form>\n";
-  if (view.rows.empty()) {
-    body += "<p>No applications.</p>";
-  } else {
-    body +=
-        "<table class=\"list\"><thead><tr><th>No.</th><th>Received</th><th>Division</th>"
-        "<th>Name</th><th>Handle</th><th>Status</th><th>From</th></tr></thead><tbody>\n";
-    for (const Summary& row : view.rows) {
-      const std::string link = "<a href=\"/council/applications/" + std::to_string(row.id) + "\">";
-      body += "<tr><td>" + link + std::to_string(row.id) + "</a></td><td>" + Html(row.received) +
-              "</td><td>" + DivisionName(row.division) + "</td><td>" + link + Html(row.name) +
-              "</a></td><td>" + Html(row.handle) + "</td>" + StatusText("td", row.status) + "<td>" +
-              Html(FromWhere(row.origin)) + "</td></tr>\n";
-    }
-    body += "</tbody></table>";
-  }
-  if (view.older)
-    body += "<p><a href=\"" + Html(ListQuery(view.filter, view.filter.division, view.older)) +
-            "\">Older applications</a></p>";
-  body += "</main>\n";
-  return Document("Applications", body);
+  values.set("statuses", std::move(statuses));
+  values.set("search", view.filter.search);
+  data rows{data::type::list};
+  for (const Summary& row : view.rows) rows.push_back(SummaryData(row));
+  values.set("rows", std::move(rows));
+  values.set("anyRows", !view.rows.empty());
+  if (view.older) values.set("older", ListQuery(view.filter, view.filter.division, view.older));
+  return Render("list", std::move(values));
 }
 
 std::string ApplicationPage(const ApplicationView& view) {
   const Summary& summary = view.stored.summary;
-  const std::string id = std::to_string(summary.id);
-  const std::string base = "/council/applications/" + id;
-  std::string body = Header(view.member, view.csrf) + "<main><h1>No. " + id + ": " +
-                     Html(summary.name) + "</h1><p class=\"facts\">" +
-                     DivisionName(summary.division) + " division, " +
-                     StatusText("span", summary.status) + ", received " + Html(summary.received) +
-                     " from " + Html(FromWhere(summary.origin)) + "</p>\n";
-  body += "<table class=\"answers\"><tbody>\n";
+  data values = SummaryData(summary);
+  values.set("title", "No. " + std::to_string(summary.id));
+  SetMember(values, view.member, view.csrf);
+  data answers{data::type::list};
   for (const Answer& answer : view.read.answers) {
-    const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
-    body += "<tr><th>" + Html(label) + "</th><td>" + Html(answer.text) + "</td></tr>\n";
+    data row;
+    row.set("label", answer.formLabel.empty() ? answer.reportLabel : answer.formLabel);
+    row.set("text", answer.text);
+    answers.push_back(std::move(row));
   }
-  body += "</tbody></table>\n<p class=\"downloads\"><a href=\"" + base + "/report\" download>" +
-          Html(summary.reportName) + "</a>";
+  values.set("answers", std::move(answers));
+  values.set("reportName", summary.reportName);
   if (!summary.packetName.empty()) {
-    body += " <a href=\"" + base + "/packet\" download>" + Html(summary.packetName) + "</a> (" +
-            std::to_string(summary.works) + (summary.works == 1 ? " work" : " works") + ")";
+    values.set("packetName", summary.packetName);
+    values.set("works", std::to_string(summary.works) + (summary.works == 1 ? " work" : " works"));
   }
-  body +=
-      "</p>\n<h2>Decision</h2><form method=\"post\" action=\"" + base + "/decision\">" +
-      CsrfField(view.csrf) +
-      "<label>Note <textarea name=\"note\" rows=\"3\"></textarea></label><div class=\"buttons\">";
+  data decisions{data::type::list};
   for (const StatusFacts& status : kStatuses) {
-    if (!status.button.empty())
-      body += "<button name=\"action\" value=\"" + std::string(status.name) + "\">" +
-              std::string(status.button) + "</button>";
+    if (status.button.empty()) continue;
+    data button;
+    button.set("name", std::string(status.name));
+    button.set("button", std::string(status.button));
+    decisions.push_back(std::move(button));
   }
-  body += "<button name=\"action\" value=\"note\">Add the note</button></div></form>\n";
-  body += "<h2>Log</h2><table class=\"log\"><tbody>\n";
+  values.set("decisions", std::move(decisions));
+  data log{data::type::list};
   for (const LogEntry& entry : view.log) {
-    body += "<tr><td>" + Html(entry.at) + "</td><td>" + Html(entry.who) + "</td><td>" +
-            Html(entry.action) + "</td><td>" + Html(entry.note) + "</td></tr>\n";
+    data row;
+    row.set("at", entry.at);
+    row.set("who", entry.who);
+    row.set("action", entry.action);
+    row.set("note", entry.note);
+    log.push_back(std::move(row));
   }
-  body += "</tbody></table>\n<h2>Report</h2><pre class=\"report\">" + Html(view.reportText) +
-          "</pre></main>\n";
-  return Document("No. " + id, body);
+  values.set("log", std::move(log));
+  values.set("report", view.reportText);
+  return Render("application", std::move(values));
 }
 
-const std::string_view kCouncilStyleSheet = R"css(
-body { font: 16px/1.4 system-ui, sans-serif; margin: 0; color: #111; background: #fafafa; }
-header { display: flex; justify-content: space-between; align-items: center; gap: 1em;
-         padding: .5em 1em; background: #222; color: #eee; flex-wrap: wrap; }
-header a { color: #fff; }
-header form { margin: 0; }
-main { padding: 1em; max-width: 60em; margin: auto; }
-main.login { max-width: 22em; }
-label { display: block; margin: .5em 0; }
-input, select, textarea, button { font: inherit; }
-input:not([type=hidden]), textarea { box-sizing: border-box; width: 100%; }
-form.filter { display: flex; gap: 1em; align-items: end; flex-wrap: wrap; }
-form.filter label { flex: 1 1 12em; }
-nav.divisions { display: flex; flex-wrap: wrap; gap: .5em; margin-bottom: 1em; }
-nav.divisions a { padding: .2em .6em; border: 1px solid #999; border-radius: .3em;
-                  text-decoration: none; }
-nav.divisions a[aria-current] { background: #222; color: #fff; }
-table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; vertical-align: top; padding: .3em .5em; border-bottom: 1px solid #ddd;
-         overflow-wrap: break-word; }
-table.answers th { width: 40%; font-weight: normal; color: #444; }
-.status.new { color: #05a; } .status.hold { color: #a60; }
-.status.accepted { color: #070; } .status.rejected { color: #a00; }
-.buttons { display: flex; gap: .5em; flex-wrap: wrap; }
-.message { color: #a00; }
-pre.report { font-family: "DejaVu Sans Mono", monospace; background: #000; color: #ccc;
-             padding: 1em; overflow-x: auto; line-height: 1.15; }
-@media (max-width: 40em) {
-  table.list thead { display: none; }
-  table.list tr { display: block; border-bottom: 1px solid #ccc; padding: .3em 0; }
-  table.list td { display: inline-block; border: 0; padding: .1em .4em; }
-  table.answers th, table.answers td { display: block; width: auto; border: 0; }
-  table.answers td { padding-bottom: .6em; border-bottom: 1px solid #ddd; }
-  table.log tr { display: block; border-bottom: 1px solid #ddd; padding: .3em 0; }
-  table.log td { display: inline-block; border: 0; padding: .1em .4em; }
+std::string_view CouncilStyleSheet() {
+  return CouncilFile("style.css");
 }
-)css";
 
 }  // namespace hq

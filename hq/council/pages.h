@@ -12,8 +12,9 @@
 
 namespace hq {
 
-// The council's pages, rendered on the server: plain HTML and one style
-// sheet, no script. Every text from an application is escaped.
+// The council's pages, rendered on the server from the templates of
+// templates/: plain HTML and one style sheet, no script. Every value is
+// escaped by the template library.
 
 std::string LoginPage(std::string_view message);
 
@@ -40,6 +41,6 @@ std::string ApplicationPage(const ApplicationView& view);
 // A short page of its own for a refusal or a missing page.
 std::string MessagePage(std::string_view title, std::string_view message);
 
-extern const std::string_view kCouncilStyleSheet;
+std::string_view CouncilStyleSheet();
 
 }  // namespace hq

@@ -115,6 +115,43 @@ TEST_F(Records, ExportGivesEveryApplicationAsCsvRowsOrWholeAsJson) {
 namespace hq {
 namespace {
 
+TEST(TextsFromOutside, ShowTheirControlCharactersInTextAndAreEscapedInJson) {
+  testing::ScratchFolder data;
+  const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+  {
+    Store store(data.path());
+    const std::string report = SampleReport(Music);
+    const auto id = store.Add({report,
+                               std::get<Application>(ReadApplication(report)),
+                               {"import", "two\nlines.APP"},
+                               {},
+                               {}});
+    store.Add({report,
+               std::get<Application>(ReadApplication(report)),
+               {"door", escape + "/AB-LIT.APP"},
+               {},
+               {"another"}});
+    store.AddNote(*id, "alice", escape);
+  }
+  const std::vector<std::string> dataOption = {"--data", data.path().string()};
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), dataOption.begin(), dataOption.end());
+    return RunHq(arguments).output;
+  };
+  for (const auto& text : {run({"list"}), run({"show", "1"}), run({"show", "2"})}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+  }
+  EXPECT_EQ(Lines(run({"list"})).size(), 2u);  // a line each
+  EXPECT_NE(run({"list"}).find("import two\\x0alines.APP"), std::string::npos);
+  EXPECT_NE(run({"show", "1"}).find("alice  note  \\x1b]0;owned\\x07\\x1b[2J"), std::string::npos)
+      << run({"show", "1"});
+  const auto json = run({"show", "1", "--json"});
+  EXPECT_EQ(json.find('\x1b'), std::string::npos);
+  EXPECT_NE(json.find("\\u001b]0;owned\\u0007"), std::string::npos) << json;
+  EXPECT_EQ(nlohmann::json::parse(json)["log"][1]["note"], escape);
+}
+
 TEST(Serve, RefusesAnAddressItCannotListenOnWithStatus2) {
   testing::ScratchFolder data;
   for (const char* listen : {"127.0.0.1:80800", "127.0.0.1:", "nonsense", "localhost:8080",

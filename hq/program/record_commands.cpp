@@ -6,6 +6,7 @@
 
 #include "hq/program/base64.h"
 #include "hq/program/commands.h"
+#include "hq/program/visible_text.h"
 #include "hq/store/stored_json.h"
 
 namespace hq {
@@ -36,7 +37,7 @@ nlohmann::ordered_json LogJson(const std::vector<LogEntry>& log) {
 }
 
 std::string From(const Origin& origin) {
-  return origin.detail.empty() ? origin.source : origin.source + " " + origin.detail;
+  return VisibleText(origin.detail.empty() ? origin.source : origin.source + " " + origin.detail);
 }
 
 }  // namespace
@@ -60,8 +61,8 @@ int RunList(const std::filesystem::path& data, std::optional<int> division,
       if (const auto stored = store.Get(summary.id)) std::cout << JsonLine(StoredJson(*stored));
     } else {
       std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
-                << StatusName(summary.status) << "\t" << summary.name << "\t" << summary.handle
-                << "\t" << From(summary.origin) << "\n";
+                << StatusName(summary.status) << "\t" << VisibleText(summary.name) << "\t"
+                << VisibleText(summary.handle) << "\t" << From(summary.origin) << "\n";
     }
   }
   return 0;
@@ -87,21 +88,23 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   std::cout << "No. " << id << ", " << (application ? application->divisionName : "?") << ", "
             << StatusName(summary.status) << "\nreceived " << summary.received << " from "
             << From(summary.origin) << "\n"
-            << summary.reportName;
-  if (!summary.packetName.empty())
-    std::cout << ", packet " << summary.packetName << " with " << summary.works << " works";
+            << VisibleText(summary.reportName);
+  if (!summary.packetName.empty()) {
+    std::cout << ", packet " << VisibleText(summary.packetName) << " with " << summary.works
+              << " works";
+  }
   std::cout << "\n\n";
   if (application) {
     for (const Answer& answer : application->answers) {
       // A continuation line of the form has no label of its own.
       const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
-      std::cout << (label.empty() ? "  " : label + " ") << answer.text << "\n";
+      std::cout << (label.empty() ? "  " : label + " ") << VisibleText(answer.text) << "\n";
     }
   }
   std::cout << "\n";
   for (const LogEntry& entry : log) {
-    std::cout << entry.at << "  " << entry.who << "  " << entry.action;
-    if (!entry.note.empty()) std::cout << "  " << entry.note;
+    std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
+    if (!entry.note.empty()) std::cout << "  " << VisibleText(entry.note);
     std::cout << "\n";
   }
   return 0;
@@ -150,13 +153,13 @@ int RunRead(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     const auto bytes = ReadWholeFile(file);
     if (!bytes) {
-      std::cerr << file << ": cannot be read\n";
+      std::cerr << VisibleText(file) << ": cannot be read\n";
       status = 2;
       continue;
     }
     auto read = ReadApplication(*bytes);
     if (const auto* notReport = std::get_if<NotAReport>(&read)) {
-      std::cerr << file << ": " << notReport->message << "\n";
+      std::cerr << VisibleText(file) << ": " << VisibleText(notReport->message) << "\n";
       status = 2;
       continue;
     }

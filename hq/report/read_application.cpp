@@ -1,8 +1,8 @@
 #include "divisions/divisions.h"
 #include "hq/report/application.h"
-#include "hq/report/cp437.h"
 #include "output/file_name.h"
 #include "output/report_reader.h"
+#include "platform/text/cp437.h"
 
 // The one place the headquarters meets the system's reader and the
 // description of the divisions.
@@ -19,14 +19,15 @@ std::variant<Application, NotAReport> ReadApplication(std::string_view bytes) {
   Application application;
   application.division = division.number;
   application.divisionName = std::string(division.name);
-  application.boardName = Cp437ToUtf8(contents.board.name);
-  application.boardNumber = Cp437ToUtf8(contents.board.number);
+  application.boardName = text::FileTextToUtf8(contents.board.name);
+  application.boardNumber = text::FileTextToUtf8(contents.board.number);
   for (const AnsweredQuestion& question : AnsweredQuestions(record.Division, record)) {
-    application.answers.push_back({std::string(question.slotName),
-                                   Cp437ToUtf8(question.reportLabel),
-                                   Cp437ToUtf8(question.formLabel), Cp437ToUtf8(question.text)});
+    application.answers.push_back(
+        {std::string(question.slotName), text::FileTextToUtf8(question.reportLabel),
+         text::FileTextToUtf8(question.formLabel), text::FileTextToUtf8(question.text)});
   }
-  const std::string base = Cp437ToUtf8(AbbreviationForFileName(record.Abbreviation.Text()));
+  const std::string base =
+      text::FileTextToUtf8(AbbreviationForFileName(record.Abbreviation.Text()));
   application.reportName = base + std::string(division.fileSuffix);
   if (!division.packetSuffix.empty())
     application.packetName = base + std::string(division.packetSuffix);

@@ -6,9 +6,9 @@
 #include "hq/council/credentials.h"
 #include "hq/council/pages.h"
 #include "hq/log/log.h"
-#include "hq/report/cp437.h"
 #include "hq/server/routes.h"
 #include "hq/store/packet.h"
+#include "platform/text/cp437.h"
 
 // The council's pages under /council/. The session and the CSRF token are
 // checked by the table's kMember rows before these run.
@@ -60,7 +60,7 @@ Response NoSuchApplication() {
 }  // namespace
 
 Response StyleSheet(const Call&) {
-  return {200, "text/css; charset=utf-8", std::string(kCouncilStyleSheet), {}};
+  return {200, "text/css; charset=utf-8", std::string(CouncilStyleSheet()), {}};
 }
 
 Response LoginForm(const Call&) {
@@ -118,7 +118,7 @@ Response ShowApplication(const Call& call) {
   if (!std::holds_alternative<Application>(read))
     return HtmlResponse(500,
                         MessagePage("Unreadable", "This build does not read the report kept."));
-  std::string reportText = Cp437ToUtf8(stored->report);
+  std::string reportText = text::FileTextToUtf8(stored->report);
   ApplicationView view{call.session.member,   call.session.csrf,
                        std::move(*stored),    std::get<Application>(std::move(read)),
                        std::move(reportText), call.store.Log(call.id)};

@@ -167,6 +167,24 @@ TEST(Faults, ADamagedStoreIsRefusedAtStartWithALineAndCheckTellsWhatIsWrong) {
   EXPECT_NE(refused.front().find("why="), std::string::npos);
 }
 
+TEST(Faults, ALinkInThePageFolderIsNeverFollowedPlantedBeforeOrAfterTheStart) {
+  testing::StoreFolder data;
+  testing::ScratchFolder page;
+  std::ofstream(page.path() / "index.html") << "<!doctype html>";
+  std::ofstream(page.path() / "app.js") << "start();";
+  fs::create_symlink(StoreFile(data.path()), page.path() / "data.json");
+  testing::HqServer server(data.path(), {"--page", page.path().string()});
+  EXPECT_EQ(Http("GET", server.url() + "/app.js").body, "start();");
+  EXPECT_EQ(Http("GET", server.url() + "/data.json").status, 404);
+  // A listed file replaced by a link to the store.
+  fs::remove(page.path() / "app.js");
+  fs::create_symlink(StoreFile(data.path()), page.path() / "app.js");
+  const auto planted = Http("GET", server.url() + "/app.js");
+  EXPECT_EQ(planted.status, 404);
+  EXPECT_EQ(planted.body.find("SQLite format"), std::string::npos);
+  EXPECT_EQ(Http("GET", server.url() + "/").status, 200);
+}
+
 TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
   testing::StoreFolder data;
   ASSERT_EQ(testing::RunHq({"council", "add", "alice", "--data", data.path().string()},

@@ -1,7 +1,9 @@
 #include "hq/server/page_files.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "hq/server/routes.h"
@@ -20,11 +22,36 @@ std::string TypeOf(const std::filesystem::path& file) {
   return "application/octet-stream";
 }
 
+// The bytes of a regular file opened at `path`, never through a link in its
+// last part (the folder's own path is the operator's); nothing for a link,
+// a folder, a device or a pipe, whatever the name was when listed.
+std::optional<std::string> RegularFileBytes(const std::filesystem::path& path) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> bytes;
+  if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.emplace();
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) != 0;) {
+      if (got < 0) {
+        bytes.reset();
+        break;
+      }
+      bytes->append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(file);
+  return bytes;
+}
+
 }  // namespace
 
 PageFiles::PageFiles(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files_["/" + entry.path().filename().string()] = entry.path();
+    // A link is not listed, whatever it points at.
+    if (entry.symlink_status().type() == std::filesystem::file_type::regular)
+      files_["/" + entry.path().filename().string()] = entry.path();
   }
   if (!files_.contains("/index.html"))
     throw std::runtime_error(folder.string() + ": no index.html to serve");
@@ -34,12 +61,9 @@ PageFiles::PageFiles(const std::filesystem::path& folder) {
 std::optional<Response> PageFiles::Serve(const std::string& path) const {
   const auto found = files_.find(path);
   if (found == files_.end()) return std::nullopt;
-  std::ifstream in(found->second, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Response{200,
-                  TypeOf(found->second),
-                  std::string(std::istreambuf_iterator<char>(in), {}),
-                  {{"Cache-Control", "no-cache"}}};
+  auto bytes = RegularFileBytes(found->second);
+  if (!bytes) return std::nullopt;
+  return Response{200, TypeOf(found->second), std::move(*bytes), {{"Cache-Control", "no-cache"}}};
 }
 
 Response PageFile(const Call& call) {

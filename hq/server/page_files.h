@@ -12,7 +12,9 @@ namespace hq {
 
 // The applicant's page, a build folder served at /. The folder's regular
 // files are listed once at start; a request names one of them or nothing,
-// so no name from a request reaches a path.
+// so no name from a request reaches a path. A file is served only while it
+// is a regular file when opened, never through a link: one planted before
+// the start is not listed, one put in a listed file's place is not opened.
 class PageFiles {
  public:
   PageFiles() = default;

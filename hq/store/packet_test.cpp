@@ -56,6 +56,26 @@ TEST(Packet, HoldsTheReportAndTheWorksUnderPlainUniqueNames) {
   EXPECT_EQ(entries, expected);
 }
 
+TEST(Packet, NamesDifferOtherwiseThanByCaseAndNoneIsADevicesName) {
+  const std::vector<Work> works = {{"Photo.PNG", "1"},  {"photo.png", "2"}, {"PHOTO.png", "3"},
+                                   {"CON", "4"},        {"nul.txt", "5"},   {"Com1.tar.gz", "6"},
+                                   {"lpt9", "7"},       {"console", "8"},   {"com10", "9"},
+                                   {"ab-art.app", "10"}};
+  const auto entries = Entries(BuildPacket("AB-ART.APP", "r", works));
+  const std::map<std::string, std::string> expected = {
+      {"AB-ART.APP", "r"}, {"Photo.PNG", "1"}, {"2-photo.png", "2"},  {"3-PHOTO.png", "3"},
+      {"_CON", "4"},       {"_nul.txt", "5"},  {"_Com1.tar.gz", "6"}, {"_lpt9", "7"},
+      {"console", "8"},    {"com10", "9"},     {"2-ab-art.app", "10"}};
+  EXPECT_EQ(entries, expected);
+}
+
+TEST(Packet, ALongNameIsCutBeforeItsLeadingDotsGo) {
+  const std::string name = PlainWorkName(std::string(50, 'a') + "." + std::string(99, 'b'));
+  EXPECT_EQ(name, std::string(99, 'b'));
+  EXPECT_EQ(PlainWorkName(std::string(300, 'x') + ".png").size(), 100u);
+  EXPECT_TRUE(PlainWorkName(std::string(300, 'x') + ".png").ends_with(".png"));
+}
+
 TEST(Packet, OfAReportAloneHoldsTheReport) {
   const auto entries = Entries(BuildPacket("A_-LIT.APP", "x", {}));
   EXPECT_EQ(entries, (std::map<std::string, std::string>{{"A_-LIT.APP", "x"}}));

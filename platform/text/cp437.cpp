@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/text/utf8.h"
+
 namespace text {
 namespace {
 
@@ -58,6 +60,16 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
       [](const CodeOfUnicode& entry, char32_t key) { return entry.unicode < key; });
   if (it == kCodeOfUnicode.end() || it->unicode != c) return std::nullopt;
   return it->code;
+}
+
+std::string FileTextToUtf8(std::string_view cp437) {
+  std::string utf8;
+  utf8.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto code = static_cast<std::uint8_t>(c);
+    AppendUtf8(code < 0x20 || code == 0x7F ? char32_t{code} : Cp437ToUnicode(code), utf8);
+  }
+  return utf8;
 }
 
 }  // namespace text

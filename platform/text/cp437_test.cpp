@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace text {
 namespace {
@@ -39,6 +40,23 @@ TEST(Cp437, HasNoCodeForCharactersOutsideIt) {
   for (const char32_t unicode : {U'€', U'\u2400', U'\u0001', U'\u007F', U'\u0100', U'😀'}) {
     EXPECT_EQ(UnicodeToCp437(unicode), std::nullopt) << static_cast<unsigned>(unicode);
   }
+}
+
+struct FileText {
+  std::string cp437;
+  std::string utf8;
+};
+
+TEST(Cp437, FileTextKeepsItsControlCodesAsThemselves) {
+  const FileText cases[] = {
+      {"", ""},
+      {"Handle: Nova\r\n", "Handle: Nova\r\n"},
+      {std::string("\0\x01\t\x1A\x1B\x1F\x7F", 7), std::string("\0\x01\t\x1A\x1B\x1F\x7F", 7)},
+      {"\xC9\xCD\xBB", "╔═╗"},
+      {"\x90t\x82", "Été"},
+      {"\xE1\xFE\xFF", "ß■\u00A0"},
+  };
+  for (const FileText& text : cases) EXPECT_EQ(FileTextToUtf8(text.cp437), text.utf8) << text.utf8;
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 namespace hq {
 
-// Text made safe to stand in HTML, in an element or a quoted attribute.
-std::string Html(std::string_view text);
 // Text made safe to stand in a URL's query.
 std::string UrlQuery(std::string_view text);
 

@@ -1,33 +1,6 @@
-#include "hq/council/html.h"
+#include "hq/council/url_query.h"
 
 namespace hq {
-
-std::string Html(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string UrlQuery(std::string_view text) {
   constexpr char kDigits[] = "0123456789ABCDEF";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -64,6 +65,59 @@ TEST(Spool, ADoorsAndATelnetCallersReportsArriveOnceEachAlsoThoseWrittenWhileSto
   EXPECT_EQ(sources, (std::map<std::string, int>{
                          {"door 17", 2}, {"door 18", 1}, {"telnet telnet-a1B2c3", 1}}));
   EXPECT_EQ(Store(data.path()).Get(settled.back().id)->report, SampleReport(Artist));
+}
+
+// However the same bytes come, and however often: one application, 201 the
+// first time and 200 after, each coming logged; an empty report nowhere.
+TEST(OneApplicationOnce, TheSameBytesPostedSentSpooledAndImported) {
+  testing::StoreFolder data;
+  testing::ScratchFolder spool;
+  testing::ScratchFolder folder;
+  const std::string report = SampleReport(Lit);
+  const auto added = testing::RunHq({"node", "add", "obelisk", "--data", data.path().string()});
+  std::ofstream(folder.path() / "token") << added.output.substr(0, 64) << "\n";
+  PutReport(folder.path(), "JQ-LIT.APP", report);
+  PutReport(folder.path(), "-ART.APP", testing::EmptyReport());
+  testing::HqServer server(data.path(), {"--spool", spool.path().string()});
+  const auto post = [&](const std::string& body) {
+    return testing::Http("POST", server.url() + "/api/applications",
+                         {"Content-Type: text/plain; charset=IBM437"}, body);
+  };
+  const auto first = post(report);
+  ASSERT_EQ(first.status, 201);
+  const auto id = nlohmann::json::parse(first.body)["id"];
+  const auto again = post(report);
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(again.body)["id"], id);
+  const auto sent =
+      testing::RunHq({"send", "--to", server.url(), "--token-file",
+                      (folder.path() / "token").string(), (folder.path() / "JQ-LIT.APP").string()});
+  EXPECT_EQ(sent.status, 0);
+  EXPECT_NE(sent.output.find("application " + id.dump() + ", there already"), std::string::npos)
+      << sent.output;
+  PutReport(spool.path() / "17", "JQ-LIT.APP", report);
+  PutReport(spool.path() / "17", "-ART.APP", testing::EmptyReport());
+  const auto imported =
+      testing::RunHq({"import", folder.path().string(), "--data", data.path().string()});
+  EXPECT_NE(imported.output.find(": 0 new"), std::string::npos) << imported.output;
+  const auto empty = post(testing::EmptyReport());
+  EXPECT_EQ(empty.status, 422);
+  EXPECT_NE(empty.body.find("an application needs at least a name or an abbreviation"),
+            std::string::npos);
+
+  Store store(data.path());
+  std::vector<std::string> arrivals;
+  for (int i = 0; i < 200 && arrivals.size() < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    arrivals.clear();
+    for (const LogEntry& entry : store.Log(id.get<std::int64_t>()))
+      arrivals.push_back(entry.action + " " + entry.who);
+  }
+  // The spool's and the import's in either order.
+  std::sort(arrivals.begin() + 2, arrivals.end());
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"received page", "again page", "again door 17",
+                                                "again import JQ-LIT.APP", "again node obelisk"}));
+  EXPECT_EQ(store.List({}).size(), 1u);
 }
 
 TEST(Import, TakesAFolderOnceAndTellsWhatIsNotAReport) {

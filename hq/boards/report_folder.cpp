@@ -98,6 +98,10 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
     log::Warning("report refused", {{"file", path}, {"why", notReport->message}});
     return;
   }
+  if (!NamesSomeone(std::get<Application>(read))) {
+    std::cerr << "kestrion-hq: " << path << ": left: " << kNamesNoOne << "\n";
+    return;
+  }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);
   const int division = std::get<Application>(read).division;
   NewApplication application{

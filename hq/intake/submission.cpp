@@ -20,6 +20,7 @@ std::variant<Submission, Refusal> CheckReport(std::string_view report, const Int
   auto read = ReadApplication(report);
   if (auto* notReport = std::get_if<NotAReport>(&read))
     return Refusal{422, "not an application report: " + notReport->message};
+  if (!NamesSomeone(std::get<Application>(read))) return Refusal{422, std::string(kNamesNoOne)};
   return Submission{std::string(report), std::move(std::get<Application>(read)), {}};
 }
 

@@ -50,10 +50,12 @@ int RunSend(const std::string& url, const std::string& tokenFile,
       continue;
     }
     const Delivery delivery = SendReport(url, *token, *report);
-    if (delivery.status == 201) {
+    // 200: the headquarters had that report already.
+    if (delivery.status == 201 || delivery.status == 200) {
       const auto json = nlohmann::json::parse(delivery.body, nullptr, false);
       std::cout << file << ": application "
-                << (json.is_object() && json.contains("id") ? json["id"].dump() : "?") << "\n";
+                << (json.is_object() && json.contains("id") ? json["id"].dump() : "?")
+                << (delivery.status == 200 ? ", there already" : "") << "\n";
     } else {
       std::cerr << file << ": "
                 << (delivery.status

@@ -31,6 +31,13 @@ struct Application {
   std::string_view Text(std::string_view slot) const;
 };
 
+// A report whose real name and abbreviation are both blank names no one:
+// the program writes it when every field is left, and it is no
+// application.
+bool NamesSomeone(const Application& application);
+inline constexpr std::string_view kNamesNoOne =
+    "an application needs at least a name or an abbreviation";
+
 // Why bytes are not one of our reports: "line 7: expected ...".
 struct NotAReport {
   std::string message;

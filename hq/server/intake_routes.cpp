@@ -23,7 +23,8 @@ Response Kept(const AddOutcome& outcome) {
     return JsonError(500, "the application could not be kept");
   }
   const std::int64_t id = *outcome.id;
-  return {201,
+  // The same report again: the application it is already.
+  return {outcome.again ? 200 : 201,
           "application/json",
           nlohmann::json{{"id", id}}.dump() + "\n",
           {{"Location", "/council/applications/" + std::to_string(id)}}};
@@ -73,13 +74,13 @@ void PostApplication(const Call& call, Reply reply) {
       [&settings = call.settings, reply = std::move(reply), origin, division, bytes,
        address = request.address](AddOutcome outcome) {
         if (outcome.id) {
-          log::Info("application received",
+          log::Info(outcome.again ? "application received again" : "application received",
                     {{"id", *outcome.id},
                      {"division", division},
                      {"source", origin.source},
                      {"from", origin.detail.empty() ? address : origin.detail},
                      {"bytes", bytes}});
-          if (settings.onNew) settings.onNew(*outcome.id);
+          if (!outcome.again && settings.onNew) settings.onNew(*outcome.id);
         } else if (outcome.error) {
           log::Error("store error", {{"why", outcome.error->what()}, {"address", address}});
         }

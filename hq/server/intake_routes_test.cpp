@@ -175,10 +175,11 @@ TEST(IntakeRate, TooManyApplicationsFromOneAddressInAMinuteButNotFromANode) {
   const std::string token = NewToken();
   ASSERT_TRUE(store.AddNode("obelisk", TokenHash(token)));
   Headquarters hq(store, Settings(3));
+  int sent = 0;
   const auto send = [&](const std::string& address, const std::string& authorization = "") {
     Request request = testing::Ask("POST", "/api/applications");
     request.contentType = kReportType;
-    request.body = SampleReport(Courier);
+    request.body = SampleReport(Courier, "Courier" + std::to_string(++sent));
     request.address = address;
     request.authorization = authorization;
     return hq.Handle(request);

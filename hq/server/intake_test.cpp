@@ -141,9 +141,10 @@ TEST(IntakeLimits, BehindTheProxyTheForwardedAddressCountsAndNoOneElsesHeader) {
   testing::ScratchFolder data;
   testing::HqServer server(data.path(), {"--rate", "1", "--proxy", "127.0.0.1"});
   const std::string intake = server.url() + "/api/applications";
+  int sent = 0;
   auto from = [&](const std::string& address) {
     return Http("POST", intake, {kReportType, "X-Forwarded-For: 10.9.9.9, " + address},
-                SampleReport(Courier))
+                SampleReport(Courier, "Courier" + std::to_string(++sent)))
         .status;
   };
   EXPECT_EQ(from("10.0.0.1"), 201);
@@ -154,7 +155,8 @@ TEST(IntakeLimits, BehindTheProxyTheForwardedAddressCountsAndNoOneElsesHeader) {
   testing::HqServer unproxied(direct.path(), {"--rate", "1"});
   auto spoofed = [&](const std::string& address) {
     return Http("POST", unproxied.url() + "/api/applications",
-                {kReportType, "X-Forwarded-For: " + address}, SampleReport(Courier))
+                {kReportType, "X-Forwarded-For: " + address},
+                SampleReport(Courier, "Courier" + std::to_string(++sent)))
         .status;
   };
   EXPECT_EQ(spoofed("10.0.0.1"), 201);

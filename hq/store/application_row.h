@@ -30,16 +30,19 @@ struct ApplicationRow {
   std::string sourceDetail;
   std::string received;
   std::string fileKey;  // empty for none
+  std::string reportHash;
   std::string logWho;
   std::vector<Work> works;
 };
 
 // What became of an application handed to the writer: its id once its
-// commit returned; no id and no error when its file key was taken; the
-// error when it, or the commit holding it, failed (nothing of it kept).
+// commit returned, and whether its report was there already (then its
+// works new by their bytes were added to it, and its coming again logged);
+// the error when it, or the commit holding it, failed (nothing of it kept).
 struct AddOutcome {
   std::optional<std::int64_t> id;
   std::optional<StoreError> error;
+  bool again = false;
 };
 using AddDone = std::function<void(AddOutcome)>;
 

@@ -10,12 +10,15 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock)
       savepoint_(db, "SAVEPOINT application"),
       release_(db, "RELEASE application"),
       rollbackTo_(db, "ROLLBACK TO application"),
-      seen_(db, "SELECT 1 FROM applications WHERE file_key = ?"),
+      seen_(db, "SELECT id FROM applications WHERE report_hash = ?"),
       application_(db,
                    "INSERT INTO applications (division, name, handle, report_name, packet_name, "
-                   "report, fields, source, source_detail, received, file_key) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      work_(db, "INSERT INTO works (application_id, ordinal, name, bytes) VALUES (?, ?, ?, ?)"),
+                   "report, fields, source, source_detail, received, file_key, report_hash) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      work_(db,
+            "INSERT INTO works (application_id, ordinal, name, bytes) SELECT ?1, "
+            "(SELECT coalesce(max(ordinal), 0) + 1 FROM works WHERE application_id = ?1), ?2, ?3 "
+            "WHERE NOT EXISTS (SELECT 1 FROM works WHERE application_id = ?1 AND bytes = ?3)"),
       log_(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, '')"),
       thread_(&GroupCommit::Run, this) {}
 
@@ -71,7 +74,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
     for (std::size_t i = 0; i < batch.size(); ++i) {
       Using(savepoint_)->Run();
       try {
-        outcomes[i].id = Insert(batch[i].row);
+        outcomes[i] = Insert(batch[i].row);
       } catch (const StoreError& error) {
         if (!inTransaction()) throw;
         Using(rollbackTo_)->Run();
@@ -87,13 +90,14 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
   return outcomes;
 }
 
-std::optional<std::int64_t> GroupCommit::Insert(const ApplicationRow& row) {
-  if (!row.fileKey.empty()) {
-    Using seen(seen_);
-    seen->Bind(1, row.fileKey);
-    if (seen->Step()) return std::nullopt;
-  }
+AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
+  AddOutcome outcome;
   {
+    Using seen(seen_);
+    seen->BindBlob(1, row.reportHash);
+    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true};
+  }
+  if (!outcome.again) {
     Using insert(application_);
     insert->Bind(1, row.division)
         .Bind(2, row.name)
@@ -104,22 +108,29 @@ std::optional<std::int64_t> GroupCommit::Insert(const ApplicationRow& row) {
         .Bind(7, row.fields)
         .Bind(8, row.source)
         .Bind(9, row.sourceDetail)
-        .Bind(10, row.received);
+        .Bind(10, row.received)
+        .BindBlob(12, row.reportHash);
     if (row.fileKey.empty())
       insert->BindNull(11);
     else
       insert->Bind(11, row.fileKey);
     insert->Run();
+    outcome.id = sqlite3_last_insert_rowid(db_.get());
   }
-  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
-  std::int64_t ordinal = 0;
+  const std::int64_t id = *outcome.id;
+  // Works sent again with their report are there already: only those new
+  // by their bytes are added.
   for (const Work& work : row.works) {
     Using insert(work_);
-    insert->Bind(1, id).Bind(2, ++ordinal).Bind(3, work.name).BindBlob(4, work.bytes).Run();
+    insert->Bind(1, id).Bind(2, work.name).BindBlob(3, work.bytes).Run();
   }
   Using log(log_);
-  log->Bind(1, id).Bind(2, row.received).Bind(3, row.logWho).Bind(4, "received").Run();
-  return id;
+  log->Bind(1, id)
+      .Bind(2, row.received)
+      .Bind(3, row.logWho)
+      .Bind(4, outcome.again ? "again" : "received")
+      .Run();
+  return outcome;
 }
 
 }  // namespace hq

@@ -34,7 +34,7 @@ class GroupCommit {
   void Run();
   // Under the connection's lock.
   std::vector<AddOutcome> Commit(const std::vector<Waiting>& batch);
-  std::optional<std::int64_t> Insert(const ApplicationRow& row);
+  AddOutcome Insert(const ApplicationRow& row);
 
   Database& db_;
   std::mutex& dbLock_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "hq/store/report_hash.h"
 #include "hq/store/store.h"
 #include "hq/testing/scratch_folder.h"
 #include "hq/testing/small_disk.h"
@@ -19,6 +20,7 @@ ApplicationRow Row(const std::string& name) {
   row.reportName = "AB-ART.APP";
   row.packetName = "AB-ART.ZIP";
   row.report = "report of " + name;
+  row.reportHash = ReportHash(row.report);
   row.fields = R"({"RealName": ")" + name + R"("})";
   row.source = "page";
   row.received = TimeNow();
@@ -104,6 +106,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRow{"UnknownSource", [](ApplicationRow& row) { row.source = "fax"; }},
                       BadRow{"FieldsNotJson", [](ApplicationRow& row) { row.fields = "{"; }}),
     [](const auto& test) { return std::string(test.param.why); });
+
+TEST(GroupCommit, TheSameReportTwiceInOneCommitIsOneApplicationWithTheWorksNewByTheirBytes) {
+  testing::ScratchFolder folder;
+  Store store(folder.path());
+  std::vector<ApplicationRow> rows;
+  rows.push_back(Row("Ann"));
+  rows.back().works = {{"a.png", "first"}};
+  rows.push_back(Row("Ann"));
+  rows.back().works = {{"again.png", "first"}, {"b.png", "second"}};
+  rows.back().logWho = "node obelisk";
+  const auto outcomes = Batch(folder.path()).Commit(std::move(rows));
+
+  ASSERT_TRUE(outcomes[0].id && outcomes[1].id);
+  EXPECT_FALSE(outcomes[0].again);
+  EXPECT_TRUE(outcomes[1].again);
+  EXPECT_EQ(*outcomes[1].id, *outcomes[0].id);
+  EXPECT_EQ(Names(store), (std::vector<std::string>{"Ann"}));
+  const auto works = store.Works(*outcomes[0].id);
+  ASSERT_EQ(works.size(), 2u);
+  EXPECT_EQ(works[0].name, "a.png");
+  EXPECT_EQ(works[1].name, "b.png");
+  const auto log = store.Log(*outcomes[0].id);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].action, "received");
+  EXPECT_EQ(log[1].action, "again");
+  EXPECT_EQ(log[1].who, "node obelisk");
+}
 
 TEST(GroupCommit, ACommitThatFailsFailsEveryApplicationInItAndKeepsNone) {
   testing::ScratchFolder root;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "divisions/divisions.h"
+#include "hq/store/report_hash.h"
 #include "hq/store/statuses.h"
 
 namespace hq {
@@ -135,6 +136,19 @@ CREATE TABLE untold (
   application_id INTEGER PRIMARY KEY REFERENCES applications (id)
 );
 )sql"},
+    // One application for the same report's bytes however often they come:
+    // each report's hash, unique. Of the identical reports kept before, the
+    // first is hashed and the later copies stay as they are.
+    Step{R"sql(
+ALTER TABLE applications ADD COLUMN report_hash BLOB;
+UPDATE applications SET report_hash = report_hash(report)
+  WHERE id IN (SELECT min(id) FROM applications GROUP BY report);
+CREATE UNIQUE INDEX applications_by_report ON applications (report_hash);
+DROP TRIGGER reports_are_kept_update;
+CREATE TRIGGER reports_are_kept_update BEFORE UPDATE OF division, report, fields, received, source,
+  source_detail, file_key, report_hash ON applications
+  BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.
@@ -212,6 +226,7 @@ int SchemaVersion() {
 
 void MigrateSchema(Database& db, int version) {
   const ForeignKeysOff foreignKeysOff(db);
+  AddReportHashFunction(db);
   Transaction transaction(db);
   const std::int64_t found = [&] {
     Statement current(db, "PRAGMA user_version");

@@ -13,13 +13,18 @@ namespace {
 
 // Each row of `table` in rowid order, every column quoted by SQLite: its
 // type and exact bytes.
-std::vector<std::string> Rows(Database& db, const std::string& table) {
+std::string Columns(Database& db, const std::string& table) {
   Statement columns(db,
                     "SELECT group_concat('quote(' || name || ')', ' || '','' || ') "
                     "FROM pragma_table_info(?)");
   columns.Bind(1, table);
   columns.Step();
-  Statement rows(db, ("SELECT " + columns.Text(0) + " FROM " + table + " ORDER BY rowid").c_str());
+  return columns.Text(0);
+}
+
+// The same of the columns `columns` (as Columns gives them).
+std::vector<std::string> Rows(Database& db, const std::string& table, const std::string& columns) {
+  Statement rows(db, ("SELECT " + columns + " FROM " + table + " ORDER BY rowid").c_str());
   std::vector<std::string> found;
   while (rows.Step()) found.push_back(rows.Text(0));
   return found;
@@ -54,6 +59,8 @@ INSERT INTO applications (id, division, name, handle, report_name, packet_name, 
   (7, 5, 'Kim', 'Kay', 'KY-DIS.APP', '', x'C9CD', '{}', 'page', '', '2024-03-02T11:00:00Z',
    'accepted', NULL),
   (8, 6, 'Lee', 'Elle', 'EL-COU.APP', '', x'41', '{}', 'node', 'obelisk', '2024-03-03T12:00:00Z',
+   'new', NULL),
+  (9, 5, 'Kim', 'Kay', 'KY-DIS.APP', '', x'C9CD', '{}', 'page', '', '2024-03-02T11:05:00Z',
    'new', NULL);
 INSERT INTO works (application_id, ordinal, name, bytes) VALUES
   (3, 1, 'one.ans', x'1B5B306D'), (3, 2, 'two.png', x'');
@@ -79,13 +86,25 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   const std::vector<std::string> tables = {
       "applications", "works", "log",          "council",
       "sessions",     "nodes", "member_locks", "application_search"};
+  std::vector<std::string> columns;
   std::vector<std::vector<std::string>> before;
   std::vector<std::string> indexesAndTriggers;
   {
     Database raw(path());
-    for (const std::string& table : tables) before.push_back(Rows(raw, table));
+    for (const std::string& table : tables) {
+      columns.push_back(Columns(raw, table));
+      before.push_back(Rows(raw, table, columns.back()));
+    }
     indexesAndTriggers = IndexesAndTriggers(raw);
   }
+  // What the steps since add beside them.
+  const auto unchanged = [](std::vector<std::string> found) {
+    std::erase_if(found, [](const std::string& line) {
+      return line.starts_with("index applications_by_report ") ||
+             line.starts_with("trigger reports_are_kept_update ");
+    });
+    return found;
+  };
 
   Store store(folder.path());
   EXPECT_EQ(store.Get(3)->summary.status, Status::Hold);
@@ -99,8 +118,12 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
 
   Database raw(path());
   for (std::size_t i = 0; i < tables.size(); ++i)
-    EXPECT_EQ(Rows(raw, tables[i]), before[i]) << tables[i];
-  EXPECT_EQ(IndexesAndTriggers(raw), indexesAndTriggers);
+    EXPECT_EQ(Rows(raw, tables[i], columns[i]), before[i]) << tables[i];
+  EXPECT_EQ(unchanged(IndexesAndTriggers(raw)), unchanged(indexesAndTriggers));
+  // Of two identical reports kept before, the first is the one the same
+  // report coming again finds.
+  EXPECT_EQ(Rows(raw, "applications", "quote(id) || quote(report_hash IS NULL)"),
+            (std::vector<std::string>{"30", "70", "80", "91"}));
   Statement version(raw, "PRAGMA user_version");
   ASSERT_TRUE(version.Step());
   EXPECT_EQ(version.Integer(0), SchemaVersion());
@@ -152,6 +175,8 @@ const Change kChanges[] = {
     {"ReportChanged", "UPDATE applications SET report = x'00' WHERE id = 3",
      "a report is kept as received"},
     {"ApplicationRemoved", "DELETE FROM applications WHERE id = 8", "a report is kept as received"},
+    {"ReportHashChanged", "UPDATE applications SET report_hash = x'00' WHERE id = 3",
+     "a report is kept as received"},
     {"LogChanged", "UPDATE log SET note = '' WHERE application_id = 3", "the log is append-only"},
     {"LogRowRemoved", "DELETE FROM log WHERE application_id = 8", "the log is append-only"},
 };

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "divisions/divisions.h"
+#include "hq/store/report_hash.h"
 #include "hq/store/schema.h"
 
 namespace hq {
@@ -122,10 +123,9 @@ void AddWorks(Database& db, std::int64_t id, const std::vector<Work>& works) {
   }
 }
 
-bool FileKeyTaken(Database& db, const std::string& fileKey) {
-  if (fileKey.empty()) return false;
-  Statement seen(db, "SELECT 1 FROM applications WHERE file_key = ?");
-  seen.Bind(1, fileKey);
+bool ReportTaken(Database& db, const std::string& reportHash) {
+  Statement seen(db, "SELECT 1 FROM applications WHERE report_hash = ?");
+  seen.BindBlob(1, reportHash);
   return seen.Step();
 }
 
@@ -138,6 +138,7 @@ ApplicationRow RowOf(NewApplication added) {
   row.reportName = application.reportName;
   row.packetName = application.packetName;
   row.report = std::move(added.report);
+  row.reportHash = ReportHash(row.report);
   row.works = std::move(added.works);
   row.fields = ApplicationJson(application)["fields"].dump();
   row.source = added.origin.source;
@@ -204,6 +205,7 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
   intake_->Add(RowOf(added), [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
   auto done = told.get();
   if (done.error) throw *done.error;
+  if (done.again) return std::nullopt;
   return done.id;
 }
 
@@ -215,16 +217,16 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   const NewApplication& added = restored.added;
-  if (FileKeyTaken(db_, added.fileKey)) return std::nullopt;
-  Statement had(db_, "SELECT report FROM applications WHERE id = ?");
+  const std::string reportHash = ReportHash(added.report);
+  if (ReportTaken(db_, reportHash)) return std::nullopt;
+  Statement had(db_, "SELECT 1 FROM applications WHERE id = ?");
   had.Bind(1, restored.id);
   const bool idTaken = had.Step();
-  if (idTaken && had.Blob(0) == added.report) return std::nullopt;
   const Application& application = added.application;
   Statement insert(db_,
                    "INSERT INTO applications (id, division, name, handle, report_name, "
                    "packet_name, report, fields, source, source_detail, received, status, "
-                   "file_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "file_key, report_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (idTaken)
     insert.BindNull(1);
   else
@@ -244,6 +246,7 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
     insert.BindNull(13);
   else
     insert.Bind(13, added.fileKey);
+  insert.BindBlob(14, reportHash);
   insert.Run();
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   AddWorks(db_, id, added.works);

@@ -105,8 +105,8 @@ class Store {
   // integrity_check), at most `most` lines; none when it is sound.
   std::vector<std::string> Problems(bool quick, int most = 20);
 
-  // The new application's id, or nothing when its file key was taken;
-  // returns once it is on the disk.
+  // The new application's id, or nothing when its report was there
+  // already (see AddOutcome); returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);
   // The same, told to `done` on the writer's thread once its commit has
   // returned, without waiting here.
@@ -114,7 +114,7 @@ class Store {
 
   // Takes a backup's application back under its own id (another when that
   // id is taken by a different one): the id it has now, or nothing when the
-  // store has it already (the same id and report, or the same file key).
+  // store has its report already.
   std::optional<std::int64_t> Restore(const Restored& restored);
 
   std::vector<Summary> List(const ListFilter& filter);

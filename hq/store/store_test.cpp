@@ -34,8 +34,12 @@ std::string EveryByte() {
 }
 
 NewApplication FromPage(int division, std::string name, std::string handle = "Handle") {
-  return {
-      EveryByte() + name, SomeApplication(division, name, std::move(handle)), {"page", ""}, {}, {}};
+  std::string report = EveryByte() + name + "/" + handle;
+  return {std::move(report),
+          SomeApplication(division, std::move(name), std::move(handle)),
+          {"page", ""},
+          {},
+          {}};
 }
 
 template <typename Set>
@@ -86,17 +90,27 @@ TEST_F(StoreTest, KeepsTheExactBytesTheFieldsAndWhereItCameFrom) {
   EXPECT_EQ(log[0].who, "door 17");
 }
 
-TEST_F(StoreTest, TheSameFileTakenTwiceIsOneApplicationTwoApplicantsAreTwo) {
+TEST_F(StoreTest, TheSameReportIsOneApplicationHoweverItComesAndDifferentReportsAreTwo) {
   NewApplication fromFile = FromPage(1, "Ann");
+  fromFile.origin = {"door", "17"};
   fromFile.fileKey = "17/AB-ART.APP 1234";
-  EXPECT_TRUE(store.Add(fromFile));
+  const auto first = store.Add(fromFile);
+  ASSERT_TRUE(first);
   EXPECT_FALSE(store.Add(fromFile));
-  // Same name, same abbreviation, sent twice over HTTP: two applications.
-  const auto first = store.Add(FromPage(1, "Ann"));
-  const auto second = store.Add(FromPage(1, "Ann"));
-  ASSERT_TRUE(first && second);
+  // The same bytes from the page, twice: the same application.
+  EXPECT_FALSE(store.Add(FromPage(1, "Ann")));
+  EXPECT_FALSE(store.Add(FromPage(1, "Ann")));
+  // Same name and abbreviation, another handle: another report, another
+  // application.
+  const auto second = store.Add(FromPage(1, "Ann", "Other"));
+  ASSERT_TRUE(second);
   EXPECT_NE(*first, *second);
-  EXPECT_EQ(store.List({}).size(), 3u);
+  EXPECT_EQ(store.List({}).size(), 2u);
+  std::vector<std::string> arrivals;
+  for (const LogEntry& entry : store.Log(*first))
+    arrivals.push_back(entry.action + " " + entry.who);
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"received door 17", "again door 17", "again page",
+                                                "again page"}));
 }
 
 TEST_F(StoreTest, DecisionsAndNotesAreLoggedInOrderAndTheLogCannotBeRewritten) {

@@ -15,4 +15,8 @@ std::string SampleReport(Division division, const std::string& handle) {
   return report;
 }
 
+std::string EmptyReport() {
+  return ReportFixture("artist-empty.txt");
+}
+
 }  // namespace hq::testing

@@ -11,4 +11,7 @@ namespace hq::testing {
 // when one is given.
 std::string SampleReport(Division division, const std::string& handle = "");
 
+// The report the program writes when every field is left empty.
+std::string EmptyReport();
+
 }  // namespace hq::testing

@@ -99,7 +99,7 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
     return;
   }
   if (!NamesSomeone(std::get<Application>(read))) {
-    std::cerr << "kestrion-hq: " << path << ": left: " << kNamesNoOne << "\n";
+    log::Warning("report refused", {{"file", path}, {"why", kNamesNoOne}});
     return;
   }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);

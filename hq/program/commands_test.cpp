@@ -126,8 +126,9 @@ TEST(TextsFromOutside, ShowTheirControlCharactersInTextAndAreEscapedInJson) {
                                {"import", "two\nlines.APP"},
                                {},
                                {}});
-    store.Add({report,
-               std::get<Application>(ReadApplication(report)),
+    const std::string other = SampleReport(Music, "Other");
+    store.Add({other,
+               std::get<Application>(ReadApplication(other)),
                {"door", escape + "/AB-LIT.APP"},
                {},
                {"another"}});

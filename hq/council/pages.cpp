@@ -58,7 +58,8 @@ data SummaryData(const Summary& summary) {
   values.set("id", std::to_string(summary.id));
   values.set("received", summary.received);
   values.set("division", DivisionName(summary.division));
-  values.set("name", summary.name);
+  // An application without a name is still a link to follow.
+  values.set("name", summary.name.empty() ? "(no name)" : summary.name);
   values.set("handle", summary.handle);
   const StatusFacts& status = FactsOf(summary.status);
   values.set("statusClass", std::string(status.colourClass));

@@ -77,6 +77,16 @@ TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   EXPECT_EQ(LoginPage("").find("class=\"message\""), std::string::npos);
 }
 
+TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
+  Summary nameless = MarkedSummary();
+  nameless.id = 42;
+  nameless.name.clear();
+  const std::string page = ListPage({"", "", {}, {{1, 1}}, {nameless}, 1});
+  EXPECT_NE(page.find("<a href=\"/council/applications/42\">(no name)</a>"), std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<a href=\"/council/applications/42\"></a>"), std::string::npos);
+}
+
 TEST(Pages, TheStyleSheetIsItsFileAsWritten) {
   std::ifstream file(KESTRION_COUNCIL_STYLE_SHEET, std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(file), {}};

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
                     "seconds a connection may send nothing (default 10)");
   serve->add_option("--request-timeout", settings.requestTimeout,
                     "seconds a request may take to arrive whole (default 30)");
+  serve->add_option("--max-bodies-memory", settings.bodiesInMemory,
+                    "bytes of request bodies held at once, all requests together "
+                    "(default 268435456)");
 
   std::string name;
   auto* council = app.add_subcommand("council", "the council's members");
@@ -161,9 +164,15 @@ int main(int argc, char** argv) {
   auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
   dataOption(exportCommand);
   auto* format = exportCommand->add_option_group("format", "one of");
-  format->add_flag("--csv", csv, "as CSV: a row each, its fields");
+  auto* csvFlag = format->add_flag("--csv", csv, "as CSV: a row each, its fields");
   format->add_flag("--json", json, "as JSON: an object a line, its report, works and log");
   format->require_option(1);
+  bool exact = false;
+  exportCommand
+      ->add_flag("--exact", exact,
+                 "with --csv: every text as typed, for programs (a spreadsheet may run a text "
+                 "beginning with =, +, -, @, a tab or a carriage return as a formula)")
+      ->needs(csvFlag);
 
   std::vector<std::string> files;
   auto* read =
@@ -205,7 +214,7 @@ int main(int argc, char** argv) {
     if (*import) return hq::RunImport(data, paths, json, onNew);
     if (*list) return hq::RunList(data, division, status, json);
     if (*show) return hq::RunShow(data, id, json);
-    if (*exportCommand) return hq::RunExport(data, csv);
+    if (*exportCommand) return hq::RunExport(data, csv, exact);
     if (*read) return hq::RunRead(files);
     if (*send) return hq::RunSend(url, tokenFile, files);
   } catch (const std::exception& error) {

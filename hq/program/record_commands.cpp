@@ -6,6 +6,7 @@
 
 #include "hq/program/base64.h"
 #include "hq/program/commands.h"
+#include "hq/program/csv_cell.h"
 #include "hq/program/visible_text.h"
 #include "hq/store/stored_json.h"
 
@@ -17,16 +18,6 @@ constexpr const char* kSlots[] = {
     "VoicePhone", "DataPhone",    "BirthdateAge", "Answer1",       "Answer2",
     "Answer3",    "Answer4",      "Answer5",      "Answer6",       "Answer7",
     "Answer8",    "Answer9",      "Answer10",     "Answer11",      "Answer12"};
-
-std::string Csv(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 nlohmann::ordered_json LogJson(const std::vector<LogEntry>& log) {
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
@@ -110,7 +101,7 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   return 0;
 }
 
-int RunExport(const std::filesystem::path& data, bool csv) {
+int RunExport(const std::filesystem::path& data, bool csv, bool exact) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
   Store store(data);
   auto summaries = store.List({});
@@ -125,11 +116,13 @@ int RunExport(const std::filesystem::path& data, bool csv) {
     if (!stored) continue;
     if (csv) {
       std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status) << ","
-                << summary.received << "," << Csv(summary.origin.source) << ","
-                << Csv(summary.origin.detail);
+                << summary.received << "," << CsvCell(summary.origin.source, exact) << ","
+                << CsvCell(summary.origin.detail, exact);
       for (const char* slot : kSlots) {
         const auto field = stored->fields.find(slot);
-        std::cout << "," << (field == stored->fields.end() ? "" : Csv(field->get<std::string>()));
+        std::cout << ","
+                  << (field == stored->fields.end() ? ""
+                                                    : CsvCell(field->get<std::string>(), exact));
       }
       std::cout << "\r\n";
     } else {

@@ -2,9 +2,10 @@
 
 namespace hq {
 
-GroupCommit::GroupCommit(Database& db, std::mutex& lock)
+GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> committed)
     : db_(db),
       dbLock_(lock),
+      committed_(std::move(committed)),
       begin_(db, "BEGIN IMMEDIATE"),
       commit_(db, "COMMIT"),
       savepoint_(db, "SAVEPOINT application"),
@@ -61,6 +62,7 @@ void GroupCommit::Run() {
     }
     for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(std::move(outcomes[i]));
     batch.clear();
+    committed_();
   }
 }
 

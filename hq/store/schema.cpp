@@ -149,6 +149,19 @@ CREATE TRIGGER reports_are_kept_update BEFORE UPDATE OF division, report, fields
   source_detail, file_key, report_hash ON applications
   BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
 )sql"},
+    // The search index moves to a file of its own, written beside the
+    // intake (see SearchIndex); applications deleted are queued for it,
+    // and the fields the index reads must be JSON.
+    Step{R"sql(
+DROP TRIGGER application_search_insert;
+DROP TRIGGER application_search_delete;
+DROP TABLE application_search;
+CREATE TABLE search_erased (id INTEGER NOT NULL);
+CREATE TRIGGER search_erased_queued AFTER DELETE ON applications
+  BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
+CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid(new.fields)
+  BEGIN SELECT RAISE(ABORT, 'the fields are not JSON'); END;
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

@@ -16,6 +16,9 @@ Database::Database(const std::string& path)
 Database::Database(const std::string& path, ReadOnly)
     : Database(path, kOpenFlags | SQLITE_OPEN_READONLY) {}
 
+Database::Database(const std::string& path, Uris)
+    : Database(path, kOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI) {}
+
 Database::Database(const std::string& path, int flags) {
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
@@ -76,6 +79,10 @@ Statement& Statement::BindBlob(int index, std::string_view bytes) {
 Statement& Statement::BindNull(int index) {
   db_.Check(sqlite3_bind_null(statement_, index), "bind");
   return *this;
+}
+
+int Statement::Parameter(const char* name) const {
+  return sqlite3_bind_parameter_index(statement_, name);
 }
 
 bool Statement::Step() {

@@ -12,8 +12,10 @@
 
 #include "hq/report/application.h"
 #include "hq/store/application_row.h"
+#include "hq/store/checkpointer.h"
 #include "hq/store/group_commit.h"
 #include "hq/store/read_connections.h"
+#include "hq/store/search_index.h"
 #include "hq/store/sqlite.h"
 #include "hq/store/statuses.h"
 
@@ -97,7 +99,8 @@ struct ListFilter {
 // several threads, and beside other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) StoreFile(DIR) and migrates its schema.
+  // Opens (creating) StoreFile(DIR) and migrates its schema, and the
+  // search index beside it.
   explicit Store(const std::filesystem::path& dir);
   ~Store();
 
@@ -159,10 +162,18 @@ class Store {
   bool RemoveNode(std::string_view name);
   std::optional<std::string> NodeByToken(std::string_view tokenHash);
 
+  // Returns once the search index holds every application committed
+  // before the call, and none deleted before it. A search finds them
+  // either way: this is for the index's own sake (a backup of it, an
+  // erasure made sure of).
+  void CatchUpSearch();
+
  private:
   std::string path_;
   Database db_;  // the writer's
   std::mutex mutex_;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  std::unique_ptr<SearchIndex> search_;
   ReadConnections readers_;
   std::unique_ptr<GroupCommit> intake_;
 };

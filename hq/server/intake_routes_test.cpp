@@ -159,14 +159,18 @@ TEST_F(Intake, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
   EXPECT_TRUE(store.List({}).empty());
 }
 
+// At /api/hq, and at hq.json in place of the page's own, which says that
+// no headquarters serves it.
 TEST_F(Intake, TellsThePageWhatItTakes) {
-  const auto answer = hq.Handle(testing::Ask("GET", "/api/hq"));
-  ASSERT_EQ(answer.status, 200);
-  const auto json = nlohmann::json::parse(answer.body);
-  EXPECT_EQ(json["accepting"], true);
-  EXPECT_EQ(json["report_bytes"], 8192);
-  EXPECT_EQ(json["works"]["files"], 3);
-  EXPECT_EQ(json["works"]["bytes"], 4096);
+  for (const char* path : {"/api/hq", "/hq.json"}) {
+    const auto answer = hq.Handle(testing::Ask("GET", path));
+    ASSERT_EQ(answer.status, 200) << path;
+    const auto json = nlohmann::json::parse(answer.body);
+    EXPECT_EQ(json["accepting"], true) << path;
+    EXPECT_EQ(json["report_bytes"], 8192) << path;
+    EXPECT_EQ(json["works"]["files"], 3) << path;
+    EXPECT_EQ(json["works"]["bytes"], 4096) << path;
+  }
 }
 
 TEST(IntakeRate, TooManyApplicationsFromOneAddressInAMinuteButNotFromANode) {

@@ -79,15 +79,18 @@ Flooded Flood(const std::string& url, int clients) {
                                                                      curl_easy_cleanup);
       curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain; charset=IBM437");
       headers = curl_slist_append(headers, "Expect:");
-      const std::string report = hq::testing::SampleReport(static_cast<Division>(1 + client % 6),
-                                                           "client " + std::to_string(client));
       curl_easy_setopt(curl.get(), CURLOPT_URL, (url + "/api/applications").c_str());
       curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
-      curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
-      curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(report.size()));
       curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
       curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-      while (Clock::now() < end) {
+      for (long sending = 0; Clock::now() < end; ++sending) {
+        // A report of its own each time: the same bytes again are the
+        // same application, answered 200.
+        const std::string report = hq::testing::SampleReport(
+            static_cast<Division>(1 + client % 6),
+            "client " + std::to_string(client) + " " + std::to_string(sending));
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(report.size()));
         const auto sent = Clock::now();
         long status = 0;
         if (curl_easy_perform(curl.get()) == CURLE_OK)

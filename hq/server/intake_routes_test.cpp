@@ -1,6 +1,8 @@
 // The intake's handlers in process, on a scratch store.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "hq/council/credentials.h"
@@ -77,6 +79,21 @@ TEST_F(Intake, EveryDivisionIsKeptByteForByteWithItsFields) {
     EXPECT_EQ(stored->fields.contains("Answer1"), true);
   }
   EXPECT_EQ(store.List({}).size(), 6u);
+}
+
+TEST_F(Intake, EachApplicationIsAnsweredWithItsOwnReceiptWhichFindsIt) {
+  std::set<std::string> receipts;
+  for (const Division division : kDivisions) {
+    const auto answer = Send(kReportType, SampleReport(division, "Nova"));
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    const auto json = nlohmann::json::parse(answer.body);
+    const std::string receipt = json.at("receipt").get<std::string>();
+    EXPECT_EQ(ReadReceipt(receipt), receipt);
+    EXPECT_TRUE(receipts.insert(receipt).second) << receipt;
+    EXPECT_EQ(store.FindByReceipt(receipt), IdOf(answer));
+    EXPECT_EQ(store.Get(IdOf(answer))->receipt, receipt);
+  }
+  EXPECT_EQ(store.FindByReceipt("0000-0000-0000-0000"), std::nullopt);
 }
 
 TEST_F(Intake, TheWorksComeInMultipartBesideTheReport) {

@@ -14,8 +14,8 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> c
       seen_(db, "SELECT id FROM applications WHERE report_hash = ?"),
       application_(db,
                    "INSERT INTO applications (division, name, handle, report_name, packet_name, "
-                   "report, fields, source, source_detail, received, file_key, report_hash) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   "report, fields, source, source_detail, received, file_key, report_hash, "
+                   "receipt_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       work_(db,
             "INSERT INTO works (application_id, ordinal, name, bytes) SELECT ?1, "
             "(SELECT coalesce(max(ordinal), 0) + 1 FROM works WHERE application_id = ?1), ?2, ?3 "
@@ -77,6 +77,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
       Using(savepoint_)->Run();
       try {
         outcomes[i] = Insert(batch[i].row);
+        if (outcomes[i].id) outcomes[i].receipt = batch[i].row.receipt;
       } catch (const StoreError& error) {
         if (!inTransaction()) throw;
         Using(rollbackTo_)->Run();
@@ -87,7 +88,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
     Using(commit_)->Run();
   } catch (const StoreError& error) {
     if (inTransaction()) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    for (auto& outcome : outcomes) outcome = {std::nullopt, error};
+    for (auto& outcome : outcomes) outcome = {std::nullopt, error, false, {}};
   }
   return outcomes;
 }
@@ -97,7 +98,7 @@ AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
   {
     Using seen(seen_);
     seen->BindBlob(1, row.reportHash);
-    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true};
+    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true, {}};
   }
   if (!outcome.again) {
     Using insert(application_);
@@ -116,6 +117,7 @@ AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
       insert->BindNull(11);
     else
       insert->Bind(11, row.fileKey);
+    insert->BindBlob(13, row.receiptHash);
     insert->Run();
     outcome.id = sqlite3_last_insert_rowid(db_.get());
   }

@@ -162,6 +162,13 @@ CREATE TRIGGER search_erased_queued AFTER DELETE ON applications
 CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid(new.fields)
   BEGIN SELECT RAISE(ABORT, 'the fields are not JSON'); END;
 )sql"},
+    // Each application's receipt, found by its hash (the receipt itself is
+    // made again from the report when shown); the store fills it for the
+    // applications before it when it opens.
+    Step{R"sql(
+ALTER TABLE applications ADD COLUMN receipt_hash BLOB;
+CREATE INDEX applications_by_receipt ON applications (receipt_hash);
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

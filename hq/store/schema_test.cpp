@@ -104,6 +104,7 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   const auto unchanged = [](std::vector<std::string> found) {
     std::erase_if(found, [](const std::string& line) {
       return line.starts_with("index applications_by_report ") ||
+             line.starts_with("index applications_by_receipt ") ||
              line.starts_with("trigger reports_are_kept_update ") ||
              line.starts_with("trigger application_search_") ||
              line.starts_with("trigger search_erased_queued ") ||
@@ -125,7 +126,10 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   store.CatchUpSearch();
   ASSERT_EQ(store.List(search).size(), 1u);
   EXPECT_EQ(store.List(search).front().id, 3);
+  for (const std::int64_t id : {3, 7, 8})
+    EXPECT_EQ(store.FindByReceipt(store.Get(id)->receipt), id);
 
+  // Later steps add columns and indexes; what was there is kept as it was.
   Database raw(path());
   for (std::size_t i = 0; i < tables.size(); ++i)
     EXPECT_EQ(Rows(raw, tables[i], columns[i]), before[i]) << tables[i];

@@ -189,7 +189,7 @@ bool ReportTaken(Database& db, const std::string& reportHash) {
   return seen.Step();
 }
 
-ApplicationRow RowOf(NewApplication added) {
+ApplicationRow RowOf(NewApplication added, const ReceiptKey& receiptKey) {
   const Application& application = added.application;
   ApplicationRow row;
   row.division = application.division;
@@ -205,6 +205,8 @@ ApplicationRow RowOf(NewApplication added) {
   row.sourceDetail = added.origin.detail;
   row.received = TimeNow();
   row.fileKey = added.fileKey;
+  row.receipt = MakeReceipt(receiptKey, row.report);
+  row.receiptHash = ReceiptLookup(row.receipt);
   row.logWho = added.origin.detail.empty() ? added.origin.source
                                            : added.origin.source + " " + added.origin.detail;
   return row;
@@ -222,6 +224,10 @@ std::filesystem::path StoreFile(const std::filesystem::path& dir) {
   return dir / "kestrion-hq.sqlite3";
 }
 
+std::filesystem::path ReceiptKeyFile(const std::filesystem::path& dir) {
+  return dir / "receipt.key";
+}
+
 std::string TimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -232,14 +238,17 @@ std::string TimeNow() {
 }
 
 Store::Store(const std::filesystem::path& dir)
-    : path_(DatabasePath(dir)), db_(path_), readers_(path_, [this](Database& reader) {
-        SearchIndex::AttachTo(reader, SearchPath(path_));
-      }) {
+    : path_(DatabasePath(dir)),
+      receiptKey_(LoadReceiptKey(ReceiptKeyFile(dir), true)),
+      db_(path_),
+      readers_(path_,
+               [this](Database& reader) { SearchIndex::AttachTo(reader, SearchPath(path_)); }) {
   db_.Execute("PRAGMA journal_mode = WAL");
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
   MigrateSchema(db_);
+  AddMissingReceipts();
   checkpointer_ = std::make_unique<Checkpointer>(db_, path_);
   search_ = std::make_unique<SearchIndex>(path_, SearchPath(path_));
   intake_ = std::make_unique<GroupCommit>(db_, mutex_, [this] { search_->Wake(); });
@@ -266,7 +275,8 @@ std::vector<std::string> Store::Problems(bool quick, int most) {
 std::optional<std::int64_t> Store::Add(const NewApplication& added) {
   std::promise<AddOutcome> outcome;
   auto told = outcome.get_future();
-  intake_->Add(RowOf(added), [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
+  intake_->Add(RowOf(added, receiptKey_),
+               [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
   auto done = told.get();
   if (done.error) throw *done.error;
   if (done.again) return std::nullopt;
@@ -274,7 +284,7 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
 }
 
 void Store::Add(NewApplication added, AddDone done) {
-  intake_->Add(RowOf(std::move(added)), std::move(done));
+  intake_->Add(RowOf(std::move(added), receiptKey_), std::move(done));
 }
 
 std::optional<std::int64_t> Store::Restore(const Restored& restored) {
@@ -290,7 +300,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   Statement insert(db_,
                    "INSERT INTO applications (id, division, name, handle, report_name, "
                    "packet_name, report, fields, source, source_detail, received, status, "
-                   "file_key, report_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "file_key, report_hash, receipt_hash) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (idTaken)
     insert.BindNull(1);
   else
@@ -311,6 +322,7 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   else
     insert.Bind(13, added.fileKey);
   insert.BindBlob(14, reportHash);
+  insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report)));
   insert.Run();
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   AddWorks(db_, id, added.works);
@@ -346,13 +358,52 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 std::optional<Stored> Store::Get(std::int64_t id) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  Statement statement(db, ("SELECT id" + std::string(kSummaryRest) +
-                           ", report, fields, file_key FROM applications WHERE id = ?")
-                              .c_str());
+  Statement statement(db,
+                      ("SELECT id" + std::string(kSummaryRest) +
+                       ", report, fields, file_key, receipt_hash FROM applications WHERE id = ?")
+                          .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
-  return Stored{SummaryOf(statement), statement.Blob(11),
-                nlohmann::ordered_json::parse(statement.Text(12)), statement.Text(13)};
+  Stored stored{SummaryOf(statement),
+                statement.Blob(11),
+                nlohmann::ordered_json::parse(statement.Text(12)),
+                statement.Text(13),
+                {}};
+  // Made with another key (a store brought back without its own), the
+  // receipt would not be the one its sender was given: none is shown.
+  const std::string receipt = ReceiptOf(stored.report);
+  if (ReceiptLookup(receipt) == statement.Blob(14)) stored.receipt = receipt;
+  return stored;
+}
+
+std::string Store::ReceiptOf(std::string_view report) const {
+  return MakeReceipt(receiptKey_, report);
+}
+
+std::optional<std::int64_t> Store::FindByReceipt(std::string_view receipt) {
+  auto reader = readers_.Borrow();
+  Statement statement(*reader,
+                      "SELECT id FROM applications WHERE receipt_hash = ? ORDER BY id LIMIT 1");
+  statement.BindBlob(1, ReceiptLookup(receipt));
+  if (!statement.Step()) return std::nullopt;
+  return statement.Integer(0);
+}
+
+void Store::AddMissingReceipts() {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  std::vector<std::pair<std::int64_t, std::string>> missing;
+  {
+    Statement statement(db_, "SELECT id, report FROM applications WHERE receipt_hash IS NULL");
+    while (statement.Step())
+      missing.emplace_back(statement.Integer(0), ReceiptLookup(ReceiptOf(statement.Blob(1))));
+  }
+  for (const auto& [id, hash] : missing)
+    Statement(db_, "UPDATE applications SET receipt_hash = ? WHERE id = ?")
+        .BindBlob(1, hash)
+        .Bind(2, id)
+        .Run();
+  transaction.Commit();
 }
 
 std::vector<Work> Store::Works(std::int64_t id) {

@@ -76,9 +76,10 @@ void SetMember(data& values, const std::string& member, const std::string& csrf)
 
 }  // namespace
 
-std::string LoginPage(std::string_view message) {
+std::string LoginPage(std::string_view message, const std::string& csrf) {
   data values;
   values.set("title", "Log in");
+  values.set("csrf", csrf);
   if (!message.empty()) values.set("message", std::string(message));
   return Render("login", std::move(values));
 }

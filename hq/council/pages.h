@@ -16,7 +16,8 @@ namespace hq {
 // templates/: plain HTML and one style sheet, no script. Every value is
 // escaped by the template library.
 
-std::string LoginPage(std::string_view message);
+// The login form, carrying `csrf`, the token of the login's pre-session.
+std::string LoginPage(std::string_view message, const std::string& csrf);
 
 struct ListView {
   std::string member;

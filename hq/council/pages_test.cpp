@@ -46,7 +46,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
     std::string page;
     std::size_t shown;  // how many times the markup stands escaped
   } pages[] = {
-      {"the login", LoginPage(kMarkup), 1},
+      {"the login", LoginPage(kMarkup, kMarkup), 2},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
       {"an application", ApplicationPage(application), 15},
@@ -73,8 +73,8 @@ TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   EXPECT_NE(listPage.find("<p>No applications.</p>"), std::string::npos);
   const std::string page = ApplicationPage(application);
   EXPECT_NE(page.find("action=\"/council/applications/7/decision\">" + field), std::string::npos);
-  EXPECT_EQ(LoginPage("").find("csrf"), std::string::npos);
-  EXPECT_EQ(LoginPage("").find("class=\"message\""), std::string::npos);
+  EXPECT_NE(LoginPage("", csrf).find("action=\"/council/login\">" + field), std::string::npos);
+  EXPECT_EQ(LoginPage("", csrf).find("class=\"message\""), std::string::npos);
 }
 
 TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {

@@ -11,7 +11,8 @@
 #include "platform/text/cp437.h"
 
 // The council's pages under /council/. The session and the CSRF token are
-// checked by the table's kMember rows before these run.
+// checked by the table's kMember rows before these run, and the login
+// form's token by its kLogin rows.
 
 namespace hq {
 namespace {
@@ -26,19 +27,17 @@ std::int64_t Now() {
       .count();
 }
 
-Response LoginRefused(LoginGate::Outcome outcome) {
+Response LoginRefused(LoginGate::Outcome outcome, const std::string& csrf) {
   if (outcome == LoginGate::Outcome::Throttled)
-    return HtmlResponse(429,
-                        LoginPage("Too many failed logins. Try again in a quarter of an hour."));
+    return HtmlResponse(
+        429, LoginPage("Too many failed logins. Try again in a quarter of an hour.", csrf));
   if (outcome == LoginGate::Outcome::Busy)
-    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment."));
-  return HtmlResponse(403, LoginPage("Wrong name or password."));
+    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment.", csrf));
+  return HtmlResponse(403, LoginPage("Wrong name or password.", csrf));
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
-  return std::string(kSessionCookie) + "=" + std::string(token) +
-         "; Path=/council; Max-Age=" + std::to_string(maxAge) + "; HttpOnly; SameSite=Strict" +
-         (overTls ? "; Secure" : "");
+  return CouncilCookie(kSessionCookie, token, maxAge, overTls);
 }
 
 // The name under which a download is saved: the plain name alone.
@@ -63,8 +62,8 @@ Response StyleSheet(const Call&) {
   return {200, "text/css; charset=utf-8", std::string(CouncilStyleSheet()), {}};
 }
 
-Response LoginForm(const Call&) {
-  return HtmlResponse(200, LoginPage(""));
+Response LoginForm(const Call& call) {
+  return HtmlResponse(200, LoginPage("", call.session.csrf));
 }
 
 Response LogIn(const Call& call) {
@@ -73,7 +72,7 @@ Response LogIn(const Call& call) {
   if (login.outcome != LoginGate::Outcome::Right) {
     log::Warning(login.outcome == LoginGate::Outcome::Wrong ? "login failed" : "login throttled",
                  {{"name", name}, {"address", call.request.address}});
-    Response refused = LoginRefused(login.outcome);
+    Response refused = LoginRefused(login.outcome, call.session.csrf);
     if (login.retryAfterSeconds)
       refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
     return refused;

@@ -18,8 +18,7 @@ using testing::SampleReport;
 class Council : public InProcess, public ::testing::Test {};
 
 TEST_F(Council, ALoginGivesASessionThatOpensThePages) {
-  Request login = Ask("POST", "/council/login");
-  login.form = {{"name", "alice"}, {"password", "open sesame"}};
+  Request login = testing::LoginRequest("alice", "open sesame");
   const Response answer = hq.Handle(login);
   ASSERT_EQ(answer.status, 303);
   const std::string cookie = HeaderOf(answer, "Set-Cookie");
@@ -32,8 +31,12 @@ TEST_F(Council, ALoginGivesASessionThatOpensThePages) {
 }
 
 TEST_F(Council, LoginsAreThrottledPerName) {
-  Request login = Ask("POST", "/council/login");
-  login.form = {{"name", "alice"}, {"password", "x"}};
+  Request login = testing::LoginRequest("alice", "x");
+  // A form not made for its cookie is refused before the password is
+  // tried, and is not counted.
+  Request forged = login;
+  forged.form["csrf"] = CsrfToken(testing::kFormKey, NewToken());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(hq.Handle(forged).status, 403);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(hq.Handle(login).status, 403);
   // Even the right password waits now.
   login.form["password"] = "open sesame";
@@ -65,6 +68,24 @@ TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string shown = hq.Handle(Get(page)).body;
   EXPECT_NE(shown.find("ask for a tune"), std::string::npos);
   EXPECT_NE(shown.find("<span class=\"status accepted\">accepted</span>"), std::string::npos);
+}
+
+TEST_F(Council, TheLoginFormCarriesItsPreSessionsToken) {
+  // A browser without the cookie is given one with the form.
+  const Response first = hq.Handle(Ask("GET", "/council/login"));
+  const std::string cookie = HeaderOf(first, "Set-Cookie");
+  ASSERT_TRUE(cookie.starts_with(std::string(kLoginCookie) + "=")) << cookie;
+  const std::string preSession = cookie.substr(kLoginCookie.size() + 1, 64);
+  EXPECT_EQ(CsrfOf(first.body), CsrfToken(testing::kFormKey, preSession));
+  // One that has it keeps it.
+  Request again = Ask("GET", "/council/login");
+  again.cookies[std::string(kLoginCookie)] = preSession;
+  const Response second = hq.Handle(again);
+  EXPECT_EQ(HeaderOf(second, "Set-Cookie"), "");
+  EXPECT_EQ(CsrfOf(second.body), CsrfToken(testing::kFormKey, preSession));
+  // A refused login's form is still the browser's.
+  EXPECT_EQ(CsrfOf(hq.Handle(testing::LoginRequest("alice", "x")).body),
+            testing::LoginRequest("alice", "x").form.at("csrf"));
 }
 
 TEST_F(Council, ANoteIsKeptTo4000BytesNotCuttingACharacter) {

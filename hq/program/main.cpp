@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   serve->add_option("--max-works-files", settings.limits.worksFiles, "works in one (default 20)");
   serve->add_option("--connections", settings.connections, "open connections (default 64)");
   serve->add_option("--connections-per-address", settings.perAddress,
-                    "open connections from one address (default 16)");
+                    "open connections from one address (default an eighth of "
+                    "--connections; none is kept behind --proxy)");
   serve->add_option("--threads", settings.threads, "threads answering requests (default 8)")
       ->check(CLI::Range(1, 256));
   serve->add_option("--idle-timeout", settings.idleTimeout,

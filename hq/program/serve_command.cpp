@@ -50,6 +50,7 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
     return 1;
   }
   Store& store = *opened;
+  if (settings.quorum > 0) store.SetQuorum(settings.quorum);
   std::unique_ptr<Notifier> notifier;
   if (!onNew.command.empty())
     notifier =

@@ -51,8 +51,8 @@ std::string CsrfOf(const std::string& page) {
 
 TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string page = "/council/applications/" + std::to_string(artist);
-  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(session));
-  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(testing::kFormKey, session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(testing::kFormKey, session));
   EXPECT_EQ(
       hq.Handle(Post(page + "/decision", {{"action", "hold"}, {"note", "ask for a tune"}})).status,
       303);

@@ -203,9 +203,9 @@ TEST_P(Routes, AnswerAndKeepWhatTheTableSays) {
   const std::string cookie(kSessionCookie);
   if (c.as == kMadeUpCookie) request.cookies[cookie] = std::string(64, '0');
   if (c.as != kAnyone && c.as != kMadeUpCookie) request.cookies[cookie] = session;
-  if (c.as == kMember) request.form["csrf"] = CsrfToken(session);
+  if (c.as == kMember) request.form["csrf"] = CsrfToken(testing::kFormKey, session);
   if (c.as == kWrongToken) request.form["csrf"] = std::string(64, 'a');
-  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(otherSession);
+  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(testing::kFormKey, otherSession);
 
   const Response response = hq.Handle(request);
   EXPECT_EQ(response.status, c.status) << response.body;

@@ -64,6 +64,14 @@ struct Stored {
   std::string message;  // the council's words to the applicant
 };
 
+// What the applicant holding the receipt may learn: nothing that names them.
+struct ApplicantStatus {
+  Status status = Status::New;
+  int division = 0;
+  std::string received;
+  std::string message;  // the council's words, once it has decided; empty before
+};
+
 // A member's vote on an application, as last cast.
 struct Vote {
   std::string member;
@@ -103,6 +111,10 @@ struct Member {
   std::string lastLogin;  // the same, empty before the first
   std::optional<std::int64_t> lockedUntil;
 };
+
+// What the operator's commands are told of: a new application, or one the
+// council has decided (accepted or rejected).
+enum class Notice { New, Decided };
 
 struct ListFilter {
   std::optional<int> division;
@@ -151,6 +163,9 @@ class Store {
   // The application of a receipt as shown (ReadReceipt's form); the oldest
   // when the same bytes came more than once.
   std::optional<std::int64_t> FindByReceipt(std::string_view receipt);
+  // The status of the application of a receipt as shown, by one indexed
+  // read whether there is one or not.
+  std::optional<ApplicantStatus> StatusByReceipt(std::string_view receipt);
   std::vector<Work> Works(std::int64_t id);
   std::vector<LogEntry> Log(std::int64_t id);
   // False when there is no application `id`.
@@ -191,10 +206,11 @@ class Store {
   std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
   void RemoveSession(std::string_view tokenHash);
 
-  // The applications whose --on-new command was due and not run when the
-  // server last stopped, oldest first; replaced as a whole by SetUntold.
-  std::vector<std::int64_t> Untold();
-  void SetUntold(const std::vector<std::int64_t>& ids);
+  // The applications whose --on-new (or --on-decided) command was due and
+  // not run when the server last stopped, oldest first; replaced as a
+  // whole by SetUntold.
+  std::vector<std::int64_t> Untold(Notice notice = Notice::New);
+  void SetUntold(const std::vector<std::int64_t>& ids, Notice notice = Notice::New);
 
   // False when a node of that name is there already.
   bool AddNode(std::string_view name, std::string_view tokenHash);

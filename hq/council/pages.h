@@ -16,7 +16,8 @@ namespace hq {
 // templates/: plain HTML and one style sheet, no script. Every value is
 // escaped by the template library.
 
-std::string LoginPage(std::string_view message);
+// The login form; after a refusal, its message and the name typed.
+std::string LoginPage(std::string_view message = "", std::string_view name = "");
 
 struct ListView {
   std::string member;
@@ -35,6 +36,9 @@ struct ApplicationView {
   Application read;
   std::string reportText;  // the report in UTF-8
   std::vector<LogEntry> log;
+  // What was just done, as the redirect after it says: a decision's status
+  // name or "note"; anything else is not shown.
+  std::string done;
 };
 std::string ApplicationPage(const ApplicationView& view);
 

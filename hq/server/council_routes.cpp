@@ -26,13 +26,14 @@ std::int64_t Now() {
       .count();
 }
 
-Response LoginRefused(LoginGate::Outcome outcome) {
+// The login form again, saying why, with the name typed kept.
+Response LoginRefused(LoginGate::Outcome outcome, std::string_view name) {
   if (outcome == LoginGate::Outcome::Throttled)
-    return HtmlResponse(429,
-                        LoginPage("Too many failed logins. Try again in a quarter of an hour."));
+    return HtmlResponse(
+        429, LoginPage("Too many failed logins. Try again in a quarter of an hour.", name));
   if (outcome == LoginGate::Outcome::Busy)
-    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment."));
-  return HtmlResponse(403, LoginPage("Wrong name or password."));
+    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment.", name));
+  return HtmlResponse(403, LoginPage("Wrong name or password.", name));
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
@@ -64,7 +65,7 @@ Response StyleSheet(const Call&) {
 }
 
 Response LoginForm(const Call&) {
-  return HtmlResponse(200, LoginPage(""));
+  return HtmlResponse(200, LoginPage());
 }
 
 Response LogIn(const Call& call) {
@@ -73,7 +74,7 @@ Response LogIn(const Call& call) {
   if (login.outcome != LoginGate::Outcome::Right) {
     log::Warning(login.outcome == LoginGate::Outcome::Wrong ? "login failed" : "login throttled",
                  {{"name", name}, {"address", call.request.address}});
-    Response refused = LoginRefused(login.outcome);
+    Response refused = LoginRefused(login.outcome, Cut(name, 200));
     if (login.retryAfterSeconds)
       refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
     return refused;
@@ -119,9 +120,10 @@ Response ShowApplication(const Call& call) {
     return HtmlResponse(500,
                         MessagePage("Unreadable", "This build does not read the report kept."));
   std::string reportText = text::FileTextToUtf8(stored->report);
-  ApplicationView view{call.session.member,   call.session.csrf,
-                       std::move(*stored),    std::get<Application>(std::move(read)),
-                       std::move(reportText), call.store.Log(call.id)};
+  ApplicationView view{call.session.member,       call.session.csrf,
+                       std::move(*stored),        std::get<Application>(std::move(read)),
+                       std::move(reportText),     call.store.Log(call.id),
+                       call.request.Query("done")};
   return HtmlResponse(200, ApplicationPage(view));
 }
 
@@ -149,18 +151,24 @@ Response Decide(const Call& call) {
   if (!call.store.Get(call.id)) return NoSuchApplication();
   const std::string action = call.request.Field("action");
   const std::string note = Cut(call.request.Field("note"), kMaxNote);
+  // The page landed on says what was done, by the action's own name.
+  std::string done;
   if (action == "note") {
-    if (!note.empty() && call.store.AddNote(call.id, call.session.member, note))
+    if (!note.empty() && call.store.AddNote(call.id, call.session.member, note)) {
       log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
+      done = "?done=note";
+    }
   } else if (const auto status = ParseStatus(action)) {
-    if (call.store.Decide(call.id, *status, call.session.member, note))
+    if (call.store.Decide(call.id, *status, call.session.member, note)) {
       log::Info(
           "decision",
           {{"member", call.session.member}, {"id", call.id}, {"status", StatusName(*status)}});
+      done = "?done=" + std::string(StatusName(*status));
+    }
   } else {
     return HtmlResponse(400, MessagePage("Refused", "No such decision."));
   }
-  return Redirect(std::string(kApplications) + std::to_string(call.id));
+  return Redirect(std::string(kApplications) + std::to_string(call.id) + done);
 }
 
 }  // namespace hq

@@ -153,7 +153,9 @@ std::string ApplicationPage(const ApplicationView& view) {
   data answers{data::type::list};
   for (const Answer& answer : view.read.answers) {
     data row;
-    row.set("label", answer.formLabel.empty() ? answer.reportLabel : answer.formLabel);
+    // A line that goes on from the one above has no label, and no header.
+    const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
+    if (!label.empty()) row.set("label", label);
     row.set("text", answer.text);
     answers.push_back(std::move(row));
   }

@@ -26,6 +26,7 @@ struct ListView {
   std::map<int, std::int64_t> counts;
   std::vector<Summary> rows;
   std::int64_t older = 0;  // the id to list below for the next page, 0 for none
+  int quorum = 1;
 };
 std::string ListPage(const ListView& view);
 
@@ -36,8 +37,11 @@ struct ApplicationView {
   Application read;
   std::string reportText;  // the report in UTF-8
   std::vector<LogEntry> log;
-  // What was just done, as the redirect after it says: a decision's status
-  // name or "note"; anything else is not shown.
+  std::vector<Vote> votes;
+  int quorum = 1;
+  // What was just done, as the redirect after it says: the status name the
+  // application took, "vote" (its status stayed) or "note"; anything else is
+  // not shown.
   std::string done;
 };
 std::string ApplicationPage(const ApplicationView& view);

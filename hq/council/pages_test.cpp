@@ -38,9 +38,11 @@ Stored MarkedApplication() {
 TEST(Pages, EscapeEveryValueWhereverItStands) {
   ListView list{kMarkup, kMarkup, {}, {{1, 1}}, {MarkedSummary()}, 7};
   list.filter.search = kMarkup;
-  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}, {}};
+  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}, {}, 2, {}};
   application.read.answers.push_back({"Answer1", kMarkup, kMarkup, kMarkup});
   application.log.push_back({kMarkup, kMarkup, kMarkup, kMarkup});
+  application.votes.push_back({kMarkup, Status::Hold, kMarkup});
+  application.stored.message = kMarkup;
   const struct {
     const char* what;
     std::string page;
@@ -49,7 +51,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
       {"the login", LoginPage(kMarkup, kMarkup), 3},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
-      {"an application", ApplicationPage(application), 15},
+      {"an application", ApplicationPage(application), 18},
   };
   for (const auto& page : pages) {
     EXPECT_EQ(page.page.find("<i "), std::string::npos) << page.what;
@@ -66,7 +68,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
 TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   const std::string csrf(64, 'c');
   ListView list{"alice", csrf, {}, {}, {}, 0};
-  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}, {}};
+  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}, {}, 1, {}};
   const std::string field = "<input type=\"hidden\" name=\"csrf\" value=\"" + csrf + "\">";
   const std::string listPage = ListPage(list);
   EXPECT_NE(listPage.find("action=\"/council/logout\">" + field), std::string::npos);
@@ -87,7 +89,7 @@ TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
   EXPECT_EQ(page.find("<a href=\"/council/applications/42\"></a>"), std::string::npos);
   Stored stored;
   stored.summary = nameless;
-  const std::string own = ApplicationPage({"", "", stored, {}, "", {}, {}});
+  const std::string own = ApplicationPage({"", "", stored, {}, "", {}, {}, 1, {}});
   EXPECT_NE(own.find("<h1>No. 42: (no name)</h1>"), std::string::npos) << own;
 }
 
@@ -119,13 +121,15 @@ TEST(Pages, WhatWasJustDoneIsSaidOnlyForKnownActions) {
       {"accepted", "No. 7 is now accepted"},
       {"rejected", "No. 7 is now rejected"},
       {"note", "Note added to No. 7"},
+      {"vote", "Your vote on No. 7 is counted"},
       {"new", ""},
       {"", ""},
       {"Hacked!", ""},
       {kMarkup, ""},
   };
   for (const auto& c : cases) {
-    const std::string page = ApplicationPage({"", "", MarkedApplication(), {}, "", {}, c.done});
+    const std::string page =
+        ApplicationPage({"", "", MarkedApplication(), {}, "", {}, {}, 1, c.done});
     const std::string said = c.said;
     if (said.empty()) {
       EXPECT_EQ(page.find("role=\"status\""), std::string::npos) << c.done;

@@ -53,6 +53,7 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   Store& store = *opened;
   // Beside the store, never in it: a copy of the database gives no form's token.
   settings.formKey = FormKey(data / "form.key");
+  if (settings.quorum > 0) store.SetQuorum(settings.quorum);
   std::unique_ptr<Notifier> notifier;
   if (!onNew.command.empty())
     notifier =

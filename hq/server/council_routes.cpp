@@ -105,6 +105,8 @@ Response ListApplications(const Call& call) {
   view.filter.status = ParseStatus(request.Query("status"));
   view.filter.search = Cut(request.Query("q"), 200);
   view.filter.before = PositiveNumber(request.Query("before")).value_or(0);
+  if (request.Query("awaiting") == "1") view.filter.awaitingVoteOf = call.session.member;
+  view.quorum = call.store.Quorum();
   view.filter.limit = kPageRows;
   view.counts = call.store.Counts(view.filter);
   view.rows = call.store.List(view.filter);
@@ -123,6 +125,7 @@ Response ShowApplication(const Call& call) {
   ApplicationView view{call.session.member,       call.session.csrf,
                        std::move(*stored),        std::get<Application>(std::move(read)),
                        std::move(reportText),     call.store.Log(call.id),
+                       call.store.Votes(call.id), call.store.Quorum(),
                        call.request.Query("done")};
   return HtmlResponse(200, ApplicationPage(view));
 }
@@ -148,27 +151,38 @@ Response DownloadPacket(const Call& call) {
 }
 
 Response Decide(const Call& call) {
-  if (!call.store.Get(call.id)) return NoSuchApplication();
-  const std::string action = call.request.Field("action");
-  const std::string note = Cut(call.request.Field("note"), kMaxNote);
-  // The page landed on says what was done, by the action's own name.
-  std::string done;
-  if (action == "note") {
-    if (!note.empty() && call.store.AddNote(call.id, call.session.member, note)) {
-      log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
-      done = "?done=note";
-    }
-  } else if (const auto status = ParseStatus(action)) {
-    if (call.store.Decide(call.id, *status, call.session.member, note)) {
-      log::Info(
-          "decision",
-          {{"member", call.session.member}, {"id", call.id}, {"status", StatusName(*status)}});
-      done = "?done=" + std::string(StatusName(*status));
-    }
-  } else {
+  const auto stored = call.store.Get(call.id);
+  if (!stored) return NoSuchApplication();
+  const Request& request = call.request;
+  const std::string action = request.Field("action");
+  const std::string note = Cut(request.Field("note"), kMaxNote);
+  const std::string page = std::string(kApplications) + std::to_string(call.id);
+  const auto vote = ParseStatus(action);
+  if (action != "note" && (!vote || FactsOf(*vote).button.empty()))
     return HtmlResponse(400, MessagePage("Refused", "No such decision."));
+  // The form carries the message as it stands: a change is kept.
+  if (request.form.contains("message")) {
+    const std::string message = Cut(request.Field("message"), kMaxNote);
+    if (message != stored->message) call.store.SetMessage(call.id, call.session.member, message);
   }
-  return Redirect(std::string(kApplications) + std::to_string(call.id) + done);
+  // The page landed on says what came of it: the note, the new status or
+  // the vote.
+  if (!vote) {
+    if (note.empty() || !call.store.AddNote(call.id, call.session.member, note))
+      return Redirect(page);
+    log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
+    return Redirect(page + "?done=note");
+  }
+  const auto decided = call.store.Decide(call.id, *vote, call.session.member, note);
+  if (!decided) return NoSuchApplication();
+  log::Info("decision", {{"member", call.session.member},
+                         {"id", call.id},
+                         {"status", StatusName(*vote)},
+                         {"application", StatusName(decided->after)}});
+  const bool settled = decided->after == Status::Accepted || decided->after == Status::Rejected;
+  const bool changed = decided->after != decided->before;
+  if (settled && changed && call.settings.onDecided) call.settings.onDecided(call.id);
+  return Redirect(page + "?done=" + (changed ? std::string(StatusName(decided->after)) : "vote"));
 }
 
 }  // namespace hq

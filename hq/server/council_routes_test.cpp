@@ -71,7 +71,7 @@ TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
             std::string::npos);
   EXPECT_EQ(hq.Handle(Post(page + "/decision", {{"action", "accepted"}})).status, 303);
   const auto log = store.Log(artist);
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 5u);  // received, each vote and the status it gave
   EXPECT_EQ(log[1].who, "alice");
   EXPECT_EQ(log[1].action, "hold");
   EXPECT_EQ(log[1].note, "ask for a tune");

@@ -169,6 +169,26 @@ CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid
 ALTER TABLE applications ADD COLUMN receipt_hash BLOB;
 CREATE INDEX applications_by_receipt ON applications (receipt_hash);
 )sql"},
+    // Each member's own vote on an application, which its status follows
+    // under the quorum kept in the settings; the council's words to the
+    // applicant. A member's last decision before is their vote.
+    Step{R"sql(
+CREATE TABLE votes (
+  application_id INTEGER NOT NULL REFERENCES applications (id),
+  member TEXT NOT NULL,
+  vote TEXT NOT NULL REFERENCES statuses (name),
+  at TEXT NOT NULL,
+  PRIMARY KEY (application_id, member)
+) WITHOUT ROWID;
+CREATE INDEX votes_by_member ON votes (member, application_id);
+INSERT INTO votes (application_id, member, vote, at)
+  SELECT application_id, who, action, at FROM log AS decided
+  WHERE action IN ('hold', 'accepted', 'rejected') AND id = (SELECT max(id) FROM log
+    WHERE application_id = decided.application_id AND who = decided.who
+    AND action IN ('hold', 'accepted', 'rejected'));
+CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
+ALTER TABLE applications ADD COLUMN message TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

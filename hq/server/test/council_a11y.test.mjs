@@ -104,7 +104,7 @@ test('the council pages tell a screen reader what they show and what changed', a
       (node.children || []).forEach(walk);
     };
     walk(tree);
-    assert.deepEqual(columnHeaders, ['No.', 'Received', 'Division', 'Name', 'Handle', 'Status', 'From']);
+    assert.deepEqual(columnHeaders, ['No.', 'Received', 'Division', 'Name', 'Handle', 'Status', 'Votes', 'From']);
     const statuses = await page.$$eval('table.list td.status', (tds) => tds.map((td) =>
       [td.textContent, getComputedStyle(td).color, getComputedStyle(document.body).backgroundColor]));
     assert.deepEqual(statuses.map(([label]) => label).sort(), ['accepted', 'new', 'on hold', 'rejected']);

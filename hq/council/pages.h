@@ -46,6 +46,15 @@ struct ApplicationView {
 };
 std::string ApplicationPage(const ApplicationView& view);
 
+// The applicant's page at /status: the form for the receipt, and what it
+// finds.
+struct StatusView {
+  std::string receipt;  // as typed
+  std::optional<ApplicantStatus> found;
+  std::string notice;  // why nothing is shown, when the receipt was asked
+};
+std::string StatusPage(const StatusView& view);
+
 // A short page of its own for a refusal or a missing page.
 std::string MessagePage(std::string_view title, std::string_view message);
 

@@ -189,6 +189,11 @@ INSERT INTO votes (application_id, member, vote, at)
 CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 ALTER TABLE applications ADD COLUMN message TEXT NOT NULL DEFAULT '';
 )sql"},
+    Step{R"sql(
+CREATE TABLE untold_decided (
+  application_id INTEGER PRIMARY KEY REFERENCES applications (id)
+);
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

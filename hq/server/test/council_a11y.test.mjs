@@ -55,9 +55,9 @@ test('the council pages tell a screen reader what they show and what changed', a
     const nameless = Buffer.from(sampleReport(3, 'Nobody').toString('latin1')
       .replace(/Real Name: [^\r]*/, 'Real Name: '), 'latin1');
     await submit(url, 3, 'Nobody', [], nameless);
-    const held = await submit(url, 1, 'Held Hal');
-    const accepted = await submit(url, 6, 'Yes Yan');
-    const rejected = await submit(url, 2, 'No Nat');
+    const { id: held } = await submit(url, 1, 'Held Hal');
+    const { id: accepted } = await submit(url, 6, 'Yes Yan');
+    const { id: rejected } = await submit(url, 2, 'No Nat');
 
     const page = await browser.newPage();
     await page.goto(`${url}/council/login`);

@@ -26,7 +26,8 @@ export async function startServer(data, args = []) {
   return { server, url };
 }
 
-// Sends an application (with `works`, [name, bytes] pairs, as a form); its id.
+// Sends an application (with `works`, [name, bytes] pairs, as a form); the
+// intake's answer.
 export async function submit(url, division, handle, works = [], report = sampleReport(division, handle)) {
   let response;
   if (works.length === 0) {
@@ -41,5 +42,5 @@ export async function submit(url, division, handle, works = [], report = sampleR
   }
   const answer = await response.text();
   assert.equal(response.status, 201, answer);
-  return JSON.parse(answer).id;
+  return JSON.parse(answer);
 }

@@ -152,7 +152,7 @@ void Headquarters::Run(const Request& request, const Match& match, Reply reply) 
     if (!IsRead(request.method) && (!given || !SameSecret(request.Field("csrf"), session->csrf)))
       return reply(HtmlResponse(
           403,
-          LoginPage("The form had expired. Log in again; nothing was counted.", session->csrf)));
+          LoginPage(session->csrf, "The form had expired. Log in again; nothing was counted.")));
   }
   if (route.access == Access::kMember) {
     session = SessionOf(request);

@@ -59,7 +59,9 @@ data SummaryData(const Summary& summary) {
   values.set("received", summary.received);
   values.set("division", DivisionName(summary.division));
   // An application without a name is still a link to follow.
-  values.set("name", summary.name.empty() ? "(no name)" : summary.name);
+  values.set("name", !summary.erased.empty() ? "(erased)"
+                     : summary.name.empty()  ? "(no name)"
+                                             : summary.name);
   values.set("handle", summary.handle);
   const StatusFacts& status = FactsOf(summary.status);
   values.set("statusClass", std::string(status.colourClass));
@@ -169,6 +171,14 @@ std::string ApplicationPage(const ApplicationView& view) {
   values.set("log", std::move(log));
   values.set("report", view.reportText);
   return Render("application", std::move(values));
+}
+
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary) {
+  data values = SummaryData(summary);
+  values.set("title", "Erase No. " + std::to_string(summary.id));
+  SetMember(values, member, csrf);
+  return Render("erase", std::move(values));
 }
 
 std::string_view CouncilStyleSheet() {

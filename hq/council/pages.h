@@ -38,6 +38,10 @@ struct ApplicationView {
 };
 std::string ApplicationPage(const ApplicationView& view);
 
+// The step that asks whether to erase an application, and why.
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary);
+
 // A short page of its own for a refusal or a missing page.
 std::string MessagePage(std::string_view title, std::string_view message);
 

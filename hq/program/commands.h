@@ -45,6 +45,10 @@ int RunImport(const std::filesystem::path& data, const std::vector<std::filesyst
 int RunList(const std::filesystem::path& data, std::optional<int> division,
             const std::string& status, bool json);
 int RunShow(const std::filesystem::path& data, std::int64_t id, bool json);
+// Erases each application on request, for `reason`; the log names the
+// operator.
+int RunErase(const std::filesystem::path& data, const std::vector<std::int64_t>& ids,
+             const std::string& reason);
 int RunExport(const std::filesystem::path& data, bool csv, bool exact);
 int RunRead(const std::vector<std::string>& files);
 int RunSend(const std::string& url, const std::string& tokenFile,

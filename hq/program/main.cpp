@@ -157,6 +157,16 @@ int main(int argc, char** argv) {
   show->add_option("ID", id, "the application's number")->required();
   show->add_flag("--json", json, "as JSON");
 
+  std::vector<std::int64_t> ids;
+  std::string reason;
+  auto* erase = app.add_subcommand(
+      "erase",
+      "erase applications on request: their report, answers, works and notes gone from the "
+      "disk, a tombstone in the log (who, when, why)");
+  dataOption(erase);
+  erase->add_option("ID", ids, "an application's number")->required();
+  erase->add_option("--reason", reason, "why, for the log")->required();
+
   bool csv = false;
   auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
   dataOption(exportCommand);
@@ -211,6 +221,7 @@ int main(int argc, char** argv) {
     if (*import) return hq::RunImport(data, paths, json, onNew);
     if (*list) return hq::RunList(data, division, status, json);
     if (*show) return hq::RunShow(data, id, json);
+    if (*erase) return hq::RunErase(data, ids, reason);
     if (*exportCommand) return hq::RunExport(data, csv, exact);
     if (*read) return hq::RunRead(files);
     if (*send) return hq::RunSend(url, tokenFile, files);

@@ -45,6 +45,7 @@ TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
                                                           {"import"},
                                                           {"list"},
                                                           {"show"},
+                                                          {"erase"},
                                                           {"export"},
                                                           {"read"},
                                                           {"send"}};

@@ -31,6 +31,14 @@ std::string From(const Origin& origin) {
   return VisibleText(origin.detail.empty() ? origin.source : origin.source + " " + origin.detail);
 }
 
+void PrintLog(const std::vector<LogEntry>& log) {
+  for (const LogEntry& entry : log) {
+    std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
+    if (!entry.note.empty()) std::cout << "  " << VisibleText(entry.note);
+    std::cout << "\n";
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -52,8 +60,9 @@ int RunList(const std::filesystem::path& data, std::optional<int> division,
       if (const auto stored = store.Get(summary.id)) std::cout << JsonLine(StoredJson(*stored));
     } else {
       std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
-                << StatusName(summary.status) << "\t" << VisibleText(summary.name) << "\t"
-                << VisibleText(summary.handle) << "\t" << From(summary.origin) << "\n";
+                << (summary.erased.empty() ? StatusName(summary.status) : "erased") << "\t"
+                << VisibleText(summary.name) << "\t" << VisibleText(summary.handle) << "\t"
+                << From(summary.origin) << "\n";
     }
   }
   return 0;
@@ -74,6 +83,13 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
     return 0;
   }
   const Summary& summary = stored->summary;
+  if (!summary.erased.empty()) {
+    std::cout << "No. " << id << ", division " << summary.division << ", "
+              << StatusName(summary.status) << ", erased " << summary.erased << "\nreceived "
+              << summary.received << " from " << From(summary.origin) << "\n\n";
+    PrintLog(log);
+    return 0;
+  }
   const auto read = ReadApplication(stored->report);
   const auto* application = std::get_if<Application>(&read);
   std::cout << "No. " << id << ", " << (application ? application->divisionName : "?") << ", "
@@ -93,11 +109,7 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
     }
   }
   std::cout << "\n";
-  for (const LogEntry& entry : log) {
-    std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
-    if (!entry.note.empty()) std::cout << "  " << VisibleText(entry.note);
-    std::cout << "\n";
-  }
+  PrintLog(log);
   return 0;
 }
 

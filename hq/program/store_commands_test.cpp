@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "hq/store/store.h"
+#include "hq/testing/files_holding.h"
 #include "hq/testing/hq_server.h"
 #include "hq/testing/reports.h"
 #include "hq/testing/scratch_folder.h"
@@ -48,7 +49,8 @@ TEST(StoreRequired, EveryCommandRefusesAFolderWithoutAStoreAndMakesNothing) {
                                                           {"import", scratch.path().string()},
                                                           {"list"},
                                                           {"show", "1"},
-                                                          {"export", "--json"}};
+                                                          {"export", "--json"},
+                                                          {"erase", "1", "--reason", "asked"}};
   for (const auto& command : commands) {
     for (const fs::path& data : {empty, missing}) {
       EXPECT_EQ(RunHq(On(data, command), kPassword).status, 2) << command[0] << " " << data;
@@ -154,6 +156,44 @@ TEST_F(Imports, AReportFileIsTakenOnceAndTheCommandRunsForIt) {
   std::string ids((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(ids, "1\n");
   EXPECT_EQ(RunHq(On(data.path(), {"import", (files.path() / "none").string()})).status, 2);
+}
+
+// erase: the applications named gone from every file of the store, their
+// tombstones listed, the same file not taken again.
+TEST_F(Imports, EraseLeavesATombstoneAndTheTextInNoFile) {
+  constexpr const char* kHandle = "Xanthippe Mordecaiwell";
+  const fs::path mailed = files.path() / "jq-cour.app";
+  Put(mailed, SampleReport(Courier, kHandle));
+  const fs::path other = files.path() / "jq-mus.app";
+  Put(other, SampleReport(Music));
+  ASSERT_EQ(RunHq(On(data.path(), {"import", mailed.string(), other.string()})).status, 0);
+  ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
+  const std::int64_t id = [&] {
+    Store store(data.path());
+    ListFilter filter;
+    filter.division = static_cast<int>(Courier);
+    return store.List(filter).at(0).id;
+  }();
+  const std::string number = std::to_string(id);
+
+  const auto erased = RunHq(On(data.path(), {"erase", number, "--reason", "asked by mail"}));
+  EXPECT_EQ(erased.status, 0);
+  EXPECT_EQ(erased.output, "erased " + number + "\n");
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+  const std::string listed = RunHq(On(data.path(), {"list"})).output;
+  EXPECT_NE(listed.find(number + "\t"), std::string::npos);
+  EXPECT_NE(listed.find("\terased\t"), std::string::npos);
+  const std::string shown = RunHq(On(data.path(), {"show", number})).output;
+  EXPECT_NE(shown.find("  operator"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("erased  asked by mail"), std::string::npos) << shown;
+
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", number, "--reason", "x"})).output,
+            number + " was erased already\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", "99", "--reason", "x"})).status, 2);
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", number})).status, 2) << "a reason is required";
+  EXPECT_EQ(RunHq(On(data.path(), {"import", mailed.string()})).output,
+            mailed.string() + ": 0 new\n");
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
 }
 
 TEST_F(Imports, ExportJsonIsABackupThatRestoresWhatTheStoreLacks) {

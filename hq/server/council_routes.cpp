@@ -56,6 +56,12 @@ Response NoSuchApplication() {
   return HtmlResponse(404, MessagePage("Not found", "There is no such application."));
 }
 
+Response Erased(const Summary& summary) {
+  return HtmlResponse(
+      410, MessagePage("Erased", "Application No. " + std::to_string(summary.id) +
+                                     " was erased on request on " + summary.erased + "."));
+}
+
 }  // namespace
 
 Response StyleSheet(const Call&) {
@@ -109,6 +115,7 @@ Response ListApplications(const Call& call) {
 Response ShowApplication(const Call& call) {
   auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   auto read = ReadApplication(stored->report);
   if (!std::holds_alternative<Application>(read))
     return HtmlResponse(500,
@@ -123,6 +130,7 @@ Response ShowApplication(const Call& call) {
 Response DownloadReport(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   return {200,
           "text/plain; charset=IBM437",
           stored->report,
@@ -132,6 +140,7 @@ Response DownloadReport(const Call& call) {
 Response DownloadPacket(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   if (stored->summary.packetName.empty())
     return HtmlResponse(404, MessagePage("Not found", "There is no such page."));
   return {200,
@@ -141,7 +150,9 @@ Response DownloadPacket(const Call& call) {
 }
 
 Response Decide(const Call& call) {
-  if (!call.store.Get(call.id)) return NoSuchApplication();
+  const auto stored = call.store.Get(call.id);
+  if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   const std::string action = call.request.Field("action");
   const std::string note = Cut(call.request.Field("note"), kMaxNote);
   if (action == "note") {
@@ -151,6 +162,21 @@ Response Decide(const Call& call) {
   } else {
     return HtmlResponse(400, MessagePage("Refused", "No such decision."));
   }
+  return Redirect(std::string(kApplications) + std::to_string(call.id));
+}
+
+// Erasing asks first: without the confirmation's field the answer is the
+// confirmation's page, with the reason to give.
+Response EraseApplication(const Call& call) {
+  const auto stored = call.store.Get(call.id);
+  if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
+  if (call.request.Field("confirm") != "yes")
+    return HtmlResponse(200,
+                        EraseConfirmPage(call.session.member, call.session.csrf, stored->summary));
+  const std::string reason = Cut(call.request.Field("reason"), kMaxNote);
+  if (reason.empty()) return HtmlResponse(400, MessagePage("Refused", "Give the reason."));
+  call.store.Erase(call.id, call.session.member, reason);
   return Redirect(std::string(kApplications) + std::to_string(call.id));
 }
 

@@ -9,6 +9,7 @@
 
 #include "hq/council/credentials.h"
 #include "hq/server/request_for_test.h"
+#include "hq/testing/files_holding.h"
 #include "hq/testing/hq_server.h"
 #include "hq/testing/http_client.h"
 #include "hq/testing/reports.h"
@@ -112,6 +113,8 @@ const Header kNoStore{"Cache-Control", "no-store"};
 const std::map<std::string, std::string> kAccept{{"action", "accepted"}};
 constexpr const char* kPage = "/council/applications/{artist}";
 constexpr const char* kDecision = "/council/applications/{artist}/decision";
+constexpr const char* kErase = "/council/applications/{artist}/erase";
+const std::map<std::string, std::string> kConfirmed{{"confirm", "yes"}, {"reason", "asked"}};
 
 const Case kCases[] = {
     // The list.
@@ -188,6 +191,24 @@ const Case kCases[] = {
     {"a decision without an action", "POST", kDecision, kMember, {}, 400},
     {"a decision on none", "POST", "/council/applications/99/decision", kMember, kAccept, 404},
     {"a decision by GET", "GET", kDecision, kMember, {}, 405, {{"Allow", "POST"}}},
+    // An erase: asked, then confirmed with a reason.
+    {"an erase asked", "POST", kErase, kMember, {}, 200, {kCsp}},
+    {"an erase confirmed",
+     "POST",
+     kErase,
+     kMember,
+     kConfirmed,
+     303,
+     {{"Location", "/council/applications/"}},
+     Status::New,
+     2},
+    {"an erase without a reason", "POST", kErase, kMember, {{"confirm", "yes"}}, 400},
+    {"an erase without a session", "POST", kErase, kAnyone, kConfirmed, 403},
+    {"an erase without a token", "POST", kErase, kNoToken, kConfirmed, 403},
+    {"an erase with a wrong token", "POST", kErase, kWrongToken, kConfirmed, 403},
+    {"an erase with another session's token", "POST", kErase, kOthersToken, kConfirmed, 403},
+    {"an erase of none", "POST", "/council/applications/99/erase", kMember, kConfirmed, 404},
+    {"an erase by GET", "GET", kErase, kMember, {}, 405, {{"Allow", "POST"}}},
     // Logging in and out.
     {"the login form", "GET", "/council/login", kAnyone, {}, 200, {kCsp}},
     {"a login",
@@ -334,6 +355,46 @@ TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string shown = hq.Handle(Get(page)).body;
   EXPECT_NE(shown.find("ask for a tune"), std::string::npos);
   EXPECT_NE(shown.find("<span class=\"status accepted\">accepted</span>"), std::string::npos);
+}
+
+// The erase by its pages: the button, the confirmation's form, then
+// everything of the application gone; the same report sent again is 410.
+TEST_F(Council, AnErasedApplicationIsGoneFromThePagesAndTheDisk) {
+  constexpr const char* kHandle = "Zephyrine Quolloway";
+  const std::string report = SampleReport(Courier, kHandle);
+  const std::int64_t id = Submit(kReportType, report);
+  const std::string page = "/council/applications/" + std::to_string(id);
+  const std::string shown = hq.Handle(Get(page)).body;
+  EXPECT_NE(shown.find("action=\"" + page + "/erase\""), std::string::npos);
+  EXPECT_NE(shown.find(kHandle), std::string::npos);
+
+  const Response asked = hq.Handle(Post(page + "/erase", {}));
+  ASSERT_EQ(asked.status, 200);
+  EXPECT_NE(asked.body.find("name=\"confirm\" value=\"yes\""), std::string::npos);
+  EXPECT_EQ(CsrfOf(asked.body), CsrfToken(session));
+  ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
+
+  EXPECT_EQ(hq.Handle(Post(page + "/erase", {{"confirm", "yes"}, {"reason", "asked"}})).status,
+            303);
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+  EXPECT_EQ(store.Log(id).back().action, "erased");
+  EXPECT_EQ(store.Log(id).back().who, "alice");
+  for (const std::string& path : {page, page + "/report", page + "/packet"})
+    EXPECT_EQ(hq.Handle(Get(path)).status, 410) << path;
+  for (const char* action : {"decision", "erase"}) {
+    EXPECT_EQ(hq.Handle(Post(page + "/" + action,
+                             {{"action", "accepted"}, {"confirm", "yes"}, {"reason", "again"}}))
+                  .status,
+              410)
+        << action;
+  }
+  EXPECT_NE(hq.Handle(Get("/council/")).body.find("(erased)"), std::string::npos);
+
+  Request again = Ask("POST", "/api/applications");
+  again.contentType = kReportType;
+  again.body = report;
+  EXPECT_EQ(hq.Handle(again).status, 410);
+  EXPECT_EQ(store.Log(id).size(), 2u);
 }
 
 TEST_F(Council, ANoteIsKeptTo4000BytesNotCuttingACharacter) {

@@ -91,5 +91,6 @@ Response ShowApplication(const Call& call);
 Response DownloadReport(const Call& call);
 Response DownloadPacket(const Call& call);
 Response Decide(const Call& call);
+Response EraseApplication(const Call& call);
 
 }  // namespace hq

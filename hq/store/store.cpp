@@ -79,7 +79,7 @@ Where WhereOf(const ListFilter& filter) {
 
 constexpr const char* kSummaryColumns =
     "SELECT id, division, status, received, source, source_detail, name, handle, report_name, "
-    "packet_name, (SELECT count(*) FROM works WHERE application_id = id)";
+    "packet_name, (SELECT count(*) FROM works WHERE application_id = id), coalesce(erased, '')";
 
 Summary SummaryOf(const Statement& row) {
   Summary summary;
@@ -93,6 +93,7 @@ Summary SummaryOf(const Statement& row) {
   summary.reportName = row.Text(8);
   summary.packetName = row.Text(9);
   summary.works = row.Integer(10);
+  summary.erased = row.Text(11);
   return summary;
 }
 
@@ -150,8 +151,18 @@ ApplicationRow RowOf(NewApplication added) {
   return row;
 }
 
+// What an erase freed, written over: the search index's segments merged
+// (its deleted rows leave them; secure_delete zeroes the pages freed) and
+// the write-ahead log copied back and emptied, so that no copy of the
+// erased text stays in a file.
+void WipeFreedText(Database& db) {
+  db.Execute("INSERT INTO application_search (application_search) VALUES ('optimize')");
+  db.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// An application there and not erased.
 bool Exists(Database& db, std::int64_t id) {
-  Statement statement(db, "SELECT 1 FROM applications WHERE id = ?");
+  Statement statement(db, "SELECT 1 FROM applications WHERE id = ? AND erased IS NULL");
   statement.Bind(1, id);
   return statement.Step();
 }
@@ -177,6 +188,9 @@ Store::Store(const std::filesystem::path& dir)
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
+  // What is deleted (an erased application above all) is written over
+  // with zeros, not left in the free pages.
+  db_.Execute("PRAGMA secure_delete = ON");
   MigrateSchema(db_);
   intake_ = std::make_unique<GroupCommit>(db_, mutex_);
 }
@@ -293,8 +307,8 @@ std::optional<Stored> Store::Get(std::int64_t id) {
                               .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
-  return Stored{SummaryOf(statement), statement.Blob(11),
-                nlohmann::ordered_json::parse(statement.Text(12)), statement.Text(13)};
+  return Stored{SummaryOf(statement), statement.Blob(12),
+                nlohmann::ordered_json::parse(statement.Text(13)), statement.Text(14)};
 }
 
 std::vector<Work> Store::Works(std::int64_t id) {
@@ -331,6 +345,38 @@ bool Store::Decide(std::int64_t id, Status status, std::string_view who, std::st
   AddLog(db_, id, who, StatusName(status), note);
   transaction.Commit();
   return true;
+}
+
+EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_view reason) {
+  const std::lock_guard lock(mutex_);
+  {
+    Transaction transaction(db_);
+    Statement state(db_, "SELECT erased IS NOT NULL FROM applications WHERE id = ?");
+    state.Bind(1, id);
+    if (!state.Step()) return EraseOutcome::kUnknown;
+    if (state.Integer(0) != 0) return EraseOutcome::kAlreadyErased;
+    Statement(db_,
+              "UPDATE applications SET erased = ?, report = x'', fields = '{}', name = '', "
+              "handle = '', report_name = '', packet_name = '', source_detail = '', "
+              "file_key = NULL WHERE id = ?")
+        .Bind(1, TimeNow())
+        .Bind(2, id)
+        .Run();
+    Statement(db_, "DELETE FROM works WHERE application_id = ?").Bind(1, id).Run();
+    // The notes may name the applicant, and the intake's rows name the
+    // source's detail (a user record, a file).
+    Statement(db_,
+              "UPDATE log SET note = '', who = CASE WHEN action IN ('received', 'again') THEN "
+              "(SELECT source FROM applications WHERE id = ?1) ELSE who END "
+              "WHERE application_id = ?1")
+        .Bind(1, id)
+        .Run();
+    Statement(db_, "DELETE FROM application_search WHERE rowid = ?").Bind(1, id).Run();
+    AddLog(db_, id, who, "erased", reason);
+    transaction.Commit();
+  }
+  WipeFreedText(db_);
+  return EraseOutcome::kErased;
 }
 
 bool Store::AddNote(std::int64_t id, std::string_view who, std::string_view note) {

@@ -48,6 +48,7 @@ struct Summary {
   std::string reportName;
   std::string packetName;
   std::int64_t works = 0;
+  std::string erased;  // when it was erased, ISO 8601; empty when it was not
 };
 
 struct Stored {
@@ -81,6 +82,8 @@ struct Member {
   std::string lastLogin;  // the same, empty before the first
   std::optional<std::int64_t> lockedUntil;
 };
+
+enum class EraseOutcome { kErased, kUnknown, kAlreadyErased };
 
 struct ListFilter {
   std::optional<int> division;
@@ -126,6 +129,12 @@ class Store {
   // False when there is no application `id`.
   bool Decide(std::int64_t id, Status status, std::string_view who, std::string_view note);
   bool AddNote(std::int64_t id, std::string_view who, std::string_view note);
+  // Erases an application on request: its report, fields, names, works,
+  // the source's detail and the notes are gone, from the files too; its
+  // id, division, status, time and report's hash stay (the same bytes
+  // are not taken again), with an "erased" row in the log saying who and
+  // why. Returns once the files hold none of it.
+  EraseOutcome Erase(std::int64_t id, std::string_view who, std::string_view reason);
 
   // True when a member was added, false when the password was replaced.
   bool SetMember(std::string_view name, std::string_view passwordHash);

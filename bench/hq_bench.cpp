@@ -79,15 +79,18 @@ Flooded Flood(const std::string& url, int clients) {
                                                                      curl_easy_cleanup);
       curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain; charset=IBM437");
       headers = curl_slist_append(headers, "Expect:");
-      const std::string report = hq::testing::SampleReport(static_cast<Division>(1 + client % 6),
-                                                           "client " + std::to_string(client));
       curl_easy_setopt(curl.get(), CURLOPT_URL, (url + "/api/applications").c_str());
       curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
-      curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
-      curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(report.size()));
       curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
       curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-      while (Clock::now() < end) {
+      for (long sending = 0; Clock::now() < end; ++sending) {
+        // A report of its own each time: the same bytes again are the
+        // same application, answered 200.
+        const std::string report = hq::testing::SampleReport(
+            static_cast<Division>(1 + client % 6),
+            "client " + std::to_string(client) + " " + std::to_string(sending));
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(report.size()));
         const auto sent = Clock::now();
         long status = 0;
         if (curl_easy_perform(curl.get()) == CURLE_OK)
@@ -171,6 +174,9 @@ void FillStore(const std::filesystem::path& data) {
               [told](hq::AddOutcome outcome) { told->set_value(std::move(outcome)); });
   }
   for (auto& one : added) one.get();
+  // Searched as the council searches a store that has run a while: with
+  // the index caught up.
+  store.CatchUpSearch();
   hq::Database db((data / "kestrion-hq.sqlite3").string());
   db.Execute("UPDATE applications SET status = 'hold' WHERE id % 4 = 0");
 }
@@ -178,7 +184,7 @@ void FillStore(const std::filesystem::path& data) {
 std::string Cookie(const std::string& url) {
   const auto login = hq::testing::Http("POST", url + "/council/login",
                                        {"Content-Type: application/x-www-form-urlencoded"},
-                                       "name=bench&password=bench");
+                                       "name=bench&password=kq4-Tz8w-Mx2p");
   return login.Header("set-cookie").substr(0, login.Header("set-cookie").find(';'));
 }
 
@@ -219,8 +225,10 @@ bool FailedLoginFigures() {
   using bench::Print;
   using bench::Verdict;
   hq::testing::ScratchFolder data;
-  if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n")
-          .status != 0)
+  if (hq::testing::RunHq({"init", "--data", data.path().string()}, "").status != 0 ||
+      hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()},
+                         "kq4-Tz8w-Mx2p\n")
+              .status != 0)
     return false;
   hq::testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -320,7 +328,8 @@ int main() {
   {
     hq::testing::ScratchFolder data;
     FillStore(data.path());
-    if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()}, "bench\n")
+    if (hq::testing::RunHq({"council", "add", "bench", "--data", data.path().string()},
+                           "kq4-Tz8w-Mx2p\n")
             .status != 0)
       return 1;
     auto server = FloodServer(data.path());

@@ -89,11 +89,14 @@ TEST(OneApplicationOnce, TheSameBytesPostedSentSpooledAndImported) {
   const auto again = post(report);
   EXPECT_EQ(again.status, 200);
   EXPECT_EQ(nlohmann::json::parse(again.body)["id"], id);
+  const auto receipt = nlohmann::json::parse(first.body)["receipt"].get<std::string>();
+  EXPECT_EQ(nlohmann::json::parse(again.body)["receipt"], receipt);
   const auto sent =
       testing::RunHq({"send", "--to", server.url(), "--token-file",
                       (folder.path() / "token").string(), (folder.path() / "JQ-LIT.APP").string()});
   EXPECT_EQ(sent.status, 0);
-  EXPECT_NE(sent.output.find("application " + id.dump() + ", there already"), std::string::npos)
+  EXPECT_NE(sent.output.find("application " + id.dump() + ", there already, receipt " + receipt),
+            std::string::npos)
       << sent.output;
   PutReport(spool.path() / "17", "JQ-LIT.APP", report);
   PutReport(spool.path() / "17", "-ART.APP", testing::EmptyReport());
@@ -192,7 +195,10 @@ TEST(Send, ABoardDeliversWithItsNodeTokenAndAWrongTokenIsRefused) {
       testing::RunHq({"send", "--to", server.url(), "--token-file",
                       (folder.path() / "token").string(), (folder.path() / "JQ-LIT.APP").string()});
   EXPECT_EQ(sent.status, 0);
-  EXPECT_NE(sent.output.find("JQ-LIT.APP: application 1"), std::string::npos) << sent.output;
+  const std::string receipt = Store(data.path()).Get(1)->receipt;
+  EXPECT_NE(sent.output.find("JQ-LIT.APP: application 1, receipt " + receipt + "\n"),
+            std::string::npos)
+      << sent.output;
   const auto refused =
       testing::RunHq({"send", "--to", server.url(), "--token-file",
                       (folder.path() / "wrong").string(), (folder.path() / "JQ-LIT.APP").string()});

@@ -175,6 +175,8 @@ bool Notifier::RunCommand(std::int64_t id) {
     log::Error("on-new ended", {{"id", id}, {"why", why}, {"seconds", timeLimit_.count()}});
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     log::Error("on-new failed", {{"id", id}, {"why", Ending(status)}});
+  } else {
+    log::Info("on-new run", {{"id", id}});
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <iostream>
+#include "hq/log/log.h"
 
 namespace hq {
 namespace {
@@ -63,7 +63,7 @@ int ReportFolder::Scan() {
       Take(entry.path(), "", added);
     }
   }
-  if (error) std::cerr << "kestrion-hq: " << root_.string() << ": " << error.message() << "\n";
+  if (error) log::Error("spool unreadable", {{"folder", root_.string()}, {"why", error.message()}});
   return added;
 }
 
@@ -95,26 +95,31 @@ void ReportFolder::Take(const std::filesystem::path& file, const std::string& ca
 
   auto read = ReadApplication(bytes);
   if (auto* notReport = std::get_if<NotAReport>(&read)) {
-    std::cerr << "kestrion-hq: " << path << ": not an application report: " << notReport->message
-              << "\n";
+    log::Warning("report refused", {{"file", path}, {"why", notReport->message}});
     return;
   }
   if (!NamesSomeone(std::get<Application>(read))) {
-    std::cerr << "kestrion-hq: " << path << ": left: " << kNamesNoOne << "\n";
+    log::Warning("report refused", {{"file", path}, {"why", kNamesNoOne}});
     return;
   }
   const std::string key = (caller.empty() ? name : caller + "/" + name) + " " + Hash(bytes);
+  const int division = std::get<Application>(read).division;
   NewApplication application{
       bytes, std::move(std::get<Application>(read)), OriginOfCaller(caller, name), {}, key};
   try {
     if (const auto id = store_.Add(application)) {
+      log::Info("application received", {{"id", *id},
+                                         {"division", division},
+                                         {"source", application.origin.source},
+                                         {"from", path},
+                                         {"bytes", bytes.size()}});
       ++added;
-      if (added_) added_(*id);
+      if (added_) added_({file, *id, store_.ReceiptOf(application.report)});
     }
   } catch (const StoreError& failure) {
     // Not taken: looked at again at the next scan.
     seen_.erase(path);
-    std::cerr << "kestrion-hq: " << path << ": not taken: " << failure.what() << "\n";
+    log::Error("store error", {{"file", path}, {"why", failure.what()}});
   }
 }
 

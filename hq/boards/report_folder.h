@@ -20,7 +20,13 @@ namespace hq {
 // nothing, here or in another scan of the same folder.
 class ReportFolder {
  public:
-  using Added = std::function<void(std::int64_t id)>;
+  // One report taken: its file, the application's id and its receipt.
+  struct Taken {
+    std::filesystem::path file;
+    std::int64_t id = 0;
+    std::string receipt;
+  };
+  using Added = std::function<void(const Taken& taken)>;
   ReportFolder(Store& store, std::filesystem::path root, Added added = {});
 
   // Takes what is new; the number of applications added. A file that is

@@ -49,7 +49,9 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
       {"the login", LoginPage(kMarkup), 1},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
-      {"an application", ApplicationPage(application), 15},
+      {"an application", ApplicationPage(application), 16},
+      {"an erase's confirmation", EraseConfirmPage(kMarkup, kMarkup, application.stored.summary),
+       6},
   };
   for (const auto& page : pages) {
     EXPECT_EQ(page.page.find("<i "), std::string::npos) << page.what;

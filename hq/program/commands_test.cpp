@@ -121,13 +121,14 @@ TEST(TextsFromOutside, ShowTheirControlCharactersInTextAndAreEscapedInJson) {
   {
     Store store(data.path());
     const std::string report = SampleReport(Music);
+    const std::string other = SampleReport(Music, "another");
     const auto id = store.Add({report,
                                std::get<Application>(ReadApplication(report)),
                                {"import", "two\nlines.APP"},
                                {},
                                {}});
-    store.Add({report,
-               std::get<Application>(ReadApplication(report)),
+    store.Add({other,
+               std::get<Application>(ReadApplication(other)),
                {"door", escape + "/AB-LIT.APP"},
                {},
                {"another"}});
@@ -149,7 +150,7 @@ TEST(TextsFromOutside, ShowTheirControlCharactersInTextAndAreEscapedInJson) {
   const auto json = run({"show", "1", "--json"});
   EXPECT_EQ(json.find('\x1b'), std::string::npos);
   EXPECT_NE(json.find("\\u001b]0;owned\\u0007"), std::string::npos) << json;
-  EXPECT_EQ(nlohmann::json::parse(json)["log"][1]["note"], escape);
+  EXPECT_EQ(nlohmann::json::parse(json)["log"].back()["note"], escape);
 }
 
 TEST(Serve, RefusesAnAddressItCannotListenOnWithStatus2) {

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -47,7 +48,7 @@ Restored RestoredOf(const nlohmann::json& line) {
 
 // Restores the applications of one `export --json` file: the status.
 int RestoreBackup(Store& store, const std::filesystem::path& file,
-                  const ReportFolder::Added& added) {
+                  const std::function<void(std::int64_t)>& added) {
   std::ifstream in(file);
   if (!in) {
     std::cerr << "kestrion-hq: " << file.string() << ": cannot be read\n";
@@ -87,8 +88,14 @@ int RunImport(const std::filesystem::path& data, const std::vector<std::filesyst
     notifier =
         std::make_unique<Notifier>(store, onNew.command, std::chrono::seconds(onNew.seconds));
   }
-  const ReportFolder::Added tell = [&notifier](std::int64_t id) {
+  const auto tell = [&notifier](std::int64_t id) {
     if (notifier) notifier->Tell(id);
+  };
+  // Each report taken on a line of its own: its sender's receipt.
+  const ReportFolder::Added taken = [&tell](const ReportFolder::Taken& report) {
+    std::cout << report.file.string() << ": application " << report.id << ", receipt "
+              << report.receipt << "\n";
+    tell(report.id);
   };
   int status = 0;
   for (const auto& path : paths) {
@@ -96,11 +103,13 @@ int RunImport(const std::filesystem::path& data, const std::vector<std::filesyst
     if (json) {
       status = std::max(status, RestoreBackup(store, path, tell));
     } else if (std::filesystem::is_directory(path, error)) {
-      ReportFolder reports(store, path, tell);
-      std::cout << path.string() << ": " << reports.Scan() << " new\n";
+      ReportFolder reports(store, path, taken);
+      const int added = reports.Scan();
+      std::cout << path.string() << ": " << added << " new\n";
     } else if (std::filesystem::is_regular_file(path, error)) {
-      ReportFolder reports(store, path.parent_path(), tell);
-      std::cout << path.string() << ": " << reports.TakeFile(path) << " new\n";
+      ReportFolder reports(store, path.parent_path(), taken);
+      const int added = reports.TakeFile(path);
+      std::cout << path.string() << ": " << added << " new\n";
     } else {
       std::cerr << "kestrion-hq: " << path.string() << ": not a file or folder\n";
       status = 2;

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
                     "seconds a connection may send nothing (default 10)");
   serve->add_option("--request-timeout", settings.requestTimeout,
                     "seconds a request may take to arrive whole (default 30)");
+  serve->add_option("--max-bodies-memory", settings.bodiesInMemory,
+                    "bytes of request bodies held at once, all requests together "
+                    "(default 268435456)");
 
   std::string name;
   auto* council = app.add_subcommand("council", "the council's members");

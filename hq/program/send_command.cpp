@@ -53,9 +53,12 @@ int RunSend(const std::string& url, const std::string& tokenFile,
     // 200: the headquarters had that report already.
     if (delivery.status == 201 || delivery.status == 200) {
       const auto json = nlohmann::json::parse(delivery.body, nullptr, false);
-      std::cout << file << ": application "
-                << (json.is_object() && json.contains("id") ? json["id"].dump() : "?")
-                << (delivery.status == 200 ? ", there already" : "") << "\n";
+      const auto field = [&json](const char* name) {
+        return json.is_object() && json.contains(name) ? json[name] : nlohmann::json("?");
+      };
+      std::cout << file << ": application " << field("id").dump()
+                << (delivery.status == 200 ? ", there already" : "") << ", receipt "
+                << field("receipt").get<std::string>() << "\n";
     } else {
       std::cerr << file << ": "
                 << (delivery.status

@@ -58,6 +58,7 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
     if (notifier) notifier->Tell(id);
   };
   settings.onNew = tell;
+  const ReportFolder::Added taken = [&tell](const ReportFolder::Taken& report) { tell(report.id); };
   Headquarters headquarters(store, settings);
   HttpServer server(headquarters);
 
@@ -65,7 +66,7 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   for (const auto& spool : spools) {
     if (!std::filesystem::is_directory(spool))
       throw std::runtime_error(spool.string() + ": not a folder");
-    folders.push_back(std::make_unique<ReportFolder>(store, spool, tell));
+    folders.push_back(std::make_unique<ReportFolder>(store, spool, taken));
   }
   std::unique_ptr<SpoolWatch> watch;
   if (!folders.empty()) watch = std::make_unique<SpoolWatch>(std::move(folders));

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <regex>
 
 #include "hq/store/store.h"
 #include "hq/testing/files_holding.h"
@@ -149,7 +150,11 @@ TEST_F(Imports, AReportFileIsTakenOnceAndTheCommandRunsForIt) {
   const std::string onNew = "echo $KESTRION_HQ_ID >> " + told.string();
   const auto first = RunHq(On(data.path(), {"import", "--on-new", onNew, mailed.string()}));
   EXPECT_EQ(first.status, 0);
-  EXPECT_EQ(first.output, mailed.string() + ": 1 new\n");
+  const std::string receipt = "[0-9A-HJKMNP-TV-Z]{4}(-[0-9A-HJKMNP-TV-Z]{4}){3}";
+  EXPECT_TRUE(
+      std::regex_match(first.output, std::regex(mailed.string() + ": application 1, receipt " +
+                                                receipt + "\n" + mailed.string() + ": 1 new\n")))
+      << first.output;
   EXPECT_EQ(RunHq(On(data.path(), {"import", "--on-new", onNew, mailed.string()})).output,
             mailed.string() + ": 0 new\n");
   std::ifstream in(told);

@@ -5,6 +5,7 @@
 #include "divisions/divisions.h"
 #include "hq/council/credentials.h"
 #include "hq/council/pages.h"
+#include "hq/log/log.h"
 #include "hq/server/routes.h"
 #include "hq/store/packet.h"
 #include "platform/text/cp437.h"
@@ -76,6 +77,8 @@ Response LogIn(const Call& call) {
   const std::string name = call.request.Field("name");
   const auto login = call.login.Check(name, call.request.Field("password"), call.request.address);
   if (login.outcome != LoginGate::Outcome::Right) {
+    log::Warning(login.outcome == LoginGate::Outcome::Wrong ? "login failed" : "login throttled",
+                 {{"name", name}, {"address", call.request.address}});
     Response refused = LoginRefused(login.outcome);
     if (login.retryAfterSeconds)
       refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
@@ -84,6 +87,7 @@ Response LogIn(const Call& call) {
   const std::string token = NewToken();
   const std::int64_t lifetime = std::int64_t{call.settings.sessionHours} * 3600;
   call.store.AddSession(TokenHash(token), name, Now(), Now() + lifetime);
+  log::Info("session begun", {{"member", name}, {"address", call.request.address}});
   Response redirect = Redirect("/council/");
   redirect.headers.emplace_back("Set-Cookie", SessionCookie(token, lifetime, call.request.overTls));
   return redirect;
@@ -91,6 +95,7 @@ Response LogIn(const Call& call) {
 
 Response LogOut(const Call& call) {
   call.store.RemoveSession(TokenHash(call.session.token));
+  log::Info("session ended", {{"member", call.session.member}, {"address", call.request.address}});
   Response redirect = Redirect("/council/login");
   redirect.headers.emplace_back("Set-Cookie", SessionCookie("", 0, call.request.overTls));
   return redirect;
@@ -156,9 +161,13 @@ Response Decide(const Call& call) {
   const std::string action = call.request.Field("action");
   const std::string note = Cut(call.request.Field("note"), kMaxNote);
   if (action == "note") {
-    if (!note.empty()) call.store.AddNote(call.id, call.session.member, note);
+    if (!note.empty() && call.store.AddNote(call.id, call.session.member, note))
+      log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
   } else if (const auto status = ParseStatus(action)) {
-    call.store.Decide(call.id, *status, call.session.member, note);
+    if (call.store.Decide(call.id, *status, call.session.member, note))
+      log::Info(
+          "decision",
+          {{"member", call.session.member}, {"id", call.id}, {"status", StatusName(*status)}});
   } else {
     return HtmlResponse(400, MessagePage("Refused", "No such decision."));
   }

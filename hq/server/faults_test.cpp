@@ -83,15 +83,6 @@ TEST(Faults, KilledDuringAFloodEveryApplicationAnswered201IsThereWhole) {
   }
 }
 
-// The lines of a log file that hold `words`.
-std::vector<std::string> LinesWith(const fs::path& file, const std::string& words) {
-  std::ifstream in(file);
-  std::vector<std::string> found;
-  for (std::string line; std::getline(in, line);)
-    if (line.find(words) != std::string::npos) found.push_back(line);
-  return found;
-}
-
 TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
   testing::ScratchFolder root;
   const testing::SmallDisk disk(root.path() / "data");
@@ -121,7 +112,8 @@ TEST(Faults, AFullDiskAnswers507AndLosesNothingReceivedBefore) {
     for (auto& sender : senders) sender.join();
     for (const int status : statuses) EXPECT_EQ(status, 507);
     // Each one a line of the log, saying what and from where.
-    const auto logged = LinesWith(root.path() / "errors", "error: request failed status=507");
+    const auto logged =
+        testing::LogLinesWith(root.path() / "errors", "error: request failed status=507");
     EXPECT_EQ(logged.size(), 9u);
     for (const std::string& line : logged) {
       EXPECT_NE(line.find("path=/api/applications"), std::string::npos) << line;
@@ -162,7 +154,7 @@ TEST(Faults, ADamagedStoreIsRefusedAtStartWithALineAndCheckTellsWhatIsWrong) {
 
   const fs::path errors = data.path() / "errors";
   EXPECT_THROW(testing::HqServer(data.path(), {}, errors), std::runtime_error);
-  const auto refused = LinesWith(errors, "error: store refused");
+  const auto refused = testing::LogLinesWith(errors, "error: store refused");
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_NE(refused.front().find("why="), std::string::npos);
 }

@@ -35,6 +35,24 @@ constexpr std::uint64_t kLeastBytesPerSecond = 1024;
 
 // One request being received.
 struct Exchange {
+  explicit Exchange(BodyBudget& budget) : bodies(budget) {}
+  ~Exchange() { bodies.Give(taken); }
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
+  // Takes room for the body to hold `bytes` in all.
+  bool Hold(std::size_t bytes) {
+    if (bytes <= taken) return true;
+    if (!bodies.Take(bytes - taken)) return false;
+    taken = bytes;
+    return true;
+  }
+
+  BodyBudget& bodies;
+  std::size_t taken = 0;  // of the budget, for the body
+  // The body could not be held, as others held the budget: the rest is
+  // read and dropped, and 503 is sent at its end.
+  bool overBudget = false;
   std::string body;
   std::size_t limit = 0;
   // A body without a length that grew over the limit: the rest is read and
@@ -145,6 +163,13 @@ std::string ForwardedAddress(const std::string& header) {
   return first == std::string::npos ? "" : address.substr(first, last - first + 1);
 }
 
+Response OverBudget() {
+  Response response =
+      JsonError(503, "the headquarters is receiving too much at once: send again in a moment");
+  response.headers.emplace_back("Retry-After", "5");
+  return response;
+}
+
 Response TooLarge(std::size_t limit) {
   return JsonError(413, "the request is larger than " + std::to_string(limit) + " bytes");
 }
@@ -205,9 +230,12 @@ Request ReadRequest(HttpServer& server, MHD_Connection* connection, const char* 
   request.authorization = HeaderValue(connection, MHD_HTTP_HEADER_AUTHORIZATION);
   request.address = PeerAddress(connection);
   const std::string& proxy = server.headquarters().settings().proxy;
+  const std::string forwarded = LastHeader(connection, "X-Forwarded-For");
   if (!proxy.empty() && request.address == proxy) {
-    request.address = ForwardedAddress(LastHeader(connection, "X-Forwarded-For"));
+    request.address = ForwardedAddress(forwarded);
     request.overTls = LastHeader(connection, "X-Forwarded-Proto") == "https";
+  } else if (!forwarded.empty()) {
+    server.ForwardedByUnnamed(request.address);
   }
   return request;
 }
@@ -258,7 +286,7 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
   const auto& settings = server.headquarters().settings();
   auto* exchange = static_cast<Exchange*>(*context);
   if (!exchange) {
-    exchange = new Exchange;
+    exchange = new Exchange(server.bodies());
     *context = exchange;
     exchange->limit = server.headquarters().MaxBody(method, url);
     exchange->method = method;
@@ -270,6 +298,8 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length && std::strtoull(length, nullptr, 10) > exchange->limit)
       return Answer(server, connection, *exchange, TooLarge(exchange->limit));
+    if (length && !exchange->Hold(std::strtoull(length, nullptr, 10)))
+      return Answer(server, connection, *exchange, OverBudget());
     return MHD_YES;
   }
   if (*uploadSize) {
@@ -282,11 +312,19 @@ MHD_Result AnswerRequest(void* self, MHD_Connection* connection, const char* url
       *uploadSize = 0;
       return MHD_YES;
     }
+    if (exchange->overBudget || !exchange->Hold(exchange->body.size() + *uploadSize)) {
+      exchange->overBudget = true;
+      exchange->body.clear();
+      exchange->body.shrink_to_fit();
+      *uploadSize = 0;
+      return MHD_YES;
+    }
     exchange->body.append(upload, *uploadSize);
     *uploadSize = 0;
     return MHD_YES;
   }
   if (exchange->tooLarge) return Answer(server, connection, *exchange, TooLarge(exchange->limit));
+  if (exchange->overBudget) return Answer(server, connection, *exchange, OverBudget());
   if (!exchange->deferred)
     return Dispatch(server, connection, ReadRequest(server, connection, url, method, *exchange),
                     *exchange);
@@ -340,14 +378,23 @@ sockaddr_storage ListenAddress(const std::string& listen) {
   return address;
 }
 
+// [::], every address of the host: IPv4's too, as 0.0.0.0 would have them
+// (they come as ::ffff:a.b.c.d); a named IPv6 address is that one alone.
+bool ListensOnBoth(const sockaddr_storage& address) {
+  const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+  return IN6_IS_ADDR_UNSPECIFIED(&v6.sin6_addr);
+}
+
 }  // namespace
 
-HttpServer::HttpServer(Headquarters& headquarters) : headquarters_(headquarters) {
+HttpServer::HttpServer(Headquarters& headquarters)
+    : headquarters_(headquarters), bodies_(headquarters.settings().bodiesInMemory) {
   const ServerSettings& settings = headquarters.settings();
   sockaddr_storage address = ListenAddress(settings.listen);
   unsigned flags =
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
-  if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
+  if (address.ss_family == AF_INET6)
+    flags |= ListensOnBoth(address) ? MHD_USE_DUAL_STACK : MHD_USE_IPv6;
   // Behind a proxy every request comes from its one address.
   const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
   daemon_ = MHD_start_daemon(
@@ -404,6 +451,13 @@ void HttpServer::Opened(MHD_Connection* connection, int socket) {
 void HttpServer::Closed(MHD_Connection* connection) {
   const std::lock_guard lock(mutex_);
   open_.erase(connection);
+}
+
+void HttpServer::ForwardedByUnnamed(const std::string& address) {
+  std::call_once(forwardedWarning_, [&] {
+    log::Warning("forwarded request from an address not named by --proxy",
+                 {{"address", address}, {"proxy", headquarters_.settings().proxy}});
+  });
 }
 
 void HttpServer::Answering(MHD_Connection* connection) {

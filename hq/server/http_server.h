@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "hq/server/body_budget.h"
 #include "hq/server/connection_timer.h"
 #include "hq/server/headquarters.h"
 
@@ -32,9 +33,14 @@ class HttpServer {
 
   // For libmicrohttpd's callbacks.
   Headquarters& headquarters() { return headquarters_; }
+  BodyBudget& bodies() { return bodies_; }
   void Opened(MHD_Connection* connection, int socket);
   void Closed(MHD_Connection* connection);
   void Answering(MHD_Connection* connection);
+  // A request carried X-Forwarded-For from `address`, which --proxy does
+  // not name: warned of once, as a proxy left unnamed makes everyone one
+  // client to the rate and the login throttle.
+  void ForwardedByUnnamed(const std::string& address);
   void RequestDone(MHD_Connection* connection);
   // A connection waiting for its answer, and resumed when it is there
   // (from any thread).
@@ -45,6 +51,7 @@ class HttpServer {
   void WatchSlowClients();
 
   Headquarters& headquarters_;
+  BodyBudget bodies_;
   MHD_Daemon* daemon_ = nullptr;
   std::uint16_t port_ = 0;
 
@@ -57,6 +64,7 @@ class HttpServer {
   bool stopping_ = false;
   std::map<MHD_Connection*, Open> open_;
   std::thread watcher_;
+  std::once_flag forwardedWarning_;
 
   std::mutex suspendedMutex_;
   std::condition_variable resumed_;

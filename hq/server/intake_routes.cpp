@@ -1,12 +1,20 @@
 #include <nlohmann/json.hpp>
 
 #include "hq/council/credentials.h"
+#include "hq/log/log.h"
 #include "hq/server/routes.h"
 
 // The intake: POST /api/applications and GET /api/hq.
 
 namespace hq {
 namespace {
+
+// A refusal, told to the log with the client's address.
+Response Refused(const Request& request, int status, const std::string& reason) {
+  log::Warning("report refused",
+               {{"status", status}, {"why", reason}, {"address", request.address}});
+  return JsonError(status, reason);
+}
 
 Response Kept(const AddOutcome& outcome) {
   if (outcome.error) {
@@ -19,7 +27,7 @@ Response Kept(const AddOutcome& outcome) {
   // The same report again: the application it is already.
   return {outcome.again ? 200 : 201,
           "application/json",
-          nlohmann::json{{"id", id}}.dump() + "\n",
+          nlohmann::json{{"id", id}, {"receipt", outcome.receipt}}.dump() + "\n",
           {{"Location", "/council/applications/" + std::to_string(id)}}};
 }
 
@@ -43,27 +51,42 @@ void PostApplication(const Call& call, Reply reply) {
         request.authorization.starts_with(kBearer)
             ? call.store.NodeByToken(TokenHash(request.authorization.substr(kBearer.size())))
             : std::nullopt;
-    if (!node) return reply(JsonError(401, "the node token is not known here"));
+    if (!node) return reply(Refused(request, 401, "the node token is not known here"));
     origin = {"node", *node};
   }
   // A board's node delivers whatever its callers wrote; the rate is the
   // public's.
   if (origin.source == "page" && !call.rate.Take(request.address))
-    return reply(JsonError(429, "too many applications from your address; try again in a minute"));
+    return reply(
+        Refused(request, 429, "too many applications from your address; try again in a minute"));
 
   auto checked = CheckSubmission(request.contentType, request.body, call.settings.limits);
   if (const auto* refusal = std::get_if<Refusal>(&checked))
-    return reply(JsonError(refusal->status, refusal->message));
+    return reply(Refused(request, refusal->status, refusal->message));
   auto& submission = std::get<Submission>(checked);
-  call.store.Add({std::move(submission.report),
-                  std::move(submission.application),
-                  origin,
-                  std::move(submission.works),
-                  {}},
-                 [&settings = call.settings, reply = std::move(reply)](AddOutcome outcome) {
-                   if (outcome.id && !outcome.again && settings.onNew) settings.onNew(*outcome.id);
-                   reply(Kept(outcome));
-                 });
+  const int division = submission.application.division;
+  const std::size_t bytes = submission.report.size();
+  call.store.Add(
+      {std::move(submission.report),
+       std::move(submission.application),
+       origin,
+       std::move(submission.works),
+       {}},
+      [&settings = call.settings, reply = std::move(reply), origin, division, bytes,
+       address = request.address](AddOutcome outcome) {
+        if (outcome.id) {
+          log::Info(outcome.again ? "application received again" : "application received",
+                    {{"id", *outcome.id},
+                     {"division", division},
+                     {"source", origin.source},
+                     {"from", origin.detail.empty() ? address : origin.detail},
+                     {"bytes", bytes}});
+          if (!outcome.again && settings.onNew) settings.onNew(*outcome.id);
+        } else if (outcome.error) {
+          log::Error("store error", {{"why", outcome.error->what()}, {"address", address}});
+        }
+        reply(Kept(outcome));
+      });
 }
 
 }  // namespace hq

@@ -1,6 +1,8 @@
 // The intake's handlers in process, on a scratch store.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "hq/council/credentials.h"
@@ -77,6 +79,21 @@ TEST_F(Intake, EveryDivisionIsKeptByteForByteWithItsFields) {
     EXPECT_EQ(stored->fields.contains("Answer1"), true);
   }
   EXPECT_EQ(store.List({}).size(), 6u);
+}
+
+TEST_F(Intake, EachApplicationIsAnsweredWithItsOwnReceiptWhichFindsIt) {
+  std::set<std::string> receipts;
+  for (const Division division : kDivisions) {
+    const auto answer = Send(kReportType, SampleReport(division, "Nova"));
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    const auto json = nlohmann::json::parse(answer.body);
+    const std::string receipt = json.at("receipt").get<std::string>();
+    EXPECT_EQ(ReadReceipt(receipt), receipt);
+    EXPECT_TRUE(receipts.insert(receipt).second) << receipt;
+    EXPECT_EQ(store.FindByReceipt(receipt), IdOf(answer));
+    EXPECT_EQ(store.Get(IdOf(answer))->receipt, receipt);
+  }
+  EXPECT_EQ(store.FindByReceipt("0000-0000-0000-0000"), std::nullopt);
 }
 
 TEST_F(Intake, TheWorksComeInMultipartBesideTheReport) {
@@ -159,14 +176,18 @@ TEST_F(Intake, EachRefusalHasItsStatusAndOneLineAndKeepsNothing) {
   EXPECT_TRUE(store.List({}).empty());
 }
 
+// At /api/hq, and at hq.json in place of the page's own, which says that
+// no headquarters serves it.
 TEST_F(Intake, TellsThePageWhatItTakes) {
-  const auto answer = hq.Handle(testing::Ask("GET", "/api/hq"));
-  ASSERT_EQ(answer.status, 200);
-  const auto json = nlohmann::json::parse(answer.body);
-  EXPECT_EQ(json["accepting"], true);
-  EXPECT_EQ(json["report_bytes"], 8192);
-  EXPECT_EQ(json["works"]["files"], 3);
-  EXPECT_EQ(json["works"]["bytes"], 4096);
+  for (const char* path : {"/api/hq", "/hq.json"}) {
+    const auto answer = hq.Handle(testing::Ask("GET", path));
+    ASSERT_EQ(answer.status, 200) << path;
+    const auto json = nlohmann::json::parse(answer.body);
+    EXPECT_EQ(json["accepting"], true) << path;
+    EXPECT_EQ(json["report_bytes"], 8192) << path;
+    EXPECT_EQ(json["works"]["files"], 3) << path;
+    EXPECT_EQ(json["works"]["bytes"], 4096) << path;
+  }
 }
 
 TEST(IntakeRate, TooManyApplicationsFromOneAddressInAMinuteButNotFromANode) {

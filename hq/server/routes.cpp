@@ -30,6 +30,9 @@ using enum Access;
 constexpr std::array kTable = {
     Route{"POST", "/api/applications", PostApplication, kApi, IntakeBytes},
     Route{"GET", "/api/hq", HqStatus, kApi, FormBytes},
+    // The page ships an hq.json saying that no headquarters serves it;
+    // served here, the page learns this headquarters' status in its place.
+    Route{"GET", "/hq.json", HqStatus, kApi, FormBytes},
     Route{"GET", "/council/style.css", StyleSheet, kCouncil, FormBytes},
     Route{"GET", "/council/login", LoginForm, kCouncil, FormBytes},
     Route{"POST", "/council/login", LogIn, kCouncil, FormBytes},

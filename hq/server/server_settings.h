@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@ struct ServerSettings {
   unsigned threads = 8;          // the pool answering requests; none waits for the disk
   unsigned idleTimeout = 10;     // seconds without a byte
   unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
+  std::size_t bodiesInMemory = std::size_t{256} << 20;  // bytes of bodies held at once
   unsigned sessionHours = 12;
   // Told of each application taken, once it is on the disk.
   std::function<void(std::int64_t id)> onNew;

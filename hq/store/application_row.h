@@ -31,6 +31,8 @@ struct ApplicationRow {
   std::string received;
   std::string fileKey;  // empty for none
   std::string reportHash;
+  std::string receipt;  // as shown, told back; only its hash is kept
+  std::string receiptHash;
   std::string logWho;
   std::vector<Work> works;
 };
@@ -45,6 +47,7 @@ struct AddOutcome {
   std::optional<std::int64_t> id;
   std::optional<StoreError> error;
   bool again = false;
+  std::string receipt;  // with the id
   bool erased = false;
 };
 using AddDone = std::function<void(AddOutcome)>;

@@ -2,6 +2,7 @@
 // refused afterwards, and that its text is in no file of the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 #include "hq/store/store.h"
@@ -35,6 +36,7 @@ class Erasing : public ::testing::Test {
     erased = *store.Add(Named(kName, std::string("report of ") + kName));
     store.AddNote(erased, "alice", std::string("phoned ") + kName);
     store.Decide(erased, Status::Accepted, "alice", "");
+    store.CatchUpSearch();
     ListFilter search;
     search.search = kName;
     EXPECT_EQ(store.List(search).size(), 1u);
@@ -47,7 +49,12 @@ class Erasing : public ::testing::Test {
 };
 
 TEST_F(Erasing, LeavesATombstoneAndTheTextInNoFile) {
-  ASSERT_FALSE(FilesHolding(folder.path(), kName).empty());
+  // The store and the search index both hold it.
+  const auto holding = FilesHolding(folder.path(), kName);
+  ASSERT_GE(holding.size(), 2u);
+  ASSERT_TRUE(std::any_of(holding.begin(), holding.end(), [](const std::string& file) {
+    return file.starts_with("kestrion-hq-search.sqlite3");
+  }));
   const std::string receivedAt = store.Get(erased)->summary.received;
 
   EXPECT_EQ(store.Erase(erased, "alice", "asked by mail"), EraseOutcome::kErased);

@@ -2,9 +2,10 @@
 
 namespace hq {
 
-GroupCommit::GroupCommit(Database& db, std::mutex& lock)
+GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> committed)
     : db_(db),
       dbLock_(lock),
+      committed_(std::move(committed)),
       begin_(db, "BEGIN IMMEDIATE"),
       commit_(db, "COMMIT"),
       savepoint_(db, "SAVEPOINT application"),
@@ -13,8 +14,8 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock)
       seen_(db, "SELECT id, erased IS NOT NULL FROM applications WHERE report_hash = ?"),
       application_(db,
                    "INSERT INTO applications (division, name, handle, report_name, packet_name, "
-                   "report, fields, source, source_detail, received, file_key, report_hash) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   "report, fields, source, source_detail, received, file_key, report_hash, "
+                   "receipt_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       work_(db,
             "INSERT INTO works (application_id, ordinal, name, bytes) SELECT ?1, "
             "(SELECT coalesce(max(ordinal), 0) + 1 FROM works WHERE application_id = ?1), ?2, ?3 "
@@ -61,6 +62,7 @@ void GroupCommit::Run() {
     }
     for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(std::move(outcomes[i]));
     batch.clear();
+    committed_();
   }
 }
 
@@ -75,6 +77,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
       Using(savepoint_)->Run();
       try {
         outcomes[i] = Insert(batch[i].row);
+        if (outcomes[i].id) outcomes[i].receipt = batch[i].row.receipt;
       } catch (const StoreError& error) {
         if (!inTransaction()) throw;
         Using(rollbackTo_)->Run();
@@ -85,7 +88,7 @@ std::vector<AddOutcome> GroupCommit::Commit(const std::vector<Waiting>& batch) {
     Using(commit_)->Run();
   } catch (const StoreError& error) {
     if (inTransaction()) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    for (auto& outcome : outcomes) outcome = {std::nullopt, error};
+    for (auto& outcome : outcomes) outcome = {std::nullopt, error, false, {}};
   }
   return outcomes;
 }
@@ -95,7 +98,7 @@ AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
   {
     Using seen(seen_);
     seen->BindBlob(1, row.reportHash);
-    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true, seen->Integer(1) != 0};
+    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true, {}, seen->Integer(1) != 0};
   }
   // An erased application's report sent again (a copy left in a spool):
   // not taken again, and nothing of it written.
@@ -117,6 +120,7 @@ AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
       insert->BindNull(11);
     else
       insert->Bind(11, row.fileKey);
+    insert->BindBlob(13, row.receiptHash);
     insert->Run();
     outcome.id = sqlite3_last_insert_rowid(db_.get());
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,9 +16,11 @@ namespace hq {
 // told its outcome only after the commit holding it has returned; a
 // commit that fails fails every application in it. The statements are
 // prepared once, on the writer's connection, used under `lock`.
+// `committed` is called on the writer's thread after each commit.
 class GroupCommit {
  public:
-  GroupCommit(Database& db, std::mutex& lock);
+  GroupCommit(
+      Database& db, std::mutex& lock, std::function<void()> committed = [] {});
   // Writes what was handed in before it ends.
   ~GroupCommit();
   GroupCommit(const GroupCommit&) = delete;
@@ -38,6 +41,7 @@ class GroupCommit {
 
   Database& db_;
   std::mutex& dbLock_;
+  std::function<void()> committed_;
   Statement begin_, commit_, savepoint_, release_, rollbackTo_;
   Statement seen_, application_, work_, log_;
 

@@ -11,7 +11,9 @@ ReadConnections::Borrowed ReadConnections::Borrow() {
       return {*this, std::move(db)};
     }
   }
-  return {*this, std::make_unique<Database>(path_, Database::ReadOnly{})};
+  auto db = std::make_unique<Database>(path_, Database::ReadOnly{});
+  ready_(*db);
+  return {*this, std::move(db)};
 }
 
 void ReadConnections::GiveBack(std::unique_ptr<Database> db) {

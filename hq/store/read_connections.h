@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,11 +11,13 @@
 namespace hq {
 
 // Read-only connections to one database, opened as they are first needed
-// and kept for the next reader. In WAL mode a reader sees the last commit
-// and never waits for the writer, nor the writer for it.
+// (and made ready by `ready`) and kept for the next reader. In WAL mode a
+// reader sees the last commit and never waits for the writer, nor the
+// writer for it.
 class ReadConnections {
  public:
-  explicit ReadConnections(std::string path) : path_(std::move(path)) {}
+  ReadConnections(std::string path, std::function<void(Database&)> ready)
+      : path_(std::move(path)), ready_(std::move(ready)) {}
 
   // A connection of the caller's own until it is dropped.
   class Borrowed {
@@ -37,6 +40,7 @@ class ReadConnections {
   void GiveBack(std::unique_ptr<Database> db);
 
   std::string path_;
+  std::function<void(Database&)> ready_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };

@@ -149,13 +149,33 @@ CREATE TRIGGER reports_are_kept_update BEFORE UPDATE OF division, report, fields
   source_detail, file_key, report_hash ON applications
   BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
 )sql"},
+    // The search index moves to a file of its own, written beside the
+    // intake (see SearchIndex); applications deleted are queued for it,
+    // and the fields the index reads must be JSON.
+    Step{R"sql(
+DROP TRIGGER application_search_insert;
+DROP TRIGGER application_search_delete;
+DROP TABLE application_search;
+CREATE TABLE search_erased (id INTEGER NOT NULL);
+CREATE TRIGGER search_erased_queued AFTER DELETE ON applications
+  BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
+CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid(new.fields)
+  BEGIN SELECT RAISE(ABORT, 'the fields are not JSON'); END;
+)sql"},
+    // Each application's receipt, found by its hash (the receipt itself is
+    // made again from the report when shown); the store fills it for the
+    // applications before it when it opens.
+    Step{R"sql(
+ALTER TABLE applications ADD COLUMN receipt_hash BLOB;
+CREATE INDEX applications_by_receipt ON applications (receipt_hash);
+)sql"},
     // An application erased on request: when, in `erased`; its report,
     // fields, names, source's detail and file key emptied, once, keeping
     // its id, division, status, time, source and report's hash (the same
     // bytes are not taken again). No other change of what was received,
     // and none at all of an erased one. Its log's notes may be blanked, and
     // the intake's rows' who (which names the source's detail) set to the
-    // source alone.
+    // source alone. The search index is told of it as of a delete.
     Step{R"sql(
 ALTER TABLE applications ADD COLUMN erased TEXT;
 DROP TRIGGER reports_are_kept_update;
@@ -164,6 +184,7 @@ CREATE TRIGGER reports_are_kept_update BEFORE UPDATE ON applications
     OR new.id IS NOT old.id OR new.division IS NOT old.division
     OR new.received IS NOT old.received OR new.source IS NOT old.source
     OR new.report_hash IS NOT old.report_hash
+    OR (new.receipt_hash IS NOT old.receipt_hash AND old.receipt_hash IS NOT NULL)
     OR (new.erased IS NULL AND (new.report IS NOT old.report OR new.fields IS NOT old.fields
       OR new.source_detail IS NOT old.source_detail OR new.file_key IS NOT old.file_key))
     OR (new.erased IS NOT NULL AND (new.status IS NOT old.status OR new.report IS NOT x''
@@ -179,6 +200,9 @@ CREATE TRIGGER log_is_append_only_update BEFORE UPDATE ON log
     OR (new.who IS NOT old.who AND (old.action NOT IN ('received', 'again')
       OR new.who IS NOT (SELECT source FROM applications WHERE id = old.application_id)))
   BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER search_erased_on_erase AFTER UPDATE OF erased ON applications
+  WHEN old.erased IS NULL AND new.erased IS NOT NULL
+  BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
 )sql"},
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,9 @@ INSERT INTO member_locks (name, until) VALUES ('alice', 99);
 };
 
 TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration) {
-  const std::vector<std::string> tables = {
-      "applications", "works", "log",          "council",
-      "sessions",     "nodes", "member_locks", "application_search"};
+  // The search index moves to a file of its own (checked below).
+  const std::vector<std::string> tables = {"applications", "works", "log",         "council",
+                                           "sessions",     "nodes", "member_locks"};
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> before;
   std::vector<std::string> indexesAndTriggers;
@@ -97,11 +98,19 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
     }
     indexesAndTriggers = IndexesAndTriggers(raw);
   }
-  // What the steps since add beside them.
+  // What the steps since add beside them, or take away: the search
+  // index's triggers give way to the queue of deleted applications and the
+  // check of the fields.
   const auto unchanged = [](std::vector<std::string> found) {
     std::erase_if(found, [](const std::string& line) {
       return line.starts_with("index applications_by_report ") ||
-             line.starts_with("trigger reports_are_kept_update ");
+             line.starts_with("index applications_by_receipt ") ||
+             line.starts_with("trigger reports_are_kept_update ") ||
+             line.starts_with("trigger application_search_") ||
+             line.starts_with("trigger search_erased_queued ") ||
+             line.starts_with("trigger fields_are_json ") ||
+             line.starts_with("trigger log_is_append_only_update ") ||
+             line.starts_with("trigger search_erased_on_erase ");
     });
     return found;
   };
@@ -115,11 +124,25 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   search.search = "Nova";
   ASSERT_EQ(store.List(search).size(), 1u);
   EXPECT_EQ(store.List(search).front().id, 3);
+  // The same once the search index, in its own file now, has every one.
+  store.CatchUpSearch();
+  ASSERT_EQ(store.List(search).size(), 1u);
+  EXPECT_EQ(store.List(search).front().id, 3);
+  for (const std::int64_t id : {3, 7, 8})
+    EXPECT_EQ(store.FindByReceipt(store.Get(id)->receipt), id);
 
+  // Later steps add columns and indexes; what was there is kept as it was.
   Database raw(path());
   for (std::size_t i = 0; i < tables.size(); ++i)
     EXPECT_EQ(Rows(raw, tables[i], columns[i]), before[i]) << tables[i];
   EXPECT_EQ(unchanged(IndexesAndTriggers(raw)), unchanged(indexesAndTriggers));
+  const auto triggers = IndexesAndTriggers(raw);
+  for (const char* trigger : {"trigger search_erased_queued ", "trigger fields_are_json ",
+                              "trigger search_erased_on_erase "}) {
+    EXPECT_TRUE(std::any_of(triggers.begin(), triggers.end(), [&](const std::string& line) {
+      return line.starts_with(trigger);
+    })) << trigger;
+  }
   // Of two identical reports kept before, the first is the one the same
   // report coming again finds.
   EXPECT_EQ(Rows(raw, "applications", "quote(id) || quote(report_hash IS NULL)"),

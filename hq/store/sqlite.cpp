@@ -16,6 +16,9 @@ Database::Database(const std::string& path)
 Database::Database(const std::string& path, ReadOnly)
     : Database(path, kOpenFlags | SQLITE_OPEN_READONLY) {}
 
+Database::Database(const std::string& path, Uris)
+    : Database(path, kOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI) {}
+
 Database::Database(const std::string& path, int flags) {
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
@@ -78,6 +81,10 @@ Statement& Statement::BindNull(int index) {
   return *this;
 }
 
+int Statement::Parameter(const char* name) const {
+  return sqlite3_bind_parameter_index(statement_, name);
+}
+
 bool Statement::Step() {
   const int code = sqlite3_step(statement_);
   db_.Check(code, sqlite3_sql(statement_));
@@ -123,6 +130,12 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   db_.Execute("COMMIT");
   open_ = false;
+}
+
+void EmptyWriteAheadLog(Database& db) {
+  Statement checkpoint(db, "PRAGMA main.wal_checkpoint(TRUNCATE)");
+  if (checkpoint.Step() && checkpoint.Integer(0) != 0)
+    throw StoreError("the write-ahead log could not be emptied: a reader held it", SQLITE_BUSY);
 }
 
 }  // namespace hq

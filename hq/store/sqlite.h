@@ -28,6 +28,10 @@ class Database {
   // Read-only, for a connection that only reads beside the writer.
   struct ReadOnly {};
   Database(const std::string& path, ReadOnly);
+  // Read-write, taking `file:` URIs in ATTACH (to attach another database
+  // read-only).
+  struct Uris {};
+  Database(const std::string& path, Uris);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -55,6 +59,9 @@ class Statement {
   Statement& Bind(int index, std::string_view text);
   Statement& BindBlob(int index, std::string_view bytes);
   Statement& BindNull(int index);
+  sqlite3_stmt* get() const { return statement_; }
+  // The index of the parameter `name` (":name"), 0 when it has none.
+  int Parameter(const char* name) const;
   // Steps once: true while a row is there.
   bool Step();
   // Steps to the end, for a statement without rows.
@@ -100,5 +107,10 @@ class Transaction {
   Database& db_;
   bool open_ = true;
 };
+
+// Copies the main database's write-ahead log back and truncates it, so
+// that no page it held stays there (after an erase); waits for readers as
+// long as the busy timeout, then throws.
+void EmptyWriteAheadLog(Database& db);
 
 }  // namespace hq

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 
@@ -18,6 +19,10 @@ std::string DatabasePath(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   ::chmod(dir.c_str(), 0700);
   return StoreFile(dir).string();
+}
+
+std::string SearchPath(const std::string& databasePath) {
+  return (std::filesystem::path(databasePath).parent_path() / SearchIndex::kFile).string();
 }
 
 // LIKE's own characters in a search are taken as themselves.
@@ -49,37 +54,92 @@ std::string Phrase(std::string_view search) {
   return phrase + "\"";
 }
 
-// The WHERE clause of a filter, its values bound from index 1.
-struct Where {
-  std::string sql;
-  void BindTo(Statement& statement, const ListFilter& filter) const {
-    int index = 1;
-    if (filter.division) statement.Bind(index++, std::int64_t{*filter.division});
-    if (filter.status) statement.Bind(index++, StatusName(*filter.status));
-    if (!filter.search.empty())
-      statement.Bind(
-          index++, IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
-    if (filter.before > 0) statement.Bind(index++, filter.before);
-  }
-};
-
-Where WhereOf(const ListFilter& filter) {
-  std::string sql = " WHERE 1";
-  if (filter.division) sql += " AND division = ?";
-  if (filter.status) sql += " AND status = ?";
+// The filter's values, bound by name to a statement that uses them.
+void BindFilter(Statement& statement, const ListFilter& filter) {
+  auto bind = [&](const char* name, const auto& value) {
+    if (const int index = statement.Parameter(name)) statement.Bind(index, value);
+  };
+  if (filter.division) bind(":division", std::int64_t{*filter.division});
+  if (filter.status) bind(":status", StatusName(*filter.status));
   if (!filter.search.empty()) {
-    sql += IndexFinds(filter.search)
-               ? " AND id IN (SELECT rowid FROM application_search WHERE answers MATCH ?)"
-               : " AND id IN (SELECT rowid FROM application_search WHERE answers LIKE ? "
-                 "ESCAPE '\\')";
+    bind(":match", IndexFinds(filter.search) ? Phrase(filter.search) : LikePattern(filter.search));
+    bind(":like", LikePattern(filter.search));
   }
-  if (filter.before > 0) sql += " AND id < ?";
-  return {sql};
+  if (filter.before > 0) bind(":before", filter.before);
 }
 
-constexpr const char* kSummaryColumns =
-    "SELECT id, division, status, received, source, source_detail, name, handle, report_name, "
+// The filter's conditions but its search, `id` naming the application's id.
+std::string Conditions(const ListFilter& filter, const std::string& id = "id") {
+  std::string sql;
+  if (filter.division) sql += " AND division = :division";
+  if (filter.status) sql += " AND status = :status";
+  if (filter.before > 0) sql += " AND " + id + " < :before";
+  return sql;
+}
+
+// The rows of the search index found by the search.
+std::string IndexMatches(const ListFilter& filter) {
+  return IndexFinds(filter.search) ? "application_search MATCH :match"
+                                   : SearchIndex::Answers() + " LIKE :match ESCAPE '\\'";
+}
+
+// The applications the search index has not reached yet that the search
+// finds, read one by one. A search that JSON writes as it is is looked
+// for in the fields' JSON first, which is quicker than taking it apart.
+std::string NotIndexedMatches(const ListFilter& filter) {
+  const bool asInJson = std::none_of(filter.search.begin(), filter.search.end(), [](char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  });
+  return std::string(
+             "id > coalesce((SELECT rowid FROM search.application_search ORDER BY rowid "
+             "DESC LIMIT 1), 0) AND ") +
+         (asInJson ? "fields LIKE :like ESCAPE '\\' AND " : "") + SearchIndex::kAnswers +
+         " LIKE :like ESCAPE '\\'";
+}
+
+// Every application the search finds, for `id IN (...)`.
+std::string Found(const ListFilter& filter) {
+  return "SELECT rowid FROM search.application_search WHERE " + IndexMatches(filter) +
+         " UNION ALL SELECT id FROM applications WHERE " + NotIndexedMatches(filter);
+}
+
+// After the id: the rest of a summary's columns.
+constexpr const char* kSummaryRest =
+    ", division, status, received, source, source_detail, name, handle, report_name, "
     "packet_name, (SELECT count(*) FROM works WHERE application_id = id), coalesce(erased, '')";
+
+// The filter's applications, newest first. A search reads the newest
+// that the index has not reached, then the index's rows newest first, and
+// stops once it has `limit` of them.
+std::string ListQuery(const ListFilter& filter) {
+  const std::string limit = " LIMIT " + std::to_string(filter.limit);
+  if (filter.search.empty()) {
+    return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE 1" +
+           Conditions(filter) + " ORDER BY id DESC" + limit;
+  }
+  return "SELECT id" + std::string(kSummaryRest) + " FROM applications WHERE " +
+         NotIndexedMatches(filter) + Conditions(filter) +
+         " UNION ALL SELECT application_search.rowid" + kSummaryRest +
+         " FROM search.application_search JOIN applications ON id = application_search.rowid "
+         "WHERE " +
+         IndexMatches(filter) + Conditions(filter, "application_search.rowid") +
+         " ORDER BY 1 DESC" + limit;
+}
+
+// The filter's applications counted by division. A search by the index
+// alone (no status) is counted from the index, without reading the
+// applications it found, but those deleted and not yet taken out.
+std::string CountsQuery(const ListFilter& filter) {
+  if (!filter.search.empty() && !filter.status && IndexFinds(filter.search)) {
+    return "SELECT division, count(*) FROM (SELECT division_of(application_search) AS division "
+           "FROM search.application_search WHERE application_search MATCH :match AND rowid NOT "
+           "IN (SELECT id FROM search_erased) UNION ALL SELECT division FROM applications WHERE " +
+           NotIndexedMatches(filter) + ") GROUP BY division";
+  }
+  std::string sql = "SELECT division, count(*) FROM applications WHERE 1" + Conditions(filter);
+  if (!filter.search.empty()) sql += " AND id IN (" + Found(filter) + ")";
+  return sql + " GROUP BY division";
+}
 
 Summary SummaryOf(const Statement& row) {
   Summary summary;
@@ -130,7 +190,7 @@ bool ReportTaken(Database& db, const std::string& reportHash) {
   return seen.Step();
 }
 
-ApplicationRow RowOf(NewApplication added) {
+ApplicationRow RowOf(NewApplication added, const ReceiptKey& receiptKey) {
   const Application& application = added.application;
   ApplicationRow row;
   row.division = application.division;
@@ -146,18 +206,11 @@ ApplicationRow RowOf(NewApplication added) {
   row.sourceDetail = added.origin.detail;
   row.received = TimeNow();
   row.fileKey = added.fileKey;
+  row.receipt = MakeReceipt(receiptKey, row.report);
+  row.receiptHash = ReceiptLookup(row.receipt);
   row.logWho = added.origin.detail.empty() ? added.origin.source
                                            : added.origin.source + " " + added.origin.detail;
   return row;
-}
-
-// What an erase freed, written over: the search index's segments merged
-// (its deleted rows leave them; secure_delete zeroes the pages freed) and
-// the write-ahead log copied back and emptied, so that no copy of the
-// erased text stays in a file.
-void WipeFreedText(Database& db) {
-  db.Execute("INSERT INTO application_search (application_search) VALUES ('optimize')");
-  db.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // An application there and not erased.
@@ -173,6 +226,10 @@ std::filesystem::path StoreFile(const std::filesystem::path& dir) {
   return dir / "kestrion-hq.sqlite3";
 }
 
+std::filesystem::path ReceiptKeyFile(const std::filesystem::path& dir) {
+  return dir / "receipt.key";
+}
+
 std::string TimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -183,7 +240,11 @@ std::string TimeNow() {
 }
 
 Store::Store(const std::filesystem::path& dir)
-    : path_(DatabasePath(dir)), db_(path_), readers_(path_) {
+    : path_(DatabasePath(dir)),
+      receiptKey_(LoadReceiptKey(ReceiptKeyFile(dir), true)),
+      db_(path_),
+      readers_(path_,
+               [this](Database& reader) { SearchIndex::AttachTo(reader, SearchPath(path_)); }) {
   db_.Execute("PRAGMA journal_mode = WAL");
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
@@ -192,7 +253,10 @@ Store::Store(const std::filesystem::path& dir)
   // with zeros, not left in the free pages.
   db_.Execute("PRAGMA secure_delete = ON");
   MigrateSchema(db_);
-  intake_ = std::make_unique<GroupCommit>(db_, mutex_);
+  AddMissingReceipts();
+  checkpointer_ = std::make_unique<Checkpointer>(db_, path_);
+  search_ = std::make_unique<SearchIndex>(path_, SearchPath(path_));
+  intake_ = std::make_unique<GroupCommit>(db_, mutex_, [this] { search_->Wake(); });
 }
 
 Store::~Store() = default;
@@ -216,7 +280,8 @@ std::vector<std::string> Store::Problems(bool quick, int most) {
 std::optional<std::int64_t> Store::Add(const NewApplication& added) {
   std::promise<AddOutcome> outcome;
   auto told = outcome.get_future();
-  intake_->Add(RowOf(added), [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
+  intake_->Add(RowOf(added, receiptKey_),
+               [&outcome](AddOutcome done) { outcome.set_value(std::move(done)); });
   auto done = told.get();
   if (done.error) throw *done.error;
   if (done.again) return std::nullopt;
@@ -224,7 +289,7 @@ std::optional<std::int64_t> Store::Add(const NewApplication& added) {
 }
 
 void Store::Add(NewApplication added, AddDone done) {
-  intake_->Add(RowOf(std::move(added)), std::move(done));
+  intake_->Add(RowOf(std::move(added), receiptKey_), std::move(done));
 }
 
 std::optional<std::int64_t> Store::Restore(const Restored& restored) {
@@ -240,7 +305,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   Statement insert(db_,
                    "INSERT INTO applications (id, division, name, handle, report_name, "
                    "packet_name, report, fields, source, source_detail, received, status, "
-                   "file_key, report_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "file_key, report_hash, receipt_hash) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (idTaken)
     insert.BindNull(1);
   else
@@ -261,6 +327,7 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   else
     insert.Bind(13, added.fileKey);
   insert.BindBlob(14, reportHash);
+  insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report)));
   insert.Run();
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   AddWorks(db_, id, added.works);
@@ -272,11 +339,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
 std::vector<Summary> Store::List(const ListFilter& filter) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  const Where where = WhereOf(filter);
-  Statement statement(db, (kSummaryColumns + std::string(" FROM applications") + where.sql +
-                           " ORDER BY id DESC LIMIT " + std::to_string(filter.limit))
-                              .c_str());
-  where.BindTo(statement, filter);
+  Statement statement(db, ListQuery(filter).c_str());
+  BindFilter(statement, filter);
   std::vector<Summary> found;
   while (statement.Step()) found.push_back(SummaryOf(statement));
   return found;
@@ -288,11 +352,8 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
   ListFilter all = filter;
   all.division.reset();
   all.before = 0;
-  const Where where = WhereOf(all);
-  Statement statement(
-      db,
-      ("SELECT division, count(*) FROM applications" + where.sql + " GROUP BY division").c_str());
-  where.BindTo(statement, all);
+  Statement statement(db, CountsQuery(all).c_str());
+  BindFilter(statement, all);
   std::map<int, std::int64_t> counts;
   for (const DivisionDescription& division : Divisions()) counts[division.number] = 0;
   while (statement.Step()) counts[static_cast<int>(statement.Integer(0))] = statement.Integer(1);
@@ -302,13 +363,53 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 std::optional<Stored> Store::Get(std::int64_t id) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  Statement statement(db, (std::string(kSummaryColumns) +
-                           ", report, fields, file_key FROM applications WHERE id = ?")
-                              .c_str());
+  Statement statement(db,
+                      ("SELECT id" + std::string(kSummaryRest) +
+                       ", report, fields, file_key, receipt_hash FROM applications WHERE id = ?")
+                          .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
-  return Stored{SummaryOf(statement), statement.Blob(12),
-                nlohmann::ordered_json::parse(statement.Text(13)), statement.Text(14)};
+  Stored stored{SummaryOf(statement),
+                statement.Blob(12),
+                nlohmann::ordered_json::parse(statement.Text(13)),
+                statement.Text(14),
+                {}};
+  // Made with another key (a store brought back without its own), the
+  // receipt would not be the one its sender was given: none is shown.
+  const std::string receipt = ReceiptOf(stored.report);
+  if (ReceiptLookup(receipt) == statement.Blob(15)) stored.receipt = receipt;
+  return stored;
+}
+
+std::string Store::ReceiptOf(std::string_view report) const {
+  return MakeReceipt(receiptKey_, report);
+}
+
+std::optional<std::int64_t> Store::FindByReceipt(std::string_view receipt) {
+  auto reader = readers_.Borrow();
+  Statement statement(*reader,
+                      "SELECT id FROM applications WHERE receipt_hash = ? ORDER BY id LIMIT 1");
+  statement.BindBlob(1, ReceiptLookup(receipt));
+  if (!statement.Step()) return std::nullopt;
+  return statement.Integer(0);
+}
+
+void Store::AddMissingReceipts() {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  std::vector<std::pair<std::int64_t, std::string>> missing;
+  {
+    Statement statement(
+        db_, "SELECT id, report FROM applications WHERE receipt_hash IS NULL AND erased IS NULL");
+    while (statement.Step())
+      missing.emplace_back(statement.Integer(0), ReceiptLookup(ReceiptOf(statement.Blob(1))));
+  }
+  for (const auto& [id, hash] : missing)
+    Statement(db_, "UPDATE applications SET receipt_hash = ? WHERE id = ?")
+        .BindBlob(1, hash)
+        .Bind(2, id)
+        .Run();
+  transaction.Commit();
 }
 
 std::vector<Work> Store::Works(std::int64_t id) {
@@ -348,8 +449,8 @@ bool Store::Decide(std::int64_t id, Status status, std::string_view who, std::st
 }
 
 EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_view reason) {
-  const std::lock_guard lock(mutex_);
   {
+    const std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     Statement state(db_, "SELECT erased IS NOT NULL FROM applications WHERE id = ?");
     state.Bind(1, id);
@@ -371,11 +472,15 @@ EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_vie
               "WHERE application_id = ?1")
         .Bind(1, id)
         .Run();
-    Statement(db_, "DELETE FROM application_search WHERE rowid = ?").Bind(1, id).Run();
     AddLog(db_, id, who, "erased", reason);
     transaction.Commit();
   }
-  WipeFreedText(db_);
+  // The index takes the application out (queued by a trigger) and writes
+  // over what it freed; then the store's log is emptied, the queue's
+  // last change with it.
+  search_->CatchUp();
+  const std::lock_guard lock(mutex_);
+  EmptyWriteAheadLog(db_);
   return EraseOutcome::kErased;
 }
 
@@ -522,6 +627,10 @@ bool Store::RemoveNode(std::string_view name) {
   const std::lock_guard lock(mutex_);
   Statement(db_, "DELETE FROM nodes WHERE name = ?").Bind(1, name).Run();
   return sqlite3_changes(db_.get()) > 0;
+}
+
+void Store::CatchUpSearch() {
+  search_->CatchUp();
 }
 
 std::optional<std::string> Store::NodeByToken(std::string_view tokenHash) {

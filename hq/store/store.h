@@ -10,10 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "hq/receipt/receipt.h"
 #include "hq/report/application.h"
 #include "hq/store/application_row.h"
+#include "hq/store/checkpointer.h"
 #include "hq/store/group_commit.h"
 #include "hq/store/read_connections.h"
+#include "hq/store/search_index.h"
 #include "hq/store/sqlite.h"
 #include "hq/store/statuses.h"
 
@@ -56,6 +59,7 @@ struct Stored {
   std::string report;
   nlohmann::ordered_json fields;
   std::string fileKey;  // empty for one sent over HTTP
+  std::string receipt;  // empty when the key it was made with is not this store's
 };
 
 struct LogEntry {
@@ -100,7 +104,9 @@ struct ListFilter {
 // several threads, and beside other processes on the same folder.
 class Store {
  public:
-  // Opens (creating) StoreFile(DIR) and migrates its schema.
+  // Opens (creating) StoreFile(DIR) and migrates its schema, and the
+  // search index beside it; reads the receipts' key from
+  // ReceiptKeyFile(DIR), made when it is not there.
   explicit Store(const std::filesystem::path& dir);
   ~Store();
 
@@ -124,6 +130,11 @@ class Store {
   // Applications of each division with the filter's status and search.
   std::map<int, std::int64_t> Counts(const ListFilter& filter);
   std::optional<Stored> Get(std::int64_t id);
+  // The receipt a report's bytes are given here.
+  std::string ReceiptOf(std::string_view report) const;
+  // The application of a receipt as shown (ReadReceipt's form); the oldest
+  // when the same bytes came more than once.
+  std::optional<std::int64_t> FindByReceipt(std::string_view receipt);
   std::vector<Work> Works(std::int64_t id);
   std::vector<LogEntry> Log(std::int64_t id);
   // False when there is no application `id`.
@@ -168,16 +179,33 @@ class Store {
   bool RemoveNode(std::string_view name);
   std::optional<std::string> NodeByToken(std::string_view tokenHash);
 
+  // Returns once the search index holds every application committed
+  // before the call, and none deleted before it. A search finds them
+  // either way: this is for the index's own sake (a backup of it, an
+  // erasure made sure of).
+  void CatchUpSearch();
+
  private:
+  // Fills the receipts of applications kept before there were any.
+  void AddMissingReceipts();
+
   std::string path_;
+  ReceiptKey receiptKey_;
   Database db_;  // the writer's
   std::mutex mutex_;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  std::unique_ptr<SearchIndex> search_;
   ReadConnections readers_;
   std::unique_ptr<GroupCommit> intake_;
 };
 
 // The store's database file in the folder DIR.
 std::filesystem::path StoreFile(const std::filesystem::path& dir);
+
+// The file of the key the store's receipts are made with: beside the
+// database, never in it, so that a copy of the database alone makes no
+// receipt.
+std::filesystem::path ReceiptKeyFile(const std::filesystem::path& dir);
 
 // Now, as the store writes times.
 std::string TimeNow();

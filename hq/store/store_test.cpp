@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "hq/store/schema.h"
@@ -170,39 +172,81 @@ TEST_F(StoreTest, ListsNewestFirstByDivisionStatusAndSearchWithCounts) {
   EXPECT_EQ(counts.at(3), 0);
 }
 
-TEST_F(StoreTest, SearchFindsByEveryAnswerOfEveryDivisionAndNothingOnceDeleted) {
-  std::map<std::int64_t, Application> added;
-  for (int division = 1; division <= 6; ++division) {
-    const std::string report = testing::SampleReport(static_cast<Division>(division));
-    auto application = std::get<Application>(ReadApplication(report));
-    added[*store.Add({report, application, {"page", ""}, {}, {}})] = application;
+std::string IndexPath(const testing::ScratchFolder& folder) {
+  return (folder.path() / SearchIndex::kFile).string();
+}
+
+// How many rows of the search index hold application `id`.
+std::int64_t Indexed(const testing::ScratchFolder& folder, std::int64_t id) {
+  Database index(IndexPath(folder), Database::ReadOnly{});
+  Statement rows(index, "SELECT count(*) FROM application_search WHERE rowid = ?");
+  rows.Bind(1, id);
+  rows.Step();
+  return rows.Integer(0);
+}
+
+// Holds the search index's write lock while it lives: the indexer waits,
+// and what is committed meanwhile is not indexed.
+class IndexHeldBack {
+ public:
+  explicit IndexHeldBack(const testing::ScratchFolder& folder) : index_(IndexPath(folder)) {
+    index_.Execute("BEGIN IMMEDIATE");
   }
+  ~IndexHeldBack() { index_.Execute("ROLLBACK"); }
+
+ private:
+  Database index_;
+};
+
+TEST_F(StoreTest, SearchFindsByEveryAnswerBeforeAndAfterTheIndexAndNothingOnceDeleted) {
+  std::map<std::int64_t, Application> added;
   auto found = [&](const std::string& search) {
     std::set<std::int64_t> ids;
     for (const auto& summary : store.List(Search(search))) ids.insert(summary.id);
+    std::int64_t counted = 0;
+    for (const auto& [division, count] : store.Counts(Search(search))) counted += count;
+    EXPECT_EQ(counted, static_cast<std::int64_t>(ids.size())) << search;
     return ids;
   };
-  std::size_t searched = 0;
-  for (const auto& [id, application] : added) {
-    for (const Answer& answer : application.answers) {
-      if (answer.text.empty()) continue;
-      ++searched;
-      EXPECT_TRUE(found(answer.text).contains(id)) << answer.slot << ": " << answer.text;
-      // In another case, and a piece from its middle.
-      std::string upper = answer.text;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      EXPECT_TRUE(found(upper).contains(id)) << answer.slot << ": " << upper;
-      const bool ascii = std::all_of(answer.text.begin(), answer.text.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      if (ascii && answer.text.size() > 4) {
-        EXPECT_TRUE(found(answer.text.substr(1, answer.text.size() - 2)).contains(id))
-            << answer.slot;
+  auto everyAnswerFinds = [&] {
+    std::size_t searched = 0;
+    for (const auto& [id, application] : added) {
+      for (const Answer& answer : application.answers) {
+        if (answer.text.empty()) continue;
+        ++searched;
+        EXPECT_TRUE(found(answer.text).contains(id)) << answer.slot << ": " << answer.text;
+        // In another case, and a piece from its middle.
+        std::string upper = answer.text;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(found(upper).contains(id)) << answer.slot << ": " << upper;
+        const bool ascii = std::all_of(answer.text.begin(), answer.text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii && answer.text.size() > 4) {
+          EXPECT_TRUE(found(answer.text.substr(1, answer.text.size() - 2)).contains(id))
+              << answer.slot;
+        }
       }
     }
+    EXPECT_GT(searched, 6 * 5u);
+    EXPECT_TRUE(found("RealName").empty()) << "the fields' names are no answers";
+  };
+  {
+    // Just committed, not indexed yet: found by reading the applications.
+    const IndexHeldBack held(folder);
+    for (int division = 1; division <= 6; ++division) {
+      const std::string report = testing::SampleReport(static_cast<Division>(division));
+      auto application = std::get<Application>(ReadApplication(report));
+      added[*store.Add({report, application, {"page", ""}, {}, {}})] = application;
+    }
+    for (const auto& [id, application] : added) EXPECT_EQ(Indexed(folder, id), 0) << id;
+    everyAnswerFinds();
   }
-  EXPECT_GT(searched, 6 * 5u);
+  store.CatchUpSearch();
+  for (const auto& [id, application] : added) EXPECT_EQ(Indexed(folder, id), 1) << id;
+  everyAnswerFinds();
 
-  // A row deleted (as an erasure will) leaves nothing in the index.
+  // A row deleted (as an erasure will) is found no more at once, and is
+  // taken out of the index.
   const auto [gone, application] = *added.begin();
   const std::string handle(application.Text("Handle"));
   ASSERT_TRUE(found(handle).contains(gone));
@@ -214,17 +258,71 @@ TEST_F(StoreTest, SearchFindsByEveryAnswerOfEveryDivisionAndNothingOnceDeleted) 
     raw.Execute("DROP TRIGGER reports_are_kept_delete");
     Statement(raw, "DELETE FROM applications WHERE id = ?").Bind(1, gone).Run();
     erase.Commit();
-    Statement left(raw, "SELECT count(*) FROM application_search WHERE rowid = ?");
-    left.Bind(1, gone);
-    ASSERT_TRUE(left.Step());
-    EXPECT_EQ(left.Integer(0), 0);
   }
   for (const Answer& answer : application.answers) {
     if (!answer.text.empty()) {
       EXPECT_FALSE(found(answer.text).contains(gone)) << answer.slot;
     }
   }
+  store.CatchUpSearch();
+  EXPECT_EQ(Indexed(folder, gone), 0);
+  Database raw((folder.path() / "kestrion-hq.sqlite3").string(), Database::ReadOnly{});
+  Statement queued(raw, "SELECT count(*) FROM search_erased");
+  queued.Step();
+  EXPECT_EQ(queued.Integer(0), 0);
+  for (const auto& [id, kept] : added) {
+    if (id != gone) {
+      EXPECT_EQ(Indexed(folder, id), 1) << id;
+    }
+  }
 }
+
+// What becomes of the index between two runs of the store.
+struct IndexAtStart {
+  const char* name;
+  std::function<void(const testing::ScratchFolder&)> make;
+};
+
+class SearchIndexAtStart : public ::testing::TestWithParam<IndexAtStart> {};
+
+TEST_P(SearchIndexAtStart, IsCaughtUp) {
+  testing::ScratchFolder folder;
+  std::vector<std::int64_t> ids;
+  {
+    Store store(folder.path());
+    for (const char* name : {"Ann", "Bo", "Cy"}) ids.push_back(*store.Add(FromPage(1, name, name)));
+    store.CatchUpSearch();
+  }
+  GetParam().make(folder);
+  Store store(folder.path());
+  store.CatchUpSearch();
+  for (const std::int64_t id : ids) EXPECT_EQ(Indexed(folder, id), 1) << id;
+  const auto cy = store.List(Search("Cy"));
+  ASSERT_EQ(cy.size(), 1u);
+  EXPECT_EQ(cy[0].id, ids[2]);
+}
+
+const IndexAtStart kIndexesAtStart[] = {
+    {"Behind",
+     [](const testing::ScratchFolder& folder) {
+       Database index(IndexPath(folder));
+       index.Execute("DELETE FROM application_search WHERE rowid > 1");
+     }},
+    {"Missing",
+     [](const testing::ScratchFolder& folder) {
+       for (const char* end : {"", "-wal", "-shm"})
+         std::filesystem::remove(IndexPath(folder) + end);
+     }},
+    {"NotADatabase",
+     [](const testing::ScratchFolder& folder) {
+       for (const char* end : {"-wal", "-shm"}) std::filesystem::remove(IndexPath(folder) + end);
+       std::ofstream(IndexPath(folder), std::ios::binary | std::ios::trunc)
+           << std::string(8192, 'x');
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Indexes, SearchIndexAtStart, ::testing::ValuesIn(kIndexesAtStart),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(StoreTest, IsSharedWithAnotherProcessOnTheSameFolderAndKeptOverAReopen) {
   const auto id = *store.Add(FromPage(2, "Dee"));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <stdexcept>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -12,8 +13,10 @@ namespace hq::testing {
 
 HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> arguments,
                    const std::filesystem::path& errorLog) {
-  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve",    "--init",     "--data",
-                                   data.string(),      "--listen", "127.0.0.1:0"};
+  std::vector<std::string> argv = {KESTRION_HQ_BINARY, "serve", "--init", "--data", data.string()};
+  // A free port of the loopback unless the arguments say where.
+  if (std::find(arguments.begin(), arguments.end(), "--listen") == arguments.end())
+    argv.insert(argv.end(), {"--listen", "127.0.0.1:0"});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   // The shell redirects and becomes the server: the same process.
   if (!errorLog.empty())
@@ -30,6 +33,14 @@ HqServer::HqServer(const std::filesystem::path& data, std::vector<std::string> a
 int HqServer::Stop(int signal) {
   ::kill(process_->pid(), signal);
   return process_->Wait(std::chrono::seconds(20)).value_or(-1);
+}
+
+std::vector<std::string> LogLinesWith(const std::filesystem::path& log, const std::string& words) {
+  std::ifstream in(log);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(words) != std::string::npos) found.push_back(line);
+  return found;
 }
 
 CommandResult RunHq(std::vector<std::string> arguments, const std::string& input) {

@@ -12,7 +12,8 @@
 
 namespace hq::testing {
 
-// `kestrion-hq serve` started on a free port of the loopback, with the
+// `kestrion-hq serve` started on a free port of the loopback (unless a
+// --listen is among the arguments), with the
 // store in `data` and the further arguments given; SIGKILLed at the end
 // unless stopped.
 class HqServer {
@@ -30,6 +31,9 @@ class HqServer {
   std::unique_ptr<tests::ChildProcess> process_;
   std::string url_;
 };
+
+// The lines of a log file (an HqServer's `errorLog`) that hold `words`.
+std::vector<std::string> LogLinesWith(const std::filesystem::path& log, const std::string& words);
 
 // Runs `kestrion-hq ARGUMENTS` to its end: its status and standard output.
 struct CommandResult {

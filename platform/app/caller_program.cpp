@@ -5,10 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
 #include "entry/caller_defaults.h"
+#include "platform/door/caller_charset.h"
 #include "platform/door/caller_folder.h"
 #include "platform/door/caller_line.h"
 #include "platform/door/caller_log.h"
@@ -62,7 +64,14 @@ int RunForCaller(const CommandLine& line, const Caller& caller) {
   pc::Machine machine(line.adapter, {}, [&]() { return caller.makeFolder(folderError); });
   door::CallerLimits limits{caller.timeAllowed, std::nullopt};
   if (line.idleSeconds > 0) limits.idle = line.idleSeconds * kSecond;
-  door::DoorFace face(callerLine, limits, line.charset,
+  // A local caller's terminal says by its locale what it takes; a remote
+  // caller's client says it over telnet, or the board's code page holds.
+  std::optional<terminal::Charset> chosen = line.charset;
+  if (!chosen && caller.localConsole) {
+    chosen =
+        door::LocaleCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  }
+  door::DoorFace face(callerLine, limits, chosen,
                       [&caller](terminal::Charset charset, const std::string& terminalType) {
                         std::cerr << door::ArrivalLine(caller.name, charset, terminalType)
                                   << std::flush;

@@ -36,6 +36,19 @@ bool TakesUtf8(std::string_view terminalType) {
 
 }  // namespace
 
+terminal::Charset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang) {
+  for (const char* locale : {lcAll, lcCtype, lang}) {
+    if (locale == nullptr || *locale == '\0') continue;
+    const std::string name = Lowercase(locale);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return terminal::Charset::Cp437;
+    const std::string codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    return codeset == "utf-8" || codeset == "utf8" ? terminal::Charset::Utf8
+                                                   : terminal::Charset::Cp437;
+  }
+  return terminal::Charset::Cp437;
+}
+
 terminal::Charset CallerCharset(std::optional<terminal::Charset> chosen,
                                 std::optional<std::string_view> terminalType) {
   if (chosen) return *chosen;

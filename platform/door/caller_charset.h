@@ -16,4 +16,10 @@ namespace door {
 terminal::Charset CallerCharset(std::optional<terminal::Charset> chosen,
                                 std::optional<std::string_view> terminalType);
 
+// The charset of a board's local caller, at the board's own terminal, as
+// its locale names it: the first of LC_ALL, LC_CTYPE and LANG that is set
+// and not empty (each given here, null when unset) decides; UTF-8 where it
+// names that codeset ("C.UTF-8", "en_GB.utf8"), else code page 437.
+terminal::Charset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang);
+
 }  // namespace door

@@ -48,5 +48,31 @@ TEST(CallerCharset, ChosenFirstAndCodePage437WithoutATerminalType) {
   EXPECT_EQ(CallerCharset(Charset::Utf8, std::nullopt), Charset::Utf8);
 }
 
+TEST(LocaleCharset, TheFirstLocaleVariableSetDecides) {
+  struct Case {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    Charset charset;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "C.UTF-8", Charset::Utf8},
+      {nullptr, nullptr, "en_GB.utf8", Charset::Utf8},
+      {nullptr, nullptr, "de_DE.UTF-8@euro", Charset::Utf8},
+      {nullptr, "en_US.UTF-8", "C", Charset::Utf8},
+      {"", "", "fr_FR.UTF-8", Charset::Utf8},
+      {"C", nullptr, "en_US.UTF-8", Charset::Cp437},
+      {"en_US.ISO-8859-1", "en_US.UTF-8", "en_US.UTF-8", Charset::Cp437},
+      {"POSIX", nullptr, nullptr, Charset::Cp437},
+      {nullptr, nullptr, "en_US.UTF-16", Charset::Cp437},
+      {nullptr, nullptr, nullptr, Charset::Cp437},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocaleCharset(c.lcAll, c.lcCtype, c.lang), c.charset)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -425,6 +425,41 @@ TEST(DoorLocal, TakesTheTerminalRawAndGivesItBack) {
   }
 }
 
+// A local caller with no --charset gets what its terminal's locale names:
+// the first screen's art (an upper half block) sent as UTF-8 or as code
+// page 437.
+TEST(DoorLocal, TakesTheCharsetFromTheLocale) {
+  struct Case {
+    std::vector<std::string> environment;
+    std::string halfBlock;
+  };
+  for (const Case& c : {Case{{"LC_ALL=", "LC_CTYPE=", "LANG=C.UTF-8"}, "\u2580"},
+                        Case{{"LC_ALL=", "LC_CTYPE=en_US.UTF-8", "LANG=C"}, "\u2580"},
+                        Case{{"LC_ALL=C", "LANG=C.UTF-8"}, "\xDF"}}) {
+    headless::ScratchDirectory scratch;
+    const fs::path dropFile = scratch.path() / "DOOR.SYS";
+    PutFile(dropFile, DropFileText(DoorSys("1800")));
+    terminal::PtySession::Options options;
+    options.program = KESTRION_BINARY;
+    options.arguments = {"--door", dropFile.string(), "--reports", scratch.path().string()};
+    options.environment = c.environment;
+    terminal::PtySession session(options);
+    const std::string named = c.environment[0] + " " + c.environment[1];
+    EXPECT_TRUE(session.WaitUntil(
+        [&](const TerminalModel&) {
+          return session.output().find("\u2580") != std::string::npos ||
+                 session.output().find('\xDF') != std::string::npos;
+        },
+        kLimit))
+        << named;
+    EXPECT_NE(session.output().find(c.halfBlock), std::string::npos) << named;
+    const std::string other = c.halfBlock == "\xDF" ? "\u2580" : "\xDF";
+    EXPECT_EQ(session.output().find(other), std::string::npos) << named;
+    session.Type("\x03");
+    EXPECT_TRUE(session.WaitForEnd(kLimit)) << named;
+  }
+}
+
 TEST(DoorTime, EndsWhenTheCallersTimeIsUpWithNoReport) {
   Door door(DoorSys("3"), DoorSession::Line::StandardStreams, "DOOR.SYS");
   // The form typed through but for its last answer.

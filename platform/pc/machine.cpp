@@ -102,6 +102,7 @@ bool Machine::KeyAvailable() {
   EndPolls();
   Spend(kKeyboardCall);
   if (keys_.empty()) {
+    if (!lookingForKeys_) ++keyWaits_;
     lookingForKeys_ = true;
     WaitBegins();
     SyncFace();
@@ -112,10 +113,13 @@ bool Machine::KeyAvailable() {
 std::uint16_t Machine::ReadKey() {
   EndPolls();
   Spend(kKeyboardCall);
+  if (keys_.empty() && !ctrlBreak_) ++keyWaits_;
   while (keys_.empty() && !ctrlBreak_) {
     if (face_ == nullptr) throw std::logic_error("keyboard read with no face to type");
     WaitBegins();
+    readingKey_ = true;
     face_->AwaitInput(*this);
+    readingKey_ = false;
   }
   // Ctrl-Break ends the wait with no key; the caller takes the flag.
   if (keys_.empty()) return 0;

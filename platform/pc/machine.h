@@ -92,6 +92,13 @@ class Machine {
   bool KeyAvailable();
   // The program's latest request was a keyboard check that found no key.
   bool LookingForKeys() const { return lookingForKeys_; }
+  // How many times the program has asked for a key and found none (a check,
+  // or a read that had to wait): once it has since a screen was drawn, the
+  // screen is all there is to see until a key comes.
+  std::uint64_t KeyWaits() const { return keyWaits_; }
+  // Whether the program waits for a key now: in a read that found none, or
+  // its latest request a check that found none.
+  bool AwaitingKey() const { return readingKey_ || lookingForKeys_; }
   // What the program drew in answer to the keys it read: the change count
   // when, having read the latest of them, it first waited again (a pause, a
   // keyboard check or read that found no key, a retrace wait), and how many
@@ -155,6 +162,8 @@ class Machine {
   std::uint64_t keysRead_ = 0;
   KeyAnswer answer_;
   bool lookingForKeys_ = false;
+  std::uint64_t keyWaits_ = 0;
+  bool readingKey_ = false;
   bool ctrlBreak_ = false;
   bool brokenIn_ = false;
 

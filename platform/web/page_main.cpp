@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "output/report_writer.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/run.h"
-#include "platform/pc/typed_text.h"
 #include "platform/plain/answer.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
@@ -45,6 +45,7 @@ namespace {
 constexpr const char* kReports = "/reports";
 
 web::WebFace* face = nullptr;
+const pc::Machine* running = nullptr;  // the program's machine, while it runs
 web::Paste paste;
 std::vector<std::uint8_t> record;
 std::string screenText;
@@ -83,13 +84,8 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* key, const char* code, int modifier
   return action.TakenFromBrowser() ? 1 : 0;
 }
 
-// Text an input method composed on the screen.
-EMSCRIPTEN_KEEPALIVE void web_composed(const char* text) {
-  if (face == nullptr) return;
-  for (const pc::Key key : pc::TypedText(text)) face->Queue(key);
-}
-
-// Text pasted on the screen, typed a key at a time by web_paste_next.
+// Text pasted, composed by an input method, dictated or dropped on the
+// screen, typed a key at a time by web_paste_next.
 EMSCRIPTEN_KEEPALIVE void web_paste(const char* text) {
   paste.Add(text);
 }
@@ -128,6 +124,22 @@ EMSCRIPTEN_KEEPALIVE const char* web_question_label(int index, int question) {
     for (const char c : questions[static_cast<std::size_t>(question)].formLabel) {
       text::AppendUtf8(text::Cp437ToUnicode(static_cast<std::uint8_t>(c)), answerText);
     }
+  }
+  return answerText.c_str();
+}
+// The heading of the part of the form (the report's block) the question is in.
+EMSCRIPTEN_KEEPALIVE const char* web_question_heading(int index, int question) {
+  const DivisionDescription* division = DivisionAt(index);
+  answerText.clear();
+  int first = 0;
+  for (const Block* block :
+       division != nullptr ? division->blocks : std::span<const Block* const>{}) {
+    const int size = static_cast<int>(block->questions.size());
+    if (question >= first && question < first + size) {
+      answerText = std::string(block->heading);
+      break;
+    }
+    first += size;
   }
   return answerText.c_str();
 }
@@ -207,6 +219,20 @@ EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
 EMSCRIPTEN_KEEPALIVE int web_cursor() {
   return face != nullptr && face->Presented() ? web::CursorCell(*face->Presented()) : -1;
 }
+// The row of the cursor, shown or hidden, in the frame the canvas shows
+// (-1 before the first): where the program draws, as the menu draws its
+// highlighted entry.
+EMSCRIPTEN_KEEPALIVE int web_cursor_row() {
+  return face != nullptr && face->Presented() ? face->Presented()->cursorRow : -1;
+}
+// How many times the program has waited for a key (Machine::KeyWaits),
+// and whether it waits for one now (Machine::AwaitingKey).
+EMSCRIPTEN_KEEPALIVE double web_key_waits() {
+  return running != nullptr ? static_cast<double>(running->KeyWaits()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int web_awaiting_key() {
+  return running != nullptr && running->AwaitingKey() ? 1 : 0;
+}
 
 }  // extern "C"
 
@@ -220,12 +246,14 @@ int main() {
   // No fades and no shimmer for whoever has asked the browser for no motion.
   StillScreens = web_reduced_motion() != 0;
   pc::Machine machine(pc::Adapter::Vga, kReports);
+  running = &machine;
   // The face outlives the run: the page still reads the last frame from it
   // (web_presented, web_screen_text) once the program has ended.
   static web::WebFace webFace;
   face = &webFace;
   webFace.HoldBlinkOn(StillScreens);
   const pc::RunEnd end = pc::Run(machine, webFace, RunProgram);
+  running = nullptr;
   webFace.ShowLast(pc::ScreenLeft(end));
   const int status = end.status.value_or(0);
   web_ended(status, end.brokenIn ? 1 : 0);

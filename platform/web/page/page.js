@@ -11,6 +11,7 @@
   const keys = document.getElementById('keys');
   const notice = document.getElementById('notice');
   const scaling = document.getElementById('scaling');
+  const touchKeys = document.getElementById('touch-keys');
 
   // The picture: rows the program changed go on the canvas at the next
   // animation frame, only those.
@@ -37,20 +38,25 @@
   }
 
   // The text mirror, for screen readers: the screen's text, read out when
-  // a screen changes (not when only colours change, as in the shimmer and
-  // the fades, nor while a field is typed into), and the field the cursor
-  // moves to, with its label. Each is told once the screen has been still
-  // for a moment, so a screen drawn over a few frames is read once.
+  // a new screen is whole (not when only colours change, as in the shimmer
+  // and the fades, nor while a field is typed into), and what the picture
+  // says by colour and by the cursor: the menu's highlighted entry, the
+  // field the cursor is in with what it holds. Each is told once the screen
+  // has been still for a moment and the program waits for a key, so that a
+  // screen drawn over a few frames, or in parts with pauses between, is
+  // read once, whole.
   const kColumns = 80;
   const kStill = 200;  // milliseconds
   const mirror = document.getElementById('mirror');
   const fieldMirror = document.getElementById('field-mirror');
+  const said = document.getElementById('said');
   // Box drawing, blocks and shades: the screen's art, which says nothing.
   const kArt = /([\u2500-\u259F\u25A0]+)/;
-  let mirrored = null;    // the rows the mirror holds
-  let fieldShown = null;  // where the field told is
+  let mirrored = null;  // the rows the mirror holds
+  let placeTold = null;  // the entry or field last told, and what it held
   let telling = 0;
-  let latest = null;      // the text and cursor last drawn
+  let latest = null;     // the text and cursor last drawn
+  let drawnAt = 0;       // the program's key waits when the text last changed
   // Typing changes only what is between a field's [ and ]: the rest of
   // the screen is what says that a new screen is shown.
   const outsideFields = (text) => text.replace(/\[[^\]]*\]/g, '[]');
@@ -58,38 +64,70 @@
     return !mirrored || rows.some((text, row) => outsideFields(text) !== outsideFields(mirrored[row]));
   }
   function observe() {
-    // Nothing when only colours changed, as in the shimmer.
+    // Text only when it or the shown cursor changed; the row the program
+    // draws on (the menu's highlight) is looked at every frame.
     const text = Module._web_screen_text();
-    if (!text) return;
-    const cursor = Module._web_cursor();
-    latest = {
-      rows: Module.UTF8ToString(text).split('\n'),
-      row: cursor < 0 ? -1 : Math.floor(cursor / kColumns),
-      column: cursor % kColumns,
-    };
-    const field = fieldAt(latest);
-    if (!screenChanged(latest) && (field ? field.place : null) === fieldShown) return;
+    const drawRow = Module._web_cursor_row();
+    if (!text && (!latest || latest.drawRow === drawRow)) return;
+    if (text) {
+      const cursor = Module._web_cursor();
+      latest = {
+        rows: Module.UTF8ToString(text).split('\n'),
+        row: cursor < 0 ? -1 : Math.floor(cursor / kColumns),
+        column: cursor % kColumns,
+        drawRow,
+      };
+      drawnAt = Module._web_key_waits();
+    } else {
+      latest.drawRow = drawRow;
+    }
     clearTimeout(telling);
     telling = setTimeout(tell, kStill);
   }
   function tell() {
+    // Until the program waits for a key, more of the screen may come.
+    if (!over && Module._web_key_waits() === drawnAt && !Module._web_awaiting_key()) {
+      telling = setTimeout(tell, kStill);
+      return;
+    }
     if (screenChanged(latest)) {
       mirror.replaceChildren(...latest.rows.flatMap((text, row) => [
         ...(row > 0 ? ['\n'] : []),
-        ...text.split(kArt).map((part, i) => (i % 2 ? hiddenArt(part) : part)),
+        ...unplaceheld(text).split(kArt).map((part, i) => (i % 2 ? hiddenArt(part) : part)),
       ]));
       mirrored = latest.rows;
-      fieldShown = null;  // a new screen tells its field again
+      placeTold = null;  // a new screen tells its entry or field again
     }
-    const field = fieldAt(latest);
-    if (field && field.place !== fieldShown) fieldMirror.textContent = field.told;
-    fieldShown = field ? field.place : null;
+    const place = fieldAt(latest) || entryAt(latest);
+    if (place && place.told !== placeTold) fieldMirror.textContent = place.told;
+    placeTold = place ? place.told : null;
+  }
+  // A field's empty cells are shown as colons, which say nothing.
+  const unplaceheld = (text) => text.replace(/\[[^\]]*\]/g, (field) => field.replace(/:/g, ' '));
+  // Told at once, politely: a refused key, a report written, the end.
+  function say(text) {
+    said.textContent = '';
+    setTimeout(() => { said.textContent = text; }, 50);
   }
   function hiddenArt(text) {
     const art = document.createElement('span');
     art.setAttribute('aria-hidden', 'true');
     art.textContent = text;
     return art;
+  }
+  // The menu's highlighted entry is the row the program draws on while the
+  // cursor is hidden, in a list of rows framed alike (the same art before
+  // the words): told with its place in the list, "APPLY FOR LiT DiViSiON, 4 of 7".
+  const frameOf = (text) => (text.match(/^\s*[\u2500-\u259F\u25A0]+/) || [''])[0];
+  function entryAt({ rows, row, drawRow }) {
+    if (row >= 0 || drawRow < 0 || drawRow >= rows.length) return null;
+    const frame = frameOf(rows[drawRow]);
+    if (!frame.trim() || !words(rows[drawRow])) return null;
+    let first = drawRow, last = drawRow;
+    while (first > 0 && frameOf(rows[first - 1]) === frame) --first;
+    while (last + 1 < rows.length && frameOf(rows[last + 1]) === frame) ++last;
+    if (first === last) return null;
+    return { told: `${words(rows[drawRow])}, ${drawRow - first + 1} of ${last - first + 1}` };
   }
   // A form's field is its row's cells between [ and ]; its label the words
   // before it on its row, or else on the nearest row above with words
@@ -104,7 +142,8 @@
     const close = text.indexOf(']', open + 1);
     if (open < 0 || close < column || close === open + 1) return null;
     const inside = text.slice(open + 1, close);
-    const answer = /^[: ]*$/.test(inside) ? '' : inside.trimEnd();
+    const answer = inside.replace(/[: ]+$/, '');
+    const room = close - open - 1;
     let label = words(text.slice(text.lastIndexOf(']', open) + 1, open));
     let continued = false;
     for (let above = row - 1; !label && above >= 0; --above) {
@@ -112,10 +151,12 @@
       continued = continued || before >= 0;
       label = words(before < 0 ? rows[above] : rows[above].slice(0, before));
     }
+    const left = room - answer.length;
     return {
-      place: `${row}:${open}`,
-      told: `${label}${continued ? ' (continued)' : ''} ${answer || 'empty'}, ` +
-            `room for ${close - open - 1} characters`,
+      answer, room,
+      told: `${label}${continued ? ' (continued)' : ''} ` +
+            (answer ? `${answer}, room for ${left} more character${left === 1 ? '' : 's'}`
+                    : `empty, room for ${room} characters`),
     };
   }
 
@@ -164,53 +205,103 @@
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
            (event.getModifierState('AltGraph') ? 8 : 0);
   }
+  // Shift+Tab is the page's, never the program's: it leaves the screen for
+  // the page's controls, and Tab from the last of them comes back.
   keys.addEventListener('keydown', (event) => {
     if (event.isComposing || event.key === 'Process') return;
+    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey) return;
+    tellRefusal(event);
     const taken = withTexts([event.key, event.code],
                             (key, code) => Module._web_key(key, code, modifiers(event)));
     if (taken) event.preventDefault();
     wakeUp();
   });
-  keys.addEventListener('compositionend', (event) => {
-    withTexts([event.data || ''], Module._web_composed);
-    keys.value = '';
+  // What a field does with a character typed into it that the picture
+  // alone shows: refused, or put in the full field's last cell.
+  function tellRefusal(event) {
+    if ([...event.key].length !== 1 || event.ctrlKey || event.altKey) return;
+    flush();  // the field as the program has it now
+    const field = latest && fieldAt(latest);
+    if (!field) return;
+    if (!Module._web_field_takes(event.key.codePointAt(0))) say(`${event.key} is not taken`);
+    else if (field.answer.length === field.room) say('the field is full: the last letter was replaced');
+  }
+  // Of text typed as a paste, the characters a field does not take.
+  function tellRefused(text) {
+    const field = latest && fieldAt(latest);
+    const refused = [...text].filter((c) => c >= ' ' && !Module._web_field_takes(c.codePointAt(0)));
+    if (field && refused.length > 0) say(`${refused.join(' ')} ${refused.length === 1 ? 'is' : 'are'} not taken`);
+  }
+  // Text that comes other than by keys (a soft keyboard, an input method,
+  // dictation, a drop, a paste) is typed as a paste is: its printable code
+  // page 437 characters, a key at a time, as fast as the program reads
+  // them; Ctrl-Break ends a long one.
+  function typeText(text) {
+    if (text) {
+      tellRefused(text);
+      withTexts([text], Module._web_paste);
+    }
     wakeUp();
+  }
+  // A key the page presses itself: a soft keyboard's, a touch button's.
+  function press(key) {
+    withTexts([key, ''], (name, code) => Module._web_key(name, code, 0));
+    wakeUp();
+  }
+  keys.addEventListener('beforeinput', (event) => {
+    if (event.isComposing || event.inputType === 'insertCompositionText') return;
+    event.preventDefault();
+    if (event.inputType === 'deleteContentBackward') press('Backspace');
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') press('Enter');
+    else if (event.inputType.startsWith('insert')) {
+      typeText(event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data);
+    }
+  });
+  keys.addEventListener('compositionend', (event) => {
+    typeText(event.data);
+    keys.value = '';
   });
   keys.addEventListener('input', (event) => {
     if (!event.isComposing) keys.value = '';
   });
-  // Pasted text is typed as keys (its printable code page 437 characters),
-  // as fast as the program reads them; Ctrl-Break ends a long paste.
   keys.addEventListener('paste', (event) => {
     event.preventDefault();
-    withTexts([event.clipboardData.getData('text/plain')], Module._web_paste);
-    wakeUp();
+    typeText(event.clipboardData.getData('text/plain'));
   });
   monitor.addEventListener('mousedown', (event) => {
     event.preventDefault();
     keys.focus();
   });
+  // On a touch screen, whose keyboard has no arrows: the keys the menu and
+  // the closing screens take, as buttons beside the picture.
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('click', () => press(button.dataset.key));
+  }
   // Once the program has ended there is nothing to type.
   let over = false;
   function showFocus() {
-    notice.hidden = over || document.activeElement === keys;
+    const typing = document.activeElement === keys;
+    notice.hidden = over;
+    notice.classList.toggle('typing', typing);
   }
   // Back to the screen after a click elsewhere on the page that is done
   // with at once (a download, a removal), so that typing goes on.
+  const typingOnScreen = () => !over && !document.body.classList.contains('plain');
   function refocus() {
-    if (!over) keys.focus();
+    if (typingOnScreen()) keys.focus();
   }
   keys.addEventListener('focus', showFocus);
   keys.addEventListener('blur', showFocus);
 
-  // Size: whole multiples of the picture in device pixels where one fits,
-  // else the largest size that fits, or the 4:3 shape of a VGA monitor,
-  // inside the black border. On a narrow window the reports go under the
-  // screen, and the screen fits the window below the header.
+  // Size, in CSS pixels so that the browser's zoom enlarges it: the largest
+  // that fits, at a whole multiple of the picture where that leaves little
+  // of the room unused, or the 4:3 shape of a VGA monitor, inside the black
+  // border. On a narrow window the reports go under the screen, and the
+  // screen fits the window below the header.
+  const kLittleUnused = 0.85;  // of the largest size that fits
   const header = document.querySelector('header');
   const stacked = window.matchMedia('(max-width: 1020px)');
   function layout() {
-    const ratio = window.devicePixelRatio || 1;
     let width, height;
     if (stacked.matches) {
       width = monitor.parentElement.clientWidth;
@@ -218,8 +309,7 @@
     } else {
       ({ width, height } = monitor.parentElement.getBoundingClientRect());
     }
-    width *= ratio;
-    height *= ratio;
+    height -= touchKeys.getBoundingClientRect().height;
     let shownWidth, shownHeight, border;
     if (scaling.value === '4:3') {
       const fitted = Math.min(width / (kWidth + 2 * kBorder), height * 4 / 3 / (kWidth + 2 * kBorder));
@@ -229,16 +319,17 @@
       shownHeight = Math.floor(shownWidth * 3 / 4);
     } else {
       const fits = Math.min(width / (kWidth + 2 * kBorder), height / (kHeight + 2 * kBorder));
-      const times = fits >= 1 ? Math.floor(fits) : fits;
+      const whole = Math.floor(fits);
+      const times = whole >= 1 && whole >= fits * kLittleUnused ? whole : fits;
       border = Math.floor(kBorder * times);
       shownWidth = Math.max(Math.floor(kWidth * times), 1);
       shownHeight = Math.max(Math.floor(kHeight * times), 1);
     }
     // Crisp dots at whole multiples; smoothed where dots are dropped or uneven.
     monitor.classList.toggle('smooth', shownWidth % kWidth !== 0 || shownHeight % kHeight !== 0);
-    canvas.style.width = shownWidth / ratio + 'px';
-    canvas.style.height = shownHeight / ratio + 'px';
-    monitor.style.padding = border / ratio + 'px';
+    canvas.style.width = shownWidth + 'px';
+    canvas.style.height = shownHeight + 'px';
+    monitor.style.padding = border + 'px';
   }
   // The choice is remembered where the browser lets the page keep it; with
   // site data blocked, reading localStorage itself throws.
@@ -256,11 +347,12 @@
       // Not kept: the choice holds until the page is left.
     }
   }
-  scaling.value = setting('kestrion-scaling') === '4:3' ? '4:3' : 'integer';
+  scaling.value = setting('kestrion-scaling') === '4:3' ? '4:3' : 'fit';
   scaling.addEventListener('change', () => {
     remember('kestrion-scaling', scaling.value);
     layout();
   });
+  // The browser's zoom changes the window's size in CSS pixels.
   window.addEventListener('resize', layout);
   stacked.addEventListener('change', layout);
   layout();
@@ -269,6 +361,7 @@
   // for download at once, and kept in the page's IndexedDB until removed
   // where the browser lets the page keep it.
   const list = document.getElementById('reports');
+  const reportsHeading = document.getElementById('reports-heading');
   const noReports = document.getElementById('no-reports');
   const notKept = document.getElementById('not-kept');
   const shown = new Map();  // name -> list item
@@ -289,9 +382,13 @@
     size.textContent = report.bytes.length + ' bytes';
     const remove = document.createElement('button');
     remove.textContent = 'Remove';
+    remove.setAttribute('aria-label', `Remove ${report.name}`);
     remove.addEventListener('click', () => {
+      const next = item.nextElementSibling || item.previousElementSibling;
       forget(report.name);
-      refocus();
+      // On the screen typing goes on; elsewhere the focus stays in the list.
+      if (typingOnScreen()) refocus();
+      else (next ? next.querySelector('a') : reportsHeading).focus();
     });
     link.addEventListener('click', refocus);
     item.append(link, size, remove);
@@ -308,9 +405,11 @@
   }
   // Served by the group's headquarters (kestrion-hq), the page offers to
   // send each report there, with the applicant's works for the divisions
-  // that send a packet, and shows the receipt or the refusal. Served
-  // anywhere else, /api/hq is not there and nothing is offered.
-  const headquarters = fetch('/api/hq', { cache: 'no-store' })
+  // that send a packet, and shows the receipt or the refusal. The page's
+  // own hq.json says that no headquarters serves it; kestrion-hq answers
+  // that address with its own status, so that a static host sees no
+  // failing request.
+  const headquarters = fetch('hq.json', { cache: 'no-store' })
     .then((answer) => (answer.ok ? answer.json() : null))
     .then((status) => (status && status.accepting === true ? status : null))
     .catch(() => null);
@@ -320,9 +419,11 @@
     part.className = 'send';
     const send = document.createElement('button');
     send.textContent = 'Send to the group';
+    send.setAttribute('aria-label', `Send ${report.name} to the group`);
     const outcome = document.createElement('span');
     outcome.className = 'outcome';
     outcome.setAttribute('role', 'status');
+    outcome.tabIndex = -1;
     let works = null;
     if (kPacketDivisions.test(report.name)) {
       const label = document.createElement('label');
@@ -357,6 +458,7 @@
         if (answer.status === 201) {
           outcome.textContent = `Received: application No. ${body.id}.`;
           send.textContent = 'Sent';
+          send.setAttribute('aria-label', `${report.name} sent`);
           if (works) works.disabled = true;
         } else {
           outcome.textContent = `Not sent: ${body.error || `the headquarters answered ${answer.status}`}.`;
@@ -366,7 +468,10 @@
         outcome.textContent = 'Not sent: the headquarters could not be reached.';
         send.disabled = false;
       }
-      refocus();
+      // The pressed button is gone once the report is sent: the focus goes
+      // to what came of it, or back to the screen.
+      if (typingOnScreen()) refocus();
+      else (send.disabled ? outcome : send).focus();
     });
     part.append(send, outcome);
     return part;
@@ -417,6 +522,8 @@
     const report = { name, bytes: FS.readFile(path), written: Date.now() };
     show(report, false);
     keep((reports) => reports.put(report));
+    headquarters.then((limits) => say(`${name} written: download it` +
+                                      `${limits ? ' or send it to the group' : ''} from the reports`));
   }
 
   // The end: what the DOS prompt would show stays on the screen.
@@ -425,12 +532,13 @@
     flush();
     document.getElementById('status').textContent = status;
     document.getElementById('ended').hidden = false;
+    showFocus();
     keys.blur();
     document.getElementById('again').focus();
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
 
-  Module.page = { drawRows, wait, ended, withTexts };
+  Module.page = { drawRows, wait, ended, withTexts, headquarters };
   Module.preRun = [() => {
     // The write path's last step: the finished report is renamed into place.
     const rename = FS.rename;
@@ -459,6 +567,5 @@
     // Every change to the kept reports asked so far is in IndexedDB.
     reportsStored: () => kept.then(() => stored).then(() => true),
   };
-  keys.focus();
   showFocus();
 })();

@@ -38,10 +38,12 @@
     input.setAttribute('aria-invalid', input.leftOut.length > 0 ? 'true' : 'false');
   }
 
-  // The division's questions in the form's order.
+  // The division's questions in the form's order, in the parts the form
+  // and the report put them in, each under its heading.
   function build() {
     const division = Number(choice.value);
     const made = [];
+    let part = null;
     let lastLabel = '';
     for (let q = 0; q < Module._web_question_count(division); ++q) {
       const room = Module._web_question_room(division, q);
@@ -72,7 +74,17 @@
       input.setAttribute('aria-describedby', `${roomText.id} ${message.id}`);
       input.addEventListener('input', () => filter(input, message));
       row.append(labelElement, input, roomText, message);
-      made.push(row);
+      const heading = text(Module._web_question_heading(division, q));
+      if (!part || part.dataset.heading !== heading) {
+        part = document.createElement('fieldset');
+        part.className = 'plain-part';
+        part.dataset.heading = heading;
+        const legend = document.createElement('legend');
+        legend.textContent = heading;
+        part.append(legend);
+        made.push(part);
+      }
+      part.append(row);
     }
     fields.replaceChildren(...made);
   }
@@ -82,10 +94,16 @@
     const division = Number(choice.value);
     const answers = [...fields.querySelectorAll('input')].map((input) => input.value + '\n').join('');
     const status = Module.page.withTexts([answers], (at) => Module._web_file_plain(division, at));
-    outcome.textContent = status === 0
-      ? `Your application has been written to the file ${text(Module._web_filed_name())}: ` +
-        'download it from the reports.'
-      : `The report could not be written (status ${status}).`;
+    if (status !== 0) {
+      outcome.textContent = `The report could not be written (status ${status}).`;
+      return;
+    }
+    const name = text(Module._web_filed_name());
+    Module.page.headquarters.then((limits) => {
+      outcome.textContent = `Your application has been written to the file ${name}: download it ` +
+        (limits ? 'from the reports, or send it to the group there with "Send to the group".'
+                : 'from the reports and send it to the group.');
+    });
   });
   choice.addEventListener('change', () => {
     outcome.textContent = '';
@@ -102,7 +120,7 @@
       choice.append(option);
     }
     build();
-    choice.focus();
     form.dataset.ready = 'yes';
+    document.body.classList.add('plain-ready');
   };
 })();

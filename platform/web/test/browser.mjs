@@ -10,10 +10,19 @@ import { fileURLToPath } from 'node:url';
 
 // puppeteer-core as npm installed it for the build (KESTRION_HARNESS), or beside this file.
 const here = fileURLToPath(new URL('.', import.meta.url));
-const puppeteer = createRequire(join(resolve(process.env.KESTRION_HARNESS || here), 'x'))(
-  'puppeteer-core');
+const harness = createRequire(join(resolve(process.env.KESTRION_HARNESS || here), 'x'));
+const puppeteer = harness('puppeteer-core');
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// What axe-core finds wrong on the page as it is now: one line a rule
+// broken, with the elements that break it.
+export async function axeViolations(page) {
+  const { AxePuppeteer } = harness('@axe-core/puppeteer');
+  const { violations } = await new AxePuppeteer(page).analyze();
+  return violations.map((rule) => `${rule.id}: ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.json': 'application/json' };
 
 // Serves the files of `folder` on 127.0.0.1; resolves to the server and its address.
 export async function servePage(folder) {

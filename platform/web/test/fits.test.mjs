@@ -1,6 +1,7 @@
-// The page fits any window: the whole screen inside the viewport, by whole
-// factors with crisp dots where one fits, else the largest size that fits,
-// smoothed; on a narrow window the reports go under the screen.
+// The page fits any window: the whole screen inside the viewport, at the
+// largest size that fits, by a whole factor with crisp dots where that
+// leaves little unused, else smoothed; on a narrow window the reports go
+// under the screen. Sized in CSS pixels, it grows with the browser's zoom.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -9,15 +10,15 @@ import { openPage } from './page_session.mjs';
 
 const kShots = process.env.KESTRION_SCREENSHOTS || tmpdir();
 
-// factor: the whole factor expected, or 'below' 1; under: the reports
-// under the screen (else beside it).
+// factor: the whole factor expected, or 'fit': the largest size that
+// fits, smoothed; under: the reports under the screen (else beside it).
 const kViewports = [
-  { width: 360, height: 640, factor: 'below', under: true },
-  { width: 390, height: 844, factor: 'below', under: true },
+  { width: 360, height: 640, factor: 'fit', under: true },
+  { width: 390, height: 844, factor: 'fit', under: true },
   { width: 800, height: 600, factor: 1, under: true },
-  { width: 1280, height: 800, factor: 1, under: false },
+  { width: 1280, height: 800, factor: 'fit', under: false },
   { width: 1920, height: 1080, factor: 2, under: false },
-  { width: 1280, height: 400, factor: 'below', under: false },
+  { width: 1280, height: 400, factor: 'fit', under: false },
 ];
 
 for (const viewport of kViewports) {
@@ -54,9 +55,9 @@ for (const viewport of kViewports) {
       inside('the screen with its border', seen.monitor);
       inside('the header', seen.header);
       assert.ok(seen.pageWidth <= seen.viewWidth, 'nothing to scroll sideways');
-      if (viewport.factor === 'below') {
-        assert.ok(seen.canvas.width < 720, `${seen.canvas.width} wide`);
-        assert.equal(seen.rendering, 'auto', 'smoothed below a factor of 1');
+      if (viewport.factor === 'fit') {
+        assert.notEqual(seen.canvas.width % 720, 0, `${seen.canvas.width} wide`);
+        assert.equal(seen.rendering, 'auto', 'smoothed between whole factors');
         // The largest that fits: it fills the room in one direction.
         const room = viewport.under
           ? seen.contentWidth - seen.monitor.width
@@ -76,3 +77,26 @@ for (const viewport of kViewports) {
     }
   });
 }
+
+// The browser's zoom at 200 % halves the window's CSS pixels and doubles
+// the device pixels to each: the picture takes more of the screen's dots.
+test('the picture grows with the browser\'s zoom', async () => {
+  const dots = [];
+  for (const zoom of [1, 2]) {
+    const session = await openPage({
+      viewport: { width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom },
+    });
+    try {
+      const { width, height } = await session.page.$eval('#canvas', (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return { width: box.width, height: box.height };
+      });
+      assert.ok(Math.abs(width / height - 720 / 400) < 0.01, `${width}x${height}`);
+      dots.push(width * zoom);
+      await session.page.screenshot({ path: join(kShots, `page-zoom-${zoom * 100}.png`) });
+    } finally {
+      await session.close();
+    }
+  }
+  assert.ok(dots[1] > dots[0], `${dots[1]} dots wide at 200 %, ${dots[0]} at 100 %`);
+});

@@ -43,13 +43,22 @@ test('an application typed in the page is sent with its works and reaches the co
     await page.setViewport({ width: 1280, height: 800 });
     await page.goto(`${url}/`);
     await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+    await page.click('#monitor');
     await typeScript(page, await readFile(new URL('artist.keys', import.meta.url), 'utf8'));
 
     await page.waitForSelector('#reports a[download="JD-ART.APP"]');
     const input = await page.waitForSelector('#reports .works input[type=file]');
     await input.uploadFile(work);
     await page.waitForFunction(() => document.querySelector('#reports .outcome').textContent === '1 work added');
-    await page.click('#reports .send button');
+    // Sent by the keyboard: Shift+Tab leaves the screen for the last of the
+    // reports' controls, the button that sends this report.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
+                 'Send JD-ART.APP to the group');
+    await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.querySelector('#reports .outcome').textContent.startsWith('Received'));
     assert.equal(await page.$eval('#reports .outcome', (span) => span.textContent),
       'Received: application No. 1.');
@@ -96,6 +105,7 @@ test('served without a headquarters the page offers no sending', async () => {
     page.setDefaultTimeout(kPatience);
     await page.goto(url);
     await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+    await page.click('#monitor');
     await typeScript(page, await readFile(new URL('courier.keys', import.meta.url), 'utf8'));
     await page.waitForSelector('#reports a[download="SC-COUR.APP"]');
     await new Promise((resolve) => setTimeout(resolve, 500));

@@ -22,9 +22,11 @@ function required(name) {
 // `viewport` (1280x800 by default), at `search` ("?plain": the plain form,
 // where no program runs), with `prepare` run in each document before the
 // page's own script, and the media features `media` emulated
-// (prefers-reduced-motion).
+// (prefers-reduced-motion). The screen is clicked, as a person does to
+// type, unless `clickScreen` is false. `errors` gathers the page's
+// uncaught errors, `consoleErrors` what it logged as errors.
 export async function openPage({
-  prepare, media, search = '', viewport = { width: 1280, height: 800 }, ...options
+  prepare, media, search = '', viewport = { width: 1280, height: 800 }, clickScreen = true, ...options
 } = {}) {
   const { server, url } = await servePage(required('KESTRION_PAGE'));
   const { browser } = await launchBrowser(options);
@@ -32,12 +34,17 @@ export async function openPage({
   page.setDefaultTimeout(kPatience);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  const consoleErrors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
   if (prepare) await page.evaluateOnNewDocument(prepare);
   if (media) await page.emulateMediaFeatures(media);
   await page.setViewport(viewport);
   await page.goto(url + search);
   if (search === '') {
     await page.waitForFunction(() => window.kestrion && window.kestrion.presented().length > 0);
+    if (clickScreen) await page.click('#monitor');
   } else {
     await page.waitForSelector('#plain-form[data-ready="yes"]');
   }
@@ -45,7 +52,7 @@ export async function openPage({
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   return {
-    page, url, errors, downloads,
+    page, url, errors, consoleErrors, downloads,
     async close() {
       await browser.close();
       server.close();
@@ -53,6 +60,10 @@ export async function openPage({
     },
   };
 }
+
+// The notice's text as shown, or null when it is not.
+export const noticeShown = (page) => page.$eval('#notice', (notice) => (notice.hidden ? null
+  : [...notice.children].find((text) => getComputedStyle(text).visibility === 'visible').textContent));
 
 // Waits until the program has read every key typed.
 export async function settled(page) {
@@ -150,6 +161,11 @@ export async function expectedRun(script) {
 // Clicks the report's link and waits for the browser to have saved it.
 export async function download(session, name) {
   await session.page.click(`#reports a[download="${name}"]`);
+  return downloaded(session, name);
+}
+
+// Waits for the browser to have saved the report `name` (its bytes).
+export async function downloaded(session, name) {
   const saved = join(session.downloads, name);
   const deadline = Date.now() + kPatience;
   for (;;) {

@@ -31,6 +31,21 @@ std::string From(const Origin& origin) {
   return VisibleText(origin.detail.empty() ? origin.source : origin.source + " " + origin.detail);
 }
 
+// An erased application as a backup keeps it: what is left of it, its
+// report's hash (so that a store it is restored to does not take the
+// report again) and its log.
+nlohmann::ordered_json TombstoneJson(const Stored& stored, const std::vector<LogEntry>& log) {
+  const Summary& summary = stored.summary;
+  return {{"id", summary.id},
+          {"division", summary.division},
+          {"status", StatusName(summary.status)},
+          {"received", summary.received},
+          {"source", summary.origin.source},
+          {"erased", summary.erased},
+          {"report_hash", ToBase64(stored.reportHash)},
+          {"log", LogJson(log)}};
+}
+
 void PrintLog(const std::vector<LogEntry>& log) {
   for (const LogEntry& entry : log) {
     std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
@@ -126,6 +141,12 @@ int RunExport(const std::filesystem::path& data, bool csv, bool exact) {
   for (const Summary& summary : summaries) {
     const auto stored = store.Get(summary.id);
     if (!stored) continue;
+    // An erased application is no row of a sheet; a backup keeps its
+    // tombstone alone.
+    if (!summary.erased.empty()) {
+      if (!csv) std::cout << JsonLine(TombstoneJson(*stored, store.Log(summary.id)));
+      continue;
+    }
     if (csv) {
       std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status) << ","
                 << summary.received << "," << CsvCell(summary.origin.source, exact) << ","

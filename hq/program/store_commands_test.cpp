@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <regex>
@@ -199,6 +200,23 @@ TEST_F(Imports, EraseLeavesATombstoneAndTheTextInNoFile) {
   EXPECT_EQ(RunHq(On(data.path(), {"import", mailed.string()})).output,
             mailed.string() + ": 0 new\n");
   EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+
+  // A backup made now holds its tombstone alone, and a store restored
+  // from it does not take the report again either.
+  const std::string backup = RunHq(On(data.path(), {"export", "--json"})).output;
+  EXPECT_EQ(backup.find(kHandle), std::string::npos);
+  EXPECT_NE(backup.find("\"erased\":"), std::string::npos);
+  const std::string sheet = RunHq(On(data.path(), {"export", "--csv"})).output;
+  EXPECT_EQ(sheet.find("\r\n" + number + ","), std::string::npos) << sheet;
+  EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 2);
+  const fs::path kept = files.path() / "backup.json";
+  Put(kept, backup);
+  testing::StoreFolder restored;
+  EXPECT_EQ(RunHq(On(restored.path(), {"import", "--json", kept.string()})).output,
+            kept.string() + ": 2 restored\n");
+  EXPECT_EQ(RunHq(On(restored.path(), {"export", "--json"})).output, backup);
+  EXPECT_EQ(RunHq(On(restored.path(), {"import", mailed.string()})).output,
+            mailed.string() + ": 0 new\n");
 }
 
 TEST_F(Imports, ExportJsonIsABackupThatRestoresWhatTheStoreLacks) {

@@ -296,7 +296,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   const NewApplication& added = restored.added;
-  const std::string reportHash = ReportHash(added.report);
+  const bool erased = !restored.erased.empty();
+  const std::string reportHash = erased ? restored.reportHash : ReportHash(added.report);
   if (ReportTaken(db_, reportHash)) return std::nullopt;
   Statement had(db_, "SELECT 1 FROM applications WHERE id = ?");
   had.Bind(1, restored.id);
@@ -305,8 +306,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   Statement insert(db_,
                    "INSERT INTO applications (id, division, name, handle, report_name, "
                    "packet_name, report, fields, source, source_detail, received, status, "
-                   "file_key, report_hash, receipt_hash) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "file_key, report_hash, receipt_hash, erased) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (idTaken)
     insert.BindNull(1);
   else
@@ -317,7 +318,7 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
       .Bind(5, application.reportName)
       .Bind(6, application.packetName)
       .BindBlob(7, added.report)
-      .Bind(8, ApplicationJson(application)["fields"].dump())
+      .Bind(8, erased ? "{}" : ApplicationJson(application)["fields"].dump())
       .Bind(9, added.origin.source)
       .Bind(10, added.origin.detail)
       .Bind(11, restored.received)
@@ -327,7 +328,11 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   else
     insert.Bind(13, added.fileKey);
   insert.BindBlob(14, reportHash);
-  insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report)));
+  if (erased) {
+    insert.BindNull(15).Bind(16, restored.erased);
+  } else {
+    insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report))).BindNull(16);
+  }
   insert.Run();
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   AddWorks(db_, id, added.works);
@@ -365,7 +370,8 @@ std::optional<Stored> Store::Get(std::int64_t id) {
   Database& db = *reader;
   Statement statement(db,
                       ("SELECT id" + std::string(kSummaryRest) +
-                       ", report, fields, file_key, receipt_hash FROM applications WHERE id = ?")
+                       ", report, fields, file_key, receipt_hash, report_hash FROM applications "
+                       "WHERE id = ?")
                           .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
@@ -373,7 +379,8 @@ std::optional<Stored> Store::Get(std::int64_t id) {
                 statement.Blob(12),
                 nlohmann::ordered_json::parse(statement.Text(13)),
                 statement.Text(14),
-                {}};
+                {},
+                statement.Blob(16)};
   // Made with another key (a store brought back without its own), the
   // receipt would not be the one its sender was given: none is shown.
   const std::string receipt = ReceiptOf(stored.report);

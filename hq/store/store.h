@@ -60,6 +60,7 @@ struct Stored {
   nlohmann::ordered_json fields;
   std::string fileKey;  // empty for one sent over HTTP
   std::string receipt;  // empty when the key it was made with is not this store's
+  std::string reportHash;
 };
 
 struct LogEntry {
@@ -77,6 +78,10 @@ struct Restored {
   Status status = Status::New;
   NewApplication added;
   std::vector<LogEntry> log;
+  // Of an application erased: when, and its report's hash (`added` holds
+  // only its division and source).
+  std::string erased;
+  std::string reportHash;
 };
 
 // A council member as the sysop sees one.

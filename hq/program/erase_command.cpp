@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <regex>
 
 #include "hq/program/commands.h"
 
@@ -22,9 +23,27 @@ std::string Operator() {
 
 }  // namespace
 
-int RunErase(const std::filesystem::path& data, const std::vector<std::int64_t>& ids,
-             const std::string& reason) {
+int RunErase(const std::filesystem::path& data, std::vector<std::int64_t> ids,
+             const std::string& decidedBefore, std::string reason) {
+  if (!decidedBefore.empty() &&
+      !std::regex_match(decidedBefore, std::regex(R"(\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}Z)?)"))) {
+    std::cerr << "kestrion-hq: --decided-before takes a day (2027-01-31) or a time "
+                 "(2027-01-31T12:00:00Z), UTC\n";
+    return 2;
+  }
+  if (ids.empty() == decidedBefore.empty()) {
+    std::cerr << "kestrion-hq: erase takes application numbers or --decided-before\n";
+    return 2;
+  }
+  if (reason.empty()) {
+    if (decidedBefore.empty()) {
+      std::cerr << "kestrion-hq: erase ID needs --reason\n";
+      return 2;
+    }
+    reason = "decided before " + decidedBefore;
+  }
   Store store(data);
+  if (!decidedBefore.empty()) ids = store.DecidedBefore(decidedBefore);
   const std::string who = Operator();
   int status = 0;
   for (const std::int64_t id : ids) {

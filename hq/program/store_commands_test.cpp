@@ -219,6 +219,69 @@ TEST_F(Imports, EraseLeavesATombstoneAndTheTextInNoFile) {
             mailed.string() + ": 0 new\n");
 }
 
+// A time `days` days ago, as the store writes them; its day alone.
+std::string DaysAgo(int days, bool dayAlone = false) {
+  const std::time_t then = std::time(nullptr) - std::time_t{days} * 24 * 3600;
+  std::tm utc{};
+  gmtime_r(&then, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, dayAlone ? "%F" : "%FT%TZ", &utc);
+  return text;
+}
+
+// Each way of erasing what was decided long enough ago erases those
+// accepted or rejected before it, and nothing else.
+TEST(DecidedLongAgo, AreErasedByTheTimerCommandAndByTheServer) {
+  const struct {
+    Status status;
+    int decidedDaysAgo;  // 0: no decision
+    bool erased;
+  } applications[] = {{Status::Accepted, 40, true},  {Status::Rejected, 31, true},
+                      {Status::Accepted, 10, false}, {Status::Rejected, 29, false},
+                      {Status::Hold, 40, false},     {Status::New, 0, false}};
+  const std::vector<std::vector<std::string>> ways = {
+      {"erase", "--decided-before", DaysAgo(30, true)},
+      {"erase", "--decided-before", DaysAgo(30)},
+      {"serve", "--listen", "127.0.0.1:0", "--keep-decided", "30"}};
+  for (const auto& way : ways) {
+    testing::StoreFolder data;
+    {
+      Store store(data.path());
+      std::int64_t id = 0;
+      for (const auto& application : applications) {
+        const std::string report = SampleReport(Music, "Tune " + std::to_string(++id));
+        Restored restored;
+        restored.id = id;
+        restored.received = DaysAgo(60);
+        restored.status = application.status;
+        restored.added = {
+            report, std::get<Application>(ReadApplication(report)), {"page", ""}, {}, {}};
+        if (application.decidedDaysAgo > 0)
+          restored.log.push_back({DaysAgo(application.decidedDaysAgo), "alice",
+                                  std::string(StatusName(application.status)), ""});
+        ASSERT_EQ(store.Restore(restored), id);
+      }
+    }
+    if (way.front() == "serve") {
+      testing::HqServer server(data.path(), {"--keep-decided", "30"});
+    } else {
+      EXPECT_EQ(RunHq(On(data.path(), way)).status, 0) << way.back();
+    }
+    Store store(data.path());
+    std::int64_t id = 0;
+    for (const auto& application : applications) {
+      const auto stored = store.Get(++id);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(!stored->summary.erased.empty(), application.erased) << way.back() << " " << id;
+      if (application.erased) {
+        EXPECT_EQ(store.Log(id).back().note, way.front() == "serve"
+                                                 ? "kept 30 days after the decision"
+                                                 : "decided before " + way.back());
+      }
+    }
+  }
+}
+
 TEST_F(Imports, ExportJsonIsABackupThatRestoresWhatTheStoreLacks) {
   {
     Store store(data.path());

@@ -105,5 +105,60 @@ TEST_F(Erasing, RefusesWhatWouldChangeTheTombstone) {
   EXPECT_EQ(FilesHolding(folder.path(), kName), std::vector<std::string>{});
 }
 
+// Which applications were decided before a time: accepted or rejected,
+// by the log's last row of their status.
+struct Kept {
+  const char* what;
+  Status status;
+  std::vector<LogEntry> decisions;
+  bool decidedBefore;  // 2026-12-01
+};
+
+const Kept kKept[] = {
+    {"accepted before", Status::Accepted, {{"2026-11-01T10:00:00Z", "a", "accepted", ""}}, true},
+    {"rejected a second before",
+     Status::Rejected,
+     {{"2026-11-30T23:59:59Z", "a", "rejected", ""}},
+     true},
+    {"accepted on the day",
+     Status::Accepted,
+     {{"2026-12-01T00:00:00Z", "a", "accepted", ""}},
+     false},
+    {"held before", Status::Hold, {{"2026-10-01T10:00:00Z", "a", "hold", ""}}, false},
+    {"new", Status::New, {}, false},
+    {"rejected before, accepted after",
+     Status::Accepted,
+     {{"2026-10-01T10:00:00Z", "a", "rejected", ""}, {"2026-12-15T10:00:00Z", "a", "accepted", ""}},
+     false},
+    {"accepted before, a note after",
+     Status::Accepted,
+     {{"2026-10-01T10:00:00Z", "a", "accepted", ""}, {"2026-12-20T10:00:00Z", "a", "note", "x"}},
+     true},
+};
+
+TEST(DecidedBefore, AreTheAcceptedAndRejectedByTheirDecisionsTime) {
+  testing::ScratchFolder folder;
+  Store store(folder.path());
+  std::vector<std::int64_t> expected;
+  std::int64_t next = 0;
+  for (const Kept& kept : kKept) {
+    Restored restored;
+    restored.id = ++next;
+    restored.received = "2026-09-01T10:00:00Z";
+    restored.status = kept.status;
+    restored.added = Named(kept.what, std::string("report: ") + kept.what);
+    restored.log = kept.decisions;
+    const auto id = store.Restore(restored);
+    ASSERT_TRUE(id) << kept.what;
+    if (kept.decidedBefore) expected.push_back(*id);
+  }
+  EXPECT_EQ(store.DecidedBefore("2026-12-01"), expected);
+  EXPECT_EQ(store.DecidedBefore("2026-12-01T00:00:00Z"), expected);
+  // An erased one is not listed again.
+  ASSERT_EQ(store.Erase(expected.front(), "kestrion-hq", "kept"), EraseOutcome::kErased);
+  expected.erase(expected.begin());
+  EXPECT_EQ(store.DecidedBefore("2026-12-01"), expected);
+}
+
 }  // namespace
 }  // namespace hq

@@ -491,6 +491,19 @@ EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_vie
   return EraseOutcome::kErased;
 }
 
+std::vector<std::int64_t> Store::DecidedBefore(std::string_view before) {
+  auto reader = readers_.Borrow();
+  Statement statement(*reader,
+                      "SELECT id FROM applications WHERE erased IS NULL AND status IN "
+                      "('accepted', 'rejected') AND (SELECT max(at) FROM log WHERE "
+                      "application_id = applications.id AND action = applications.status) < ? "
+                      "ORDER BY id");
+  statement.Bind(1, before);
+  std::vector<std::int64_t> ids;
+  while (statement.Step()) ids.push_back(statement.Integer(0));
+  return ids;
+}
+
 bool Store::AddNote(std::int64_t id, std::string_view who, std::string_view note) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);

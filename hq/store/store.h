@@ -151,6 +151,10 @@ class Store {
   // are not taken again), with an "erased" row in the log saying who and
   // why. Returns once the files hold none of it.
   EraseOutcome Erase(std::int64_t id, std::string_view who, std::string_view reason);
+  // The applications accepted or rejected and not erased whose decision
+  // (the log's last row of their status) came before `before`, a time as
+  // the store writes them or a day (YYYY-MM-DD), oldest first.
+  std::vector<std::int64_t> DecidedBefore(std::string_view before);
 
   // True when a member was added, false when the password was replaced.
   bool SetMember(std::string_view name, std::string_view passwordHash);

@@ -1,6 +1,8 @@
 #include "hq/council/credentials.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -50,16 +52,41 @@ std::string TokenHash(std::string_view token) {
   return std::string(reinterpret_cast<const char*>(hash), sizeof hash);
 }
 
-std::string CsrfToken(std::string_view sessionToken) {
+std::string CsrfToken(std::string_view formKey, std::string_view sessionToken) {
   StartSodium();
   constexpr std::string_view kPurpose = "kestrion-hq council form";
-  unsigned char key[crypto_generichash_KEYBYTES];
-  crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(sessionToken.data()),
-                     sessionToken.size(), nullptr, 0);
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, reinterpret_cast<const unsigned char*>(formKey.data()),
+                          formKey.size(), crypto_generichash_BYTES);
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(kPurpose.data()),
+                            kPurpose.size());
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(sessionToken.data()),
+                            sessionToken.size());
   unsigned char token[crypto_generichash_BYTES];
-  crypto_generichash(token, sizeof token, reinterpret_cast<const unsigned char*>(kPurpose.data()),
-                     kPurpose.size(), key, sizeof key);
+  crypto_generichash_final(&state, token, sizeof token);
   return Hex(token, sizeof token);
+}
+
+std::string FormKey(const std::filesystem::path& file) {
+  StartSodium();
+  constexpr std::size_t kBytes = crypto_generichash_KEYBYTES;
+  std::string key(kBytes, '\0');
+  if (const int existing = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); existing >= 0) {
+    const ssize_t got = ::read(existing, key.data(), kBytes);
+    ::close(existing);
+    if (got != static_cast<ssize_t>(kBytes))
+      throw std::runtime_error(file.string() + ": not a form key; remove it to make a new one");
+    return key;
+  }
+  randombytes_buf(key.data(), kBytes);
+  const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made < 0 || ::write(made, key.data(), kBytes) != static_cast<ssize_t>(kBytes) ||
+      ::fsync(made) != 0) {
+    if (made >= 0) ::close(made);
+    throw std::runtime_error(file.string() + ": the form key cannot be written");
+  }
+  ::close(made);
+  return key;
 }
 
 bool SameSecret(std::string_view a, std::string_view b) {

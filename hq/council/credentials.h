@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,13 @@ bool VerifyPassword(std::string_view hash, std::string_view password);
 std::string NewToken();
 // What is kept of a token: its BLAKE2b hash, so the store's copy opens nothing.
 std::string TokenHash(std::string_view token);
-// The CSRF token of a session: made from its token, so only the holder of
-// the cookie can have it, and nothing more is kept.
-std::string CsrfToken(std::string_view sessionToken);
+// The CSRF token of a session: its token hashed with the server's form key,
+// so only the holder of the cookie can have it, nothing more is kept, and a
+// copy of the store (which holds the tokens' hashes, not the key) gives none.
+std::string CsrfToken(std::string_view formKey, std::string_view sessionToken);
+// The server's form key in `file`, outside the store: made (32 random
+// bytes, mode 0600) the first time.
+std::string FormKey(const std::filesystem::path& file);
 // Compares in a time that does not depend on where they differ.
 bool SameSecret(std::string_view a, std::string_view b);
 

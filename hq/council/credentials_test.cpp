@@ -1,5 +1,7 @@
 #include "hq/council/credentials.h"
 
+#include "hq/testing/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,15 +36,29 @@ TEST(Credentials, TokensAreRandom256BitsAndKeptOnlyAsHashes) {
   EXPECT_NE(TokenHash(token), TokenHash(*tokens.rbegin()));
 }
 
-TEST(Credentials, TheCsrfTokenIsTheSessionsOwnAndNotItsToken) {
+TEST(Credentials, TheCsrfTokenIsTheSessionsOwnAndNeedsTheServersKey) {
+  const std::string key(32, 'k');
   const std::string a = NewToken();
   const std::string b = NewToken();
-  EXPECT_EQ(CsrfToken(a), CsrfToken(a));
-  EXPECT_NE(CsrfToken(a), CsrfToken(b));
-  EXPECT_NE(CsrfToken(a), a);
-  EXPECT_TRUE(SameSecret(CsrfToken(a), CsrfToken(a)));
-  EXPECT_FALSE(SameSecret(CsrfToken(a), CsrfToken(b)));
-  EXPECT_FALSE(SameSecret(CsrfToken(a), ""));
+  EXPECT_EQ(CsrfToken(key, a), CsrfToken(key, a));
+  EXPECT_NE(CsrfToken(key, a), CsrfToken(key, b));
+  EXPECT_NE(CsrfToken(key, a), a);
+  // What the store keeps of the session gives nothing without the key.
+  EXPECT_NE(CsrfToken(key, a), CsrfToken(std::string(32, 'x'), a));
+  EXPECT_NE(CsrfToken(key, a), CsrfToken("", a));
+  EXPECT_TRUE(SameSecret(CsrfToken(key, a), CsrfToken(key, a)));
+  EXPECT_FALSE(SameSecret(CsrfToken(key, a), CsrfToken(key, b)));
+  EXPECT_FALSE(SameSecret(CsrfToken(key, a), ""));
+}
+
+TEST(Credentials, TheFormKeyIsMadeOnceOwnerOnlyAndKeptAfter) {
+  testing::ScratchFolder folder;
+  const auto file = folder.path() / "form.key";
+  const std::string key = FormKey(file);
+  EXPECT_EQ(key.size(), 32u);
+  EXPECT_EQ(FormKey(file), key);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::string ListQuery(const ListFilter& filter, std::optional<int> division, std
   if (division) query += "division=" + std::to_string(*division) + "&";
   if (filter.status) query += "status=" + std::string(StatusName(*filter.status)) + "&";
   if (!filter.search.empty()) query += "q=" + UrlQuery(filter.search) + "&";
+  if (!filter.awaitingVoteOf.empty()) query += "awaiting=1&";
   if (before) query += "before=" + std::to_string(before) + "&";
   query.pop_back();
   return "/council/" + query;
@@ -52,8 +53,16 @@ std::string Render(std::string_view name, data values) {
   return html;
 }
 
+// The votes against the quorum: "accept 2 of 2 needed, reject 1".
+std::string TallyText(const Tally& tally, int quorum) {
+  std::string text = "accept " + std::to_string(tally.accept) + " of " + std::to_string(quorum) +
+                     " needed, reject " + std::to_string(tally.reject);
+  if (tally.hold > 0) text += ", hold " + std::to_string(tally.hold);
+  return text;
+}
+
 // The facts of an application shown in the list and on its page.
-data SummaryData(const Summary& summary) {
+data SummaryData(const Summary& summary, int quorum) {
   data values;
   values.set("id", std::to_string(summary.id));
   values.set("received", summary.received);
@@ -67,6 +76,7 @@ data SummaryData(const Summary& summary) {
   values.set("statusClass", std::string(status.colourClass));
   values.set("statusLabel", std::string(status.label));
   values.set("from", FromWhere(summary.origin));
+  values.set("tally", TallyText(summary.tally, quorum));
   return values;
 }
 
@@ -124,8 +134,9 @@ std::string ListPage(const ListView& view) {
   }
   values.set("statuses", std::move(statuses));
   values.set("search", view.filter.search);
+  values.set("awaiting", !view.filter.awaitingVoteOf.empty());
   data rows{data::type::list};
-  for (const Summary& row : view.rows) rows.push_back(SummaryData(row));
+  for (const Summary& row : view.rows) rows.push_back(SummaryData(row, view.quorum));
   values.set("rows", std::move(rows));
   values.set("anyRows", !view.rows.empty());
   if (view.older) values.set("older", ListQuery(view.filter, view.filter.division, view.older));
@@ -134,7 +145,7 @@ std::string ListPage(const ListView& view) {
 
 std::string ApplicationPage(const ApplicationView& view) {
   const Summary& summary = view.stored.summary;
-  data values = SummaryData(summary);
+  data values = SummaryData(summary, view.quorum);
   values.set("title", "No. " + std::to_string(summary.id));
   SetMember(values, view.member, view.csrf);
   data answers{data::type::list};
@@ -159,6 +170,18 @@ std::string ApplicationPage(const ApplicationView& view) {
     decisions.push_back(std::move(button));
   }
   values.set("decisions", std::move(decisions));
+  data votes{data::type::list};
+  for (const Vote& vote : view.votes) {
+    data row;
+    row.set("member", vote.member);
+    row.set("vote", std::string(FactsOf(vote.vote).label));
+    row.set("voteClass", std::string(FactsOf(vote.vote).colourClass));
+    row.set("at", vote.at);
+    votes.push_back(std::move(row));
+  }
+  values.set("anyVotes", !view.votes.empty());
+  values.set("votes", std::move(votes));
+  values.set("message", view.stored.message);
   data log{data::type::list};
   for (const LogEntry& entry : view.log) {
     data row;
@@ -175,7 +198,7 @@ std::string ApplicationPage(const ApplicationView& view) {
 
 std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
                              const Summary& summary) {
-  data values = SummaryData(summary);
+  data values = SummaryData(summary, 1);  // the confirmation shows no votes
   values.set("title", "Erase No. " + std::to_string(summary.id));
   SetMember(values, member, csrf);
   return Render("erase", std::move(values));

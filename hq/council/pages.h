@@ -25,6 +25,7 @@ struct ListView {
   std::map<int, std::int64_t> counts;
   std::vector<Summary> rows;
   std::int64_t older = 0;  // the id to list below for the next page, 0 for none
+  int quorum = 1;
 };
 std::string ListPage(const ListView& view);
 
@@ -35,6 +36,8 @@ struct ApplicationView {
   Application read;
   std::string reportText;  // the report in UTF-8
   std::vector<LogEntry> log;
+  std::vector<Vote> votes;
+  int quorum = 1;
 };
 std::string ApplicationPage(const ApplicationView& view);
 

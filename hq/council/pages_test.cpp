@@ -38,9 +38,11 @@ Stored MarkedApplication() {
 TEST(Pages, EscapeEveryValueWhereverItStands) {
   ListView list{kMarkup, kMarkup, {}, {{1, 1}}, {MarkedSummary()}, 7};
   list.filter.search = kMarkup;
-  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}};
+  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}, {}, 2};
   application.read.answers.push_back({"Answer1", kMarkup, kMarkup, kMarkup});
   application.log.push_back({kMarkup, kMarkup, kMarkup, kMarkup});
+  application.votes.push_back({kMarkup, Status::Hold, kMarkup});
+  application.stored.message = kMarkup;
   const struct {
     const char* what;
     std::string page;
@@ -49,7 +51,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
       {"the login", LoginPage(kMarkup), 1},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
-      {"an application", ApplicationPage(application), 16},
+      {"an application", ApplicationPage(application), 19},
       {"an erase's confirmation", EraseConfirmPage(kMarkup, kMarkup, application.stored.summary),
        6},
   };
@@ -68,7 +70,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
 TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   const std::string csrf(64, 'c');
   ListView list{"alice", csrf, {}, {}, {}, 0};
-  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}};
+  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}, {}, 1};
   const std::string field = "<input type=\"hidden\" name=\"csrf\" value=\"" + csrf + "\">";
   const std::string listPage = ListPage(list);
   EXPECT_NE(listPage.find("action=\"/council/logout\">" + field), std::string::npos);

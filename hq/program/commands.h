@@ -40,6 +40,8 @@ int RunCouncilList(const std::filesystem::path& data);
 // Lifts the member's lock-out at once.
 int RunCouncilUnlock(const std::filesystem::path& data, const std::string& name);
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name);
+// Prints the quorum, or sets it when `quorum` is above 0.
+int RunCouncilQuorum(const std::filesystem::path& data, int quorum);
 int RunNodeAdd(const std::filesystem::path& data, const std::string& name);
 int RunNodeRemove(const std::filesystem::path& data, const std::string& name);
 // Reports folders and report files; or, with json, `export --json` files.

@@ -104,7 +104,7 @@ TEST_F(Records, ExportGivesEveryApplicationAsCsvRowsOrWholeAsJson) {
   EXPECT_EQ(first["report_name"], "JQ-ART.APP");
   EXPECT_EQ(first["works"][0]["name"], "LOGO.ANS");
   EXPECT_EQ(FromBase64(first["works"][0]["bytes"]), std::string("\0\x1B", 2));
-  EXPECT_EQ(first["log"].size(), 2u);
+  EXPECT_EQ(first["log"].size(), 3u);  // received, alice's hold, the status it gave
   EXPECT_EQ(RunHq(With({"export"})).status, 2);
   EXPECT_EQ(RunHq(With({"export", "--csv", "--json"})).status, 2);
 }

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
                    "seconds the --on-new command may run before its processes are ended "
                    "(default 60)")
       ->check(CLI::Range(1u, 86400u));
+  serve
+      ->add_option("--quorum", settings.quorum,
+                   "members whose votes decide, kept in the store (default: the store's, 1 "
+                   "until set)")
+      ->check(CLI::Range(1, 1000));
   serve->add_option("--rate", settings.rate,
                     "submissions a minute from one address (default 10, 0 for no limit)");
   serve->add_option("--proxy", settings.proxy,
@@ -121,6 +126,11 @@ int main(int argc, char** argv) {
       council->add_subcommand("unlock", "lift a member's lock-out after failed logins");
   dataOption(councilUnlock);
   councilUnlock->add_option("NAME", name, "the member's name")->required();
+  int quorum = 0;
+  auto* councilQuorum = council->add_subcommand(
+      "quorum", "how many members' votes decide an application: print it, or set it to N");
+  dataOption(councilQuorum);
+  councilQuorum->add_option("N", quorum, "the new quorum")->check(CLI::Range(1, 1000));
   auto* councilRemove = council->add_subcommand("remove", "remove a member");
   dataOption(councilRemove);
   councilRemove->add_option("NAME", name, "the member's name")->required();
@@ -229,6 +239,7 @@ int main(int argc, char** argv) {
     if (*councilList) return hq::RunCouncilList(data);
     if (*councilUnlock) return hq::RunCouncilUnlock(data, name);
     if (*councilRemove) return hq::RunCouncilRemove(data, name);
+    if (*councilQuorum) return hq::RunCouncilQuorum(data, quorum);
     if (*nodeAdd) return hq::RunNodeAdd(data, name);
     if (*nodeRemove) return hq::RunNodeRemove(data, name);
     if (*import) return hq::RunImport(data, paths, json, onNew);

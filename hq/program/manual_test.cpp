@@ -40,6 +40,7 @@ TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
                                                           {"council", "list"},
                                                           {"council", "unlock"},
                                                           {"council", "remove"},
+                                                          {"council", "quorum"},
                                                           {"node", "add"},
                                                           {"node", "remove"},
                                                           {"import"},

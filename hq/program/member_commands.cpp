@@ -124,6 +124,13 @@ int RunCouncilUnlock(const std::filesystem::path& data, const std::string& name)
   return 0;
 }
 
+int RunCouncilQuorum(const std::filesystem::path& data, int quorum) {
+  Store store(data);
+  if (quorum > 0) store.SetQuorum(quorum);
+  std::cout << "quorum " << store.Quorum() << "\n";
+  return 0;
+}
+
 int RunCouncilRemove(const std::filesystem::path& data, const std::string& name) {
   Store store(data);
   return Removed(store.RemoveMember(name), "member", name);

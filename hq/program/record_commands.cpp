@@ -93,6 +93,13 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
   const auto log = store.Log(id);
   if (json) {
     auto object = StoredJson(*stored);
+    object["receipt"] = stored->receipt;
+    object["message"] = stored->message;
+    auto votes = nlohmann::ordered_json::array();
+    for (const Vote& vote : store.Votes(id))
+      votes.push_back({{"member", vote.member}, {"vote", StatusName(vote.vote)}, {"at", vote.at}});
+    object["votes"] = votes;
+    object["quorum"] = store.Quorum();
     object["log"] = LogJson(log);
     std::cout << JsonLine(object);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "hq/boards/notifier.h"
 #include "hq/boards/spool_watch.h"
+#include "hq/council/credentials.h"
 #include "hq/log/log.h"
 #include "hq/program/commands.h"
 #include "hq/program/keep_decided.h"
@@ -52,6 +53,9 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
     return 1;
   }
   Store& store = *opened;
+  // Beside the store, never in it: a copy of the database gives no form's token.
+  settings.formKey = FormKey(data / "form.key");
+  if (settings.quorum > 0) store.SetQuorum(settings.quorum);
   std::unique_ptr<KeepDecided> keepDecided;
   if (keepDecidedDays > 0) keepDecided = std::make_unique<KeepDecided>(store, keepDecidedDays);
   std::unique_ptr<Notifier> notifier;

@@ -110,6 +110,8 @@ Response ListApplications(const Call& call) {
   view.filter.status = ParseStatus(request.Query("status"));
   view.filter.search = Cut(request.Query("q"), 200);
   view.filter.before = PositiveNumber(request.Query("before")).value_or(0);
+  if (request.Query("awaiting") == "1") view.filter.awaitingVoteOf = call.session.member;
+  view.quorum = call.store.Quorum();
   view.filter.limit = kPageRows;
   view.counts = call.store.Counts(view.filter);
   view.rows = call.store.List(view.filter);
@@ -126,9 +128,10 @@ Response ShowApplication(const Call& call) {
     return HtmlResponse(500,
                         MessagePage("Unreadable", "This build does not read the report kept."));
   std::string reportText = text::FileTextToUtf8(stored->report);
-  ApplicationView view{call.session.member,   call.session.csrf,
-                       std::move(*stored),    std::get<Application>(std::move(read)),
-                       std::move(reportText), call.store.Log(call.id)};
+  ApplicationView view{call.session.member,       call.session.csrf,
+                       std::move(*stored),        std::get<Application>(std::move(read)),
+                       std::move(reportText),     call.store.Log(call.id),
+                       call.store.Votes(call.id), call.store.Quorum()};
   return HtmlResponse(200, ApplicationPage(view));
 }
 
@@ -158,19 +161,31 @@ Response Decide(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
   if (!stored->summary.erased.empty()) return Erased(stored->summary);
-  const std::string action = call.request.Field("action");
-  const std::string note = Cut(call.request.Field("note"), kMaxNote);
-  if (action == "note") {
+  const Request& request = call.request;
+  const std::string action = request.Field("action");
+  const std::string note = Cut(request.Field("note"), kMaxNote);
+  const auto vote = ParseStatus(action);
+  if (action != "note" && (!vote || FactsOf(*vote).button.empty()))
+    return HtmlResponse(400, MessagePage("Refused", "No such decision."));
+  // The form carries the message as it stands: a change is kept.
+  if (request.form.contains("message")) {
+    const std::string message = Cut(request.Field("message"), kMaxNote);
+    if (message != stored->message) call.store.SetMessage(call.id, call.session.member, message);
+  }
+  if (!vote) {
     if (!note.empty() && call.store.AddNote(call.id, call.session.member, note))
       log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
-  } else if (const auto status = ParseStatus(action)) {
-    if (call.store.Decide(call.id, *status, call.session.member, note))
-      log::Info(
-          "decision",
-          {{"member", call.session.member}, {"id", call.id}, {"status", StatusName(*status)}});
-  } else {
-    return HtmlResponse(400, MessagePage("Refused", "No such decision."));
+    return Redirect(std::string(kApplications) + std::to_string(call.id));
   }
+  const auto decided = call.store.Decide(call.id, *vote, call.session.member, note);
+  if (!decided) return NoSuchApplication();
+  log::Info("decision", {{"member", call.session.member},
+                         {"id", call.id},
+                         {"status", StatusName(*vote)},
+                         {"application", StatusName(decided->after)}});
+  const bool settled = decided->after == Status::Accepted || decided->after == Status::Rejected;
+  if (settled && decided->after != decided->before && call.settings.onDecided)
+    call.settings.onDecided(call.id);
   return Redirect(std::string(kApplications) + std::to_string(call.id));
 }
 

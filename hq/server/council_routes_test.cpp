@@ -52,14 +52,14 @@ std::string CsrfOf(const std::string& page) {
 
 TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string page = "/council/applications/" + std::to_string(artist);
-  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(session));
-  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(testing::kFormKey, session));
+  EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(testing::kFormKey, session));
   EXPECT_EQ(
       hq.Handle(Post(page + "/decision", {{"action", "hold"}, {"note", "ask for a tune"}})).status,
       303);
   EXPECT_EQ(hq.Handle(Post(page + "/decision", {{"action", "accepted"}})).status, 303);
   const auto log = store.Log(artist);
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 5u);  // received, each vote and the status it gave
   EXPECT_EQ(log[1].who, "alice");
   EXPECT_EQ(log[1].action, "hold");
   EXPECT_EQ(log[1].note, "ask for a tune");
@@ -82,7 +82,7 @@ TEST_F(Council, AnErasedApplicationIsGoneFromThePagesAndTheDisk) {
   const Response asked = hq.Handle(Post(page + "/erase", {}));
   ASSERT_EQ(asked.status, 200);
   EXPECT_NE(asked.body.find("name=\"confirm\" value=\"yes\""), std::string::npos);
-  EXPECT_EQ(CsrfOf(asked.body), CsrfToken(session));
+  EXPECT_EQ(CsrfOf(asked.body), CsrfToken(testing::kFormKey, session));
   ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
 
   EXPECT_EQ(hq.Handle(Post(page + "/erase", {{"confirm", "yes"}, {"reason", "asked"}})).status,

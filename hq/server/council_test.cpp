@@ -76,7 +76,7 @@ TEST_F(CouncilOverTheWire, TheCookiesAndTheFormsFieldsAreReadAsSent) {
   EXPECT_EQ(decided.status, 303) << decided.body;
   Store store(data.path());
   const auto log = store.Log(1);
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 3u);  // received, the vote and the status it gave
   EXPECT_EQ(log[1].action, "hold");
   EXPECT_EQ(log[1].note, "ask for a tune! \xC3\xA9");
 
@@ -84,7 +84,7 @@ TEST_F(CouncilOverTheWire, TheCookiesAndTheFormsFieldsAreReadAsSent) {
   const auto large = Http("POST", server.url() + page + "/decision", {"Cookie: " + cookie, kForm},
                           "action=accepted&csrf=" + csrf + "&note=" + std::string(70000, 'x'));
   EXPECT_EQ(large.status, 413);
-  EXPECT_EQ(store.Log(1).size(), 2u);
+  EXPECT_EQ(store.Log(1).size(), 3u);
 
   // A head has no body.
   const auto head = Http("HEAD", server.url() + "/council/", {"Cookie: " + cookie});

@@ -67,6 +67,7 @@ const Session kNoSession;
 Headquarters::Headquarters(Store& store, ServerSettings settings)
     : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
+  if (settings_.formKey.empty()) settings_.formKey = NewToken();
 }
 
 bool Headquarters::Matches(std::string_view pattern, std::string_view path,
@@ -121,7 +122,7 @@ std::optional<Session> Headquarters::SessionOf(const Request& request) {
   if (token.empty()) return std::nullopt;
   auto member = store_.SessionMember(TokenHash(token), Now());
   if (!member) return std::nullopt;
-  return Session{token, std::move(*member), CsrfToken(token)};
+  return Session{token, std::move(*member), CsrfToken(settings_.formKey, token)};
 }
 
 void Headquarters::Run(const Request& request, const Match& match, Reply reply) {

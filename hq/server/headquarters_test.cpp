@@ -110,8 +110,9 @@ const Case kCases[] = {
      303,
      {{"Location", "/council/applications/"}},
      Status::Accepted,
-     2},
-    {"a hold", "POST", kDecision, kMember, {{"action", "hold"}}, 303, {}, Status::Hold, 2},
+     3},
+    {"a hold", "POST", kDecision, kMember, {{"action", "hold"}}, 303, {}, Status::Hold, 3},
+    {"a vote of new", "POST", kDecision, kMember, {{"action", "new"}}, 400, {}, Status::New, 1},
     {"a note",
      "POST",
      kDecision,
@@ -222,9 +223,9 @@ TEST_P(Routes, AnswerAndKeepWhatTheTableSays) {
   const std::string cookie(kSessionCookie);
   if (c.as == kMadeUpCookie) request.cookies[cookie] = std::string(64, '0');
   if (c.as != kAnyone && c.as != kMadeUpCookie) request.cookies[cookie] = session;
-  if (c.as == kMember) request.form["csrf"] = CsrfToken(session);
+  if (c.as == kMember) request.form["csrf"] = CsrfToken(testing::kFormKey, session);
   if (c.as == kWrongToken) request.form["csrf"] = std::string(64, 'a');
-  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(otherSession);
+  if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(testing::kFormKey, otherSession);
 
   const Response response = hq.Handle(request);
   EXPECT_EQ(response.status, c.status) << response.body;

@@ -18,8 +18,12 @@ namespace hq::testing {
 
 inline constexpr const char* kReportType = "text/plain; charset=IBM437";
 
+// The form key the in-process headquarters' CSRF tokens are made with.
+inline const std::string kFormKey(32, 'k');
+
 inline ServerSettings Unlimited() {
   ServerSettings settings;
+  settings.formKey = kFormKey;
   settings.rate = 0;
   return settings;
 }
@@ -61,7 +65,7 @@ class InProcess {
     Request request = Get(path);
     request.method = "POST";
     request.form = std::move(form);
-    request.form.emplace("csrf", CsrfToken(session));
+    request.form.emplace("csrf", CsrfToken(kFormKey, session));
     return request;
   }
 

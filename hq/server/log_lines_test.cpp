@@ -51,15 +51,17 @@ class LogLines : public ::testing::Test {
     Request request = Ask("POST", path);
     request.cookies[std::string(kSessionCookie)] = session;
     request.form = std::move(form);
-    request.form.emplace("csrf", CsrfToken(session));
+    request.form.emplace("csrf", CsrfToken(kFormKey, session));
     request.address = kAddress;
     return hq.Handle(request);
   }
 
   testing::ScratchFolder data;
   Store store{data.path()};
-  Headquarters hq{store, [] {
+  const std::string kFormKey = std::string(32, 'k');
+  Headquarters hq{store, [this] {
                     ServerSettings settings;
+                    settings.formKey = kFormKey;
                     settings.rate = 0;
                     return settings;
                   }()};

@@ -23,8 +23,17 @@ struct ServerSettings {
   unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
   std::size_t bodiesInMemory = std::size_t{256} << 20;  // bytes of bodies held at once
   unsigned sessionHours = 12;
+  // Keys the sessions' CSRF tokens; kept outside the store (FormKey). Empty:
+  // one made for the run.
+  std::string formKey;
+  // The members who must agree, kept in the store at start; 0 keeps the
+  // store's (1 until one is set).
+  int quorum = 0;
   // Told of each application taken, once it is on the disk.
   std::function<void(std::int64_t id)> onNew;
+  // Told of each application the council's votes make accepted or
+  // rejected.
+  std::function<void(std::int64_t id)> onDecided;
 };
 
 }  // namespace hq

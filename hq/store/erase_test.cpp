@@ -70,12 +70,13 @@ TEST_F(Erasing, LeavesATombstoneAndTheTextInNoFile) {
   EXPECT_TRUE(stored->report.empty());
   EXPECT_TRUE(store.Works(erased).empty());
   const auto log = store.Log(erased);
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[0].who, "door");
+  EXPECT_EQ(log[1].action, "note");
   EXPECT_EQ(log[1].note, "");
-  EXPECT_EQ(log[3].action, "erased");
-  EXPECT_EQ(log[3].who, "alice");
-  EXPECT_EQ(log[3].note, "asked by mail");
+  EXPECT_EQ(log.back().action, "erased");
+  EXPECT_EQ(log.back().who, "alice");
+  EXPECT_EQ(log.back().note, "asked by mail");
 
   // The other application is as it was.
   EXPECT_EQ(store.Get(kept)->summary.name, "Someone Else");
@@ -85,11 +86,13 @@ TEST_F(Erasing, LeavesATombstoneAndTheTextInNoFile) {
 
 TEST_F(Erasing, RefusesWhatWouldChangeTheTombstone) {
   ASSERT_EQ(store.Erase(erased, "alice", "asked"), EraseOutcome::kErased);
+  const std::size_t logged = store.Log(erased).size();
   EXPECT_EQ(store.Erase(erased, "bob", "again"), EraseOutcome::kAlreadyErased);
   EXPECT_EQ(store.Erase(erased + 100, "bob", "none"), EraseOutcome::kUnknown);
   EXPECT_FALSE(store.Decide(erased, Status::Rejected, "bob", ""));
   EXPECT_FALSE(store.AddNote(erased, "bob", "x"));
-  EXPECT_EQ(store.Log(erased).size(), 4u);
+  EXPECT_FALSE(store.SetMessage(erased, "bob", "x"));
+  EXPECT_EQ(store.Log(erased).size(), logged);
 
   // The same bytes again (a copy left in a spool) are not taken.
   std::optional<AddOutcome> outcome;

@@ -169,10 +169,30 @@ CREATE TRIGGER fields_are_json BEFORE INSERT ON applications WHEN NOT json_valid
 ALTER TABLE applications ADD COLUMN receipt_hash BLOB;
 CREATE INDEX applications_by_receipt ON applications (receipt_hash);
 )sql"},
+    // Each member's own vote on an application, which its status follows
+    // under the quorum kept in the settings; the council's words to the
+    // applicant. A member's last decision before is their vote.
+    Step{R"sql(
+CREATE TABLE votes (
+  application_id INTEGER NOT NULL REFERENCES applications (id),
+  member TEXT NOT NULL,
+  vote TEXT NOT NULL REFERENCES statuses (name),
+  at TEXT NOT NULL,
+  PRIMARY KEY (application_id, member)
+) WITHOUT ROWID;
+CREATE INDEX votes_by_member ON votes (member, application_id);
+INSERT INTO votes (application_id, member, vote, at)
+  SELECT application_id, who, action, at FROM log AS decided
+  WHERE action IN ('hold', 'accepted', 'rejected') AND id = (SELECT max(id) FROM log
+    WHERE application_id = decided.application_id AND who = decided.who
+    AND action IN ('hold', 'accepted', 'rejected'));
+CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
+ALTER TABLE applications ADD COLUMN message TEXT NOT NULL DEFAULT '';
+)sql"},
     // An application erased on request: when, in `erased`; its report,
-    // fields, names, source's detail and file key emptied, once, keeping
-    // its id, division, status, time, source and report's hash (the same
-    // bytes are not taken again). No other change of what was received,
+    // fields, names, source's detail, file key and the council's message
+    // emptied, once, keeping its id, division, status, time, source and
+    // report's hash (the same bytes are not taken again). No other change of what was received,
     // and none at all of an erased one. Its log's notes may be blanked, and
     // the intake's rows' who (which names the source's detail) set to the
     // source alone. The search index is told of it as of a delete.
@@ -190,7 +210,7 @@ CREATE TRIGGER reports_are_kept_update BEFORE UPDATE ON applications
     OR (new.erased IS NOT NULL AND (new.status IS NOT old.status OR new.report IS NOT x''
       OR new.fields IS NOT '{}' OR new.name IS NOT '' OR new.handle IS NOT ''
       OR new.report_name IS NOT '' OR new.packet_name IS NOT '' OR new.source_detail IS NOT ''
-      OR new.file_key IS NOT NULL))
+      OR new.file_key IS NOT NULL OR new.message IS NOT ''))
   BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
 DROP TRIGGER log_is_append_only_update;
 CREATE TRIGGER log_is_append_only_update BEFORE UPDATE ON log

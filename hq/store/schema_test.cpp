@@ -105,6 +105,7 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
     std::erase_if(found, [](const std::string& line) {
       return line.starts_with("index applications_by_report ") ||
              line.starts_with("index applications_by_receipt ") ||
+             line.starts_with("index votes_by_member ") ||
              line.starts_with("trigger reports_are_kept_update ") ||
              line.starts_with("trigger application_search_") ||
              line.starts_with("trigger search_erased_queued ") ||
@@ -130,6 +131,12 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   EXPECT_EQ(store.List(search).front().id, 3);
   for (const std::int64_t id : {3, 7, 8})
     EXPECT_EQ(store.FindByReceipt(store.Get(id)->receipt), id);
+  // A member's last decision before the votes is their vote.
+  ASSERT_EQ(store.Votes(3).size(), 1u);
+  EXPECT_EQ(store.Votes(3)[0].member, "alice");
+  EXPECT_EQ(store.Votes(3)[0].vote, Status::Hold);
+  EXPECT_EQ(store.Votes(7)[0].vote, Status::Accepted);
+  EXPECT_TRUE(store.Votes(8).empty());
 
   // Later steps add columns and indexes; what was there is kept as it was.
   Database raw(path());

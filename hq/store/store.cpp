@@ -66,6 +66,7 @@ void BindFilter(Statement& statement, const ListFilter& filter) {
     bind(":like", LikePattern(filter.search));
   }
   if (filter.before > 0) bind(":before", filter.before);
+  if (!filter.awaitingVoteOf.empty()) bind(":voter", filter.awaitingVoteOf);
 }
 
 // The filter's conditions but its search, `id` naming the application's id.
@@ -74,6 +75,9 @@ std::string Conditions(const ListFilter& filter, const std::string& id = "id") {
   if (filter.division) sql += " AND division = :division";
   if (filter.status) sql += " AND status = :status";
   if (filter.before > 0) sql += " AND " + id + " < :before";
+  if (!filter.awaitingVoteOf.empty())
+    sql += " AND NOT EXISTS (SELECT 1 FROM votes WHERE application_id = " + id +
+           " AND member = :voter)";
   return sql;
 }
 
@@ -106,7 +110,14 @@ std::string Found(const ListFilter& filter) {
 // After the id: the rest of a summary's columns.
 constexpr const char* kSummaryRest =
     ", division, status, received, source, source_detail, name, handle, report_name, "
-    "packet_name, (SELECT count(*) FROM works WHERE application_id = id), coalesce(erased, '')";
+    "packet_name, (SELECT count(*) FROM works WHERE application_id = id), "
+    "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'accepted'), "
+    "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'rejected'), "
+    "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'hold'), coalesce(erased, "
+    "'')";
+
+// How many columns "SELECT id" and kSummaryRest give.
+constexpr int kSummaryColumns = 15;
 
 // The filter's applications, newest first. A search reads the newest
 // that the index has not reached, then the index's rows newest first, and
@@ -130,7 +141,8 @@ std::string ListQuery(const ListFilter& filter) {
 // alone (no status) is counted from the index, without reading the
 // applications it found, but those deleted and not yet taken out.
 std::string CountsQuery(const ListFilter& filter) {
-  if (!filter.search.empty() && !filter.status && IndexFinds(filter.search)) {
+  if (!filter.search.empty() && !filter.status && filter.awaitingVoteOf.empty() &&
+      IndexFinds(filter.search)) {
     return "SELECT division, count(*) FROM (SELECT division_of(application_search) AS division "
            "FROM search.application_search WHERE application_search MATCH :match AND rowid NOT "
            "IN (SELECT id FROM search_erased) UNION ALL SELECT division FROM applications WHERE " +
@@ -153,7 +165,9 @@ Summary SummaryOf(const Statement& row) {
   summary.reportName = row.Text(8);
   summary.packetName = row.Text(9);
   summary.works = row.Integer(10);
-  summary.erased = row.Text(11);
+  summary.tally = {static_cast<int>(row.Integer(11)), static_cast<int>(row.Integer(12)),
+                   static_cast<int>(row.Integer(13))};
+  summary.erased = row.Text(14);
   return summary;
 }
 
@@ -211,6 +225,11 @@ ApplicationRow RowOf(NewApplication added, const ReceiptKey& receiptKey) {
   row.logWho = added.origin.detail.empty() ? added.origin.source
                                            : added.origin.source + " " + added.origin.detail;
   return row;
+}
+
+int QuorumOn(Database& db) {
+  Statement statement(db, "SELECT value FROM settings WHERE name = 'quorum'");
+  return statement.Step() ? static_cast<int>(statement.Integer(0)) : 1;
 }
 
 // An application there and not erased.
@@ -368,23 +387,24 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 std::optional<Stored> Store::Get(std::int64_t id) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  Statement statement(db,
-                      ("SELECT id" + std::string(kSummaryRest) +
-                       ", report, fields, file_key, receipt_hash, report_hash FROM applications "
-                       "WHERE id = ?")
-                          .c_str());
+  Statement statement(db, ("SELECT id" + std::string(kSummaryRest) +
+                           ", report, fields, file_key, receipt_hash, message, report_hash FROM "
+                           "applications WHERE id = ?")
+                              .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
+  const int after = kSummaryColumns;
   Stored stored{SummaryOf(statement),
-                statement.Blob(12),
-                nlohmann::ordered_json::parse(statement.Text(13)),
-                statement.Text(14),
+                statement.Blob(after),
+                nlohmann::ordered_json::parse(statement.Text(after + 1)),
+                statement.Text(after + 2),
                 {},
-                statement.Blob(16)};
+                statement.Blob(after + 5),
+                statement.Text(after + 4)};
   // Made with another key (a store brought back without its own), the
   // receipt would not be the one its sender was given: none is shown.
   const std::string receipt = ReceiptOf(stored.report);
-  if (ReceiptLookup(receipt) == statement.Blob(15)) stored.receipt = receipt;
+  if (ReceiptLookup(receipt) == statement.Blob(after + 3)) stored.receipt = receipt;
   return stored;
 }
 
@@ -442,17 +462,93 @@ std::vector<LogEntry> Store::Log(std::int64_t id) {
   return log;
 }
 
-bool Store::Decide(std::int64_t id, Status status, std::string_view who, std::string_view note) {
+std::optional<Decided> Store::Decide(std::int64_t id, Status vote, std::string_view who,
+                                     std::string_view note) {
+  const std::lock_guard lock(mutex_);
+  Transaction transaction(db_);
+  Statement current(db_, "SELECT status FROM applications WHERE id = ? AND erased IS NULL");
+  current.Bind(1, id);
+  if (!current.Step()) return std::nullopt;
+  Decided decided;
+  decided.before = ParseStatus(current.Text(0)).value_or(Status::New);
+  const LogEntry entry{TimeNow(), std::string(who), std::string(StatusName(vote)),
+                       std::string(note)};
+  Statement(db_,
+            "INSERT OR REPLACE INTO votes (application_id, member, vote, at) VALUES (?, ?, ?, ?)")
+      .Bind(1, id)
+      .Bind(2, who)
+      .Bind(3, StatusName(vote))
+      .Bind(4, entry.at)
+      .Run();
+  AddLog(db_, id, entry);
+  Tally tally;
+  {
+    Statement votes(db_, "SELECT vote, count(*) FROM votes WHERE application_id = ? GROUP BY vote");
+    votes.Bind(1, id);
+    while (votes.Step()) {
+      const int count = static_cast<int>(votes.Integer(1));
+      switch (ParseStatus(votes.Text(0)).value_or(Status::New)) {
+        case Status::Accepted:
+          tally.accept = count;
+          break;
+        case Status::Rejected:
+          tally.reject = count;
+          break;
+        case Status::Hold:
+          tally.hold = count;
+          break;
+        case Status::New:
+          break;
+      }
+    }
+  }
+  decided.after = StatusOfVotes(tally, QuorumOn(db_));
+  if (decided.after != decided.before) {
+    Statement(db_, "UPDATE applications SET status = ? WHERE id = ?")
+        .Bind(1, StatusName(decided.after))
+        .Bind(2, id)
+        .Run();
+    AddLog(db_, id, {entry.at, "council", "status", std::string(StatusName(decided.after))});
+  }
+  transaction.Commit();
+  return decided;
+}
+
+std::vector<Vote> Store::Votes(std::int64_t id) {
+  auto reader = readers_.Borrow();
+  Statement statement(
+      *reader, "SELECT member, vote, at FROM votes WHERE application_id = ? ORDER BY member");
+  statement.Bind(1, id);
+  std::vector<Vote> votes;
+  while (statement.Step())
+    votes.push_back({statement.Text(0), ParseStatus(statement.Text(1)).value_or(Status::Hold),
+                     statement.Text(2)});
+  return votes;
+}
+
+bool Store::SetMessage(std::int64_t id, std::string_view who, std::string_view message) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   if (!Exists(db_, id)) return false;
-  Statement(db_, "UPDATE applications SET status = ? WHERE id = ?")
-      .Bind(1, StatusName(status))
+  Statement(db_, "UPDATE applications SET message = ? WHERE id = ?")
+      .Bind(1, message)
       .Bind(2, id)
       .Run();
-  AddLog(db_, id, who, StatusName(status), note);
+  AddLog(db_, id, who, "message", message);
   transaction.Commit();
   return true;
+}
+
+int Store::Quorum() {
+  auto reader = readers_.Borrow();
+  return QuorumOn(*reader);
+}
+
+void Store::SetQuorum(int quorum) {
+  const std::lock_guard lock(mutex_);
+  Statement(db_, "INSERT OR REPLACE INTO settings (name, value) VALUES ('quorum', ?)")
+      .Bind(1, std::int64_t{quorum})
+      .Run();
 }
 
 EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_view reason) {
@@ -466,7 +562,7 @@ EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_vie
     Statement(db_,
               "UPDATE applications SET erased = ?, report = x'', fields = '{}', name = '', "
               "handle = '', report_name = '', packet_name = '', source_detail = '', "
-              "file_key = NULL WHERE id = ?")
+              "file_key = NULL, message = '' WHERE id = ?")
         .Bind(1, TimeNow())
         .Bind(2, id)
         .Run();

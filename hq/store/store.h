@@ -19,6 +19,7 @@
 #include "hq/store/search_index.h"
 #include "hq/store/sqlite.h"
 #include "hq/store/statuses.h"
+#include "hq/store/tally.h"
 
 namespace hq {
 
@@ -52,6 +53,7 @@ struct Summary {
   std::string packetName;
   std::int64_t works = 0;
   std::string erased;  // when it was erased, ISO 8601; empty when it was not
+  Tally tally;
 };
 
 struct Stored {
@@ -61,12 +63,28 @@ struct Stored {
   std::string fileKey;  // empty for one sent over HTTP
   std::string receipt;  // empty when the key it was made with is not this store's
   std::string reportHash;
+  std::string message;  // the council's words to the applicant
+};
+
+// A member's vote on an application, as last cast.
+struct Vote {
+  std::string member;
+  Status vote = Status::Hold;
+  std::string at;
+};
+
+// An application's status before and after a vote.
+struct Decided {
+  Status before = Status::New;
+  Status after = Status::New;
 };
 
 struct LogEntry {
   std::string at;
   std::string who;
-  std::string action;  // "received", "note" or a status's name
+  // "received", "again", "note", "message", a status's name (a member's
+  // vote), or "status" (the status the votes gave it, named by the note)
+  std::string action;
   std::string note;
 };
 
@@ -97,9 +115,10 @@ enum class EraseOutcome { kErased, kUnknown, kAlreadyErased };
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
-  std::string search;       // in any answer
-  std::int64_t before = 0;  // ids below this one only; 0 for the newest
-  std::int64_t limit = -1;  // -1 for all
+  std::string search;          // in any answer
+  std::string awaitingVoteOf;  // those this member has not voted on; empty for all
+  std::int64_t before = 0;     // ids below this one only; 0 for the newest
+  std::int64_t limit = -1;     // -1 for all
 };
 
 // The applications, the council and the nodes, in SQLite in one folder.
@@ -143,7 +162,19 @@ class Store {
   std::vector<Work> Works(std::int64_t id);
   std::vector<LogEntry> Log(std::int64_t id);
   // False when there is no application `id`.
-  bool Decide(std::int64_t id, Status status, std::string_view who, std::string_view note);
+  // `who`'s vote (hold, accepted or rejected), replacing their last, with
+  // the note; the status then follows the votes under the quorum. Nothing
+  // when there is no application `id`.
+  std::optional<Decided> Decide(std::int64_t id, Status vote, std::string_view who,
+                                std::string_view note);
+  // Each member's vote, by name.
+  std::vector<Vote> Votes(std::int64_t id);
+  // The council's words to the applicant, replacing what was said; false
+  // when there is no application `id`.
+  bool SetMessage(std::int64_t id, std::string_view who, std::string_view message);
+  // How many members must agree for a decision: 1 until it is set.
+  int Quorum();
+  void SetQuorum(int quorum);
   bool AddNote(std::int64_t id, std::string_view who, std::string_view note);
   // Erases an application on request: its report, fields, names, works,
   // the source's detail and the notes are gone, from the files too; its

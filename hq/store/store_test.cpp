@@ -124,20 +124,64 @@ TEST_F(StoreTest, DecisionsAndNotesAreLoggedInOrderAndTheLogCannotBeRewritten) {
   EXPECT_FALSE(store.AddNote(id + 1, "bob", "x"));
 
   EXPECT_EQ(store.Get(id)->summary.status, Status::Accepted);
-  const auto log = store.Log(id);
-  ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[1].action, "hold");
-  EXPECT_EQ(log[1].who, "alice");
-  EXPECT_EQ(log[1].note, "ask for a sample");
-  EXPECT_EQ(log[2].action, "note");
-  EXPECT_EQ(log[3].action, "accepted");
+  std::vector<std::string> log;
+  for (const LogEntry& entry : store.Log(id))
+    log.push_back(entry.who + " " + entry.action + " " + entry.note);
+  EXPECT_EQ(log, (std::vector<std::string>{"page received ", "alice hold ask for a sample",
+                                           "council status hold", "bob note sample came",
+                                           "bob accepted ", "council status accepted"}));
 
   Database raw((folder.path() / "kestrion-hq.sqlite3").string());
   for (const char* rewrite : {"UPDATE log SET note = 'x'", "DELETE FROM log",
                               "UPDATE applications SET report = 'x'", "DELETE FROM applications"}) {
     EXPECT_THROW(raw.Execute(rewrite), StoreError) << rewrite;
   }
-  EXPECT_EQ(store.Log(id).size(), 4u);
+  EXPECT_EQ(store.Log(id).size(), 6u);
+}
+
+// Three members and a quorum of two: the status follows the votes, each
+// vote and each change of status in the log; a member's vote replaces
+// their last.
+TEST_F(StoreTest, TheStatusFollowsTheMembersVotesUnderTheQuorum) {
+  const auto id = *store.Add(FromPage(1, "Moe"));
+  const auto other = *store.Add(FromPage(2, "Lou"));
+  EXPECT_EQ(store.Quorum(), 1);
+  store.SetQuorum(2);
+  EXPECT_EQ(store.Quorum(), 2);
+  const auto vote = [&](const char* who, Status how) {
+    return store.Decide(id, how, who, "")->after;
+  };
+  EXPECT_EQ(vote("alice", Status::Accepted), Status::Hold);
+  EXPECT_EQ(vote("bob", Status::Accepted), Status::Accepted);
+  EXPECT_EQ(vote("carol", Status::Rejected), Status::Accepted);
+  const auto summary = store.List({}).back();
+  EXPECT_EQ(summary.tally.accept, 2);
+  EXPECT_EQ(summary.tally.reject, 1);
+  EXPECT_EQ(vote("bob", Status::Rejected), Status::Rejected);
+  std::vector<std::string> votes;
+  for (const Vote& cast : store.Votes(id))
+    votes.push_back(cast.member + " " + std::string(StatusName(cast.vote)));
+  EXPECT_EQ(votes, (std::vector<std::string>{"alice accepted", "bob rejected", "carol rejected"}));
+  std::vector<std::string> log;
+  for (const LogEntry& entry : store.Log(id))
+    if (entry.action != "received")
+      log.push_back(entry.who + " " + entry.action + " " + entry.note);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"alice accepted ", "council status hold", "bob accepted ",
+                                      "council status accepted", "carol rejected ", "bob rejected ",
+                                      "council status rejected"}));
+
+  ListFilter awaiting;
+  awaiting.awaitingVoteOf = "alice";
+  ASSERT_EQ(store.List(awaiting).size(), 1u);
+  EXPECT_EQ(store.List(awaiting).front().id, other);
+  EXPECT_EQ(store.Counts(awaiting)[1], 0);
+  EXPECT_EQ(store.Counts(awaiting)[2], 1);
+
+  EXPECT_TRUE(store.SetMessage(id, "alice", "Thank you; <not> this time."));
+  EXPECT_EQ(store.Get(id)->message, "Thank you; <not> this time.");
+  EXPECT_EQ(store.Log(id).back().action, "message");
+  EXPECT_FALSE(store.SetMessage(id + 100, "alice", "x"));
 }
 
 TEST_F(StoreTest, ListsNewestFirstByDivisionStatusAndSearchWithCounts) {
@@ -349,9 +393,11 @@ TEST_P(EachStatus, RoundTripsThroughTheStoreAndItsName) {
 
   const auto id = *store.Add(FromPage(1, "Eve"));
   store.Add(FromPage(1, "Fay"));
-  ASSERT_TRUE(store.Decide(id, status.status, "alice", ""));
+  if (!status.button.empty()) {  // a vote gives it; new is before any
+    ASSERT_TRUE(store.Decide(id, status.status, "alice", ""));
+    EXPECT_EQ(store.Log(id).back().note, status.name);
+  }
   EXPECT_EQ(store.Get(id)->summary.status, status.status);
-  EXPECT_EQ(store.Log(id).back().action, status.name);
   const auto listed = store.List(Filter([&](ListFilter& f) { f.status = status.status; }));
   EXPECT_EQ(std::ranges::count(listed, id, &Summary::id), 1);
   for (const Summary& row : listed) EXPECT_EQ(row.status, status.status);

@@ -73,10 +73,10 @@ TEST(KestrionCommandLineTest, ATerminalThatCannotMoveTheCursorGetsPlainText) {
                                KESTRION_BINARY + "'\" /dev/null");
     EXPECT_EQ(ran.status, 1) << term;
     EXPECT_EQ(ran.output.find('\x1b'), std::string::npos) << term;
-    EXPECT_NE(ran.output.find("7 EXiT APPLiCATiON GENERATOR\r\nChoose 1-7: "), std::string::npos)
+    EXPECT_NE(ran.output.find("7 Exit Application Generator\r\nChoose 1-7: "), std::string::npos)
         << ran.output;
     EXPECT_TRUE(
-        ran.output.ends_with("The kESTRiON Application System v1.oo (c) 1994 kESTRiON "
+        ran.output.ends_with("The kestrion Application System v1.oo (c) 1994 kestrion "
                              "Productions\r\n"))
         << ran.output;
   }
@@ -93,8 +93,8 @@ TEST(KestrionCommandLineTest, PlainTextIsChosenForAccessibleOrAnswersFromAFile) 
                               std::string(KESTRION_MAIN_TEST_INPUT) + "'");
   EXPECT_EQ(file.status, 1);
   EXPECT_TRUE(
-      file.output.ends_with("Choose 1-7: 7\nThe kESTRiON Application System v1.oo (c) "
-                            "1994 kESTRiON Productions\n"))
+      file.output.ends_with("Choose 1-7: 7\nThe kestrion Application System v1.oo (c) "
+                            "1994 kestrion Productions\n"))
       << file.output;
 }
 

@@ -36,7 +36,11 @@ std::optional<int> MenuNumber(std::string_view typed) {
 }  // namespace
 
 PlainFace::PlainFace(PlainLine& line, HostCharset charset)
-    : line_(line), charset_(std::move(charset)) {}
+    : line_(line), charset_(std::move(charset)) {
+  Say("The kestrion Application System, as plain text\n");
+  Say("Choose a division by its number, then answer each question and press Enter; "
+      "Ctrl-C ends without writing anything.\n");
+}
 
 void PlainFace::Sync(pc::Machine& machine) {
   TakeCtrlBreak(machine);
@@ -90,14 +94,15 @@ void PlainFace::WaitingAtCheck(pc::Machine& machine) {
 void PlainFace::AskMenu(pc::Machine& machine, int selection) {
   Say("\n");
   for (int entry = 1; entry <= kMenuEntries; ++entry) {
-    Say(std::to_string(entry) + " " + Words(MenuLabels[static_cast<std::size_t>(entry)]) + "\n");
+    Say(std::to_string(entry) + " " + Spoken(Words(MenuLabels[static_cast<std::size_t>(entry)])) +
+        "\n");
   }
   const std::string entries = std::to_string(kMenuEntries);
   std::optional<int> chosen;
   while (!chosen) {
-    const std::optional<std::string> typed = Ask(machine, "Choose 1-" + entries + ": ");
+    const std::optional<TypedLine> typed = Ask(machine, "Choose 1-" + entries + ": ");
     if (!typed) return;
-    chosen = MenuNumber(*typed);
+    chosen = MenuNumber(typed->text);
     if (!chosen) Say("Type a number from 1 to " + entries + ".\n");
   }
   for (int down = (*chosen - selection + kMenuEntries) % kMenuEntries; down > 0; --down) {
@@ -111,7 +116,7 @@ void PlainFace::AskToContinue(pc::Machine& machine, const pc::Frame& frame, int 
   Say("\n");
   for (int row = 1; row <= pc::kRows; ++row) {
     if (row == promptRow) continue;
-    if (const std::string words = RowWords(frame, row); !words.empty()) Say(words + "\n");
+    if (const std::string words = RowWords(frame, row); !words.empty()) Say(Spoken(words) + "\n");
   }
   if (!Ask(machine, "Press Enter to continue")) return;
   keys_.push_back(pc::TypedKey('\r'));
@@ -138,26 +143,28 @@ void PlainFace::AskField(pc::Machine& machine) {
     // title, the headings of its parts.
     for (int row = lastRow_ + 1; row < question.row; ++row) {
       if (row == shown->labelRow) continue;
-      if (const std::string words = RowWords(frame, row); !words.empty()) Say(words + "\n");
+      if (const std::string words = RowWords(frame, row); !words.empty()) Say(Spoken(words) + "\n");
     }
     lastRow_ = question.row;
     const std::string roomText = "up to " + std::to_string(room) + " characters) ";
     prompt = shown->label.empty() ? "(continued, " + roomText : shown->label + " (" + roomText;
   }
-  const std::optional<std::string> typed = Ask(machine, prompt);
+  const std::optional<TypedLine> typed = Ask(machine, prompt);
   if (!typed) return;
-  const Answer answer = TakeAnswer(*typed, room);
+  const Answer answer = TakeAnswer(typed->text, room);
   if (!answer.leftOut.empty())
     Say("Left out, as the form does not take them: " + answer.leftOut + "\n");
   if (answer.cut) {
     Say("Cut to " + std::to_string(room) + " characters: " + Utf8Of(answer.text) + "\n");
   }
-  const std::vector<pc::Key> keys = KeysOf(answer.text);
+  // Escape leaves the field as it was, as on the screen.
+  if (typed->escaped) Say("Escape: the field is left as it was.\n");
+  const std::vector<pc::Key> keys = KeysOf(answer.text, typed->escaped ? '\x1b' : '\r');
   keys_.insert(keys_.end(), keys.begin(), keys.end());
   Deliver(machine);
 }
 
-std::optional<std::string> PlainFace::Ask(pc::Machine& machine, std::string_view prompt) {
+std::optional<TypedLine> PlainFace::Ask(pc::Machine& machine, std::string_view prompt) {
   Say(prompt);
   std::string line;
   switch (line_.ReadLine(line)) {
@@ -171,10 +178,11 @@ std::optional<std::string> PlainFace::Ask(pc::Machine& machine, std::string_view
       Say("\n");
       throw pc::ProcessEnded{kInputEnded};
   }
-  std::string typed = charset_.ToUtf8(line);
+  TypedLine typed = WithoutControls(charset_.ToUtf8(line));
   // A terminal has shown the line as it was typed; from a pipe or a file
   // it is shown here, so that what is read stays a whole transcript.
-  if (!line_.InputIsTerminal()) Say(typed + "\n");
+  if (!line_.InputIsTerminal()) Say(typed.text + "\n");
+  if (typed.keysDropped) Say("Arrow keys do nothing here.\n");
   return typed;
 }
 
@@ -188,7 +196,7 @@ void PlainFace::Leave(const pc::RunEnd& end, const std::optional<std::string>& l
     if (end.brokenIn) Say("\n");
     const pc::Frame left = pc::ScreenLeft(end);
     for (int row = 1; row <= pc::kRows; ++row) {
-      if (const std::string words = RowWords(left, row); !words.empty()) Say(words + "\n");
+      if (const std::string words = RowWords(left, row); !words.empty()) Say(Spoken(words) + "\n");
     }
   }
   if (lastWords) Say(*lastWords + "\n");

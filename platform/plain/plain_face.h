@@ -10,6 +10,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/run.h"
 #include "platform/pc/timing.h"
+#include "platform/plain/answer.h"
 #include "platform/plain/host_charset.h"
 #include "platform/plain/plain_line.h"
 
@@ -49,7 +50,7 @@ class PlainFace final : public pc::Face {
   void AskToContinue(pc::Machine& machine, const pc::Frame& frame, int promptRow);
   void AskField(pc::Machine& machine);
   // Says `prompt` and reads the answer; none after a Ctrl-Break.
-  std::optional<std::string> Ask(pc::Machine& machine, std::string_view prompt);
+  std::optional<TypedLine> Ask(pc::Machine& machine, std::string_view prompt);
   void Say(std::string_view utf8);
 
   PlainLine& line_;

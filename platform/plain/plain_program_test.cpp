@@ -156,8 +156,10 @@ TEST_F(PlainProgramTest, PromptsSayTheMenusEntriesAndEachFieldsLabelAndRoom) {
     EXPECT_TRUE(found == 0 || output[found - 1] == '\n') << line;  // a line of its own
     at = found + line.size();
   };
-  expectNext("1 APPLY FOR ARTiST DiViSiON\n2 APPLY FOR CODERS DiViSiON\n");
-  expectNext("7 EXiT APPLiCATiON GENERATOR\nChoose 1-7: 1\n");
+  // A title and how to go on, then the entries spoken as words.
+  expectNext("The kestrion Application System, as plain text\nChoose a division by its number");
+  expectNext("1 Apply For Artist Division\n2 Apply For Coders Division\n");
+  expectNext("7 Exit Application Generator\nChoose 1-7: 1\n");
   expectNext("Artist Division\nGeneral Information\n");
   const std::vector<Question> questions = QuestionsOf(Division::Artist);
   for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -171,8 +173,8 @@ TEST_F(PlainProgramTest, PromptsSayTheMenusEntriesAndEachFieldsLabelAndRoom) {
   expectNext("Choose 1-7: 7\n");
   // Said once each time the menu is shown, at the start and after the form.
   std::size_t menus = 0;
-  for (std::size_t found = output.find("1 APPLY FOR ARTiST"); found != std::string::npos;
-       found = output.find("1 APPLY FOR ARTiST", found + 1)) {
+  for (std::size_t found = output.find("1 Apply For Artist"); found != std::string::npos;
+       found = output.find("1 Apply For Artist", found + 1)) {
     ++menus;
   }
   EXPECT_EQ(menus, 2u);
@@ -251,7 +253,7 @@ TEST_F(PlainProgramTest, ADumbTerminalGetsLinesAndCtrlCIsCtrlBreak) {
   const std::string& output = session.output();
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
   const std::vector<std::string> inOrder = {
-      "7 EXiT APPLiCATiON GENERATOR\r\nChoose 1-7: 2\r\n",
+      "7 Exit Application Generator\r\nChoose 1-7: 2\r\n",
       "Coders Division\r\nGeneral Information\r\n",
       "Real Name: (up to 40 characters) Zo\xC3\xAB Quinn\r\n",
       "Left out, as the form does not take them: \xC3\xAB\r\n",
@@ -264,6 +266,55 @@ TEST_F(PlainProgramTest, ADumbTerminalGetsLinesAndCtrlCIsCtrlBreak) {
     at = found + text.size();
   }
   EXPECT_TRUE(FilesIn(directory_).empty());
+}
+
+// In a terminal: an arrow's escape sequence typed into an answer is dropped
+// and told, a lone Escape leaves the field as it was, and no control byte
+// comes out or goes into the report.
+TEST_F(PlainProgramTest, ArrowsAndEscapeInAnswersLeaveNoControlBytes) {
+  terminal::PtySession session({.program = KESTRION_BINARY,
+                                .arguments = {"--plain"},
+                                .columns = 80,
+                                .rows = 25,
+                                .directory = directory_,
+                                .environment = {"LANG=C.UTF-8", "LC_ALL="}});
+  const auto shows = [&](const std::string& text) {
+    return session.WaitUntil(
+        [&](const terminal::TerminalModel&) {
+          return session.output().find(text) != std::string::npos;
+        },
+        kProgramLimit);
+  };
+  ASSERT_TRUE(shows("Choose 1-7: "));
+  session.Type("6\r");
+  ASSERT_TRUE(shows("Real Name: (up to 40 characters) "));
+  session.Type("Kim\x1b[ALee\x1bOP\r");
+  ASSERT_TRUE(shows("Arrow keys do nothing here."));
+  ASSERT_TRUE(shows("Two Digit Abbr: (up to 2 characters) "));
+  session.Type("KL\r");
+  ASSERT_TRUE(shows("Handle(s): (up to 61 characters) "));
+  session.Type("zz\x1b\r");
+  ASSERT_TRUE(shows("Escape: the field is left as it was."));
+  const std::size_t rest = QuestionsOf(Division::Courier).size() - 3;
+  for (std::size_t i = 0; i < rest; ++i) session.Type("\r");
+  ASSERT_TRUE(shows("Press Enter to continue"));
+  session.Type("\r");
+  ASSERT_TRUE(shows("Choose 1-7: 6\r\n"));
+  session.Type("7\r");
+  const std::optional<int> status = session.WaitForEnd(kProgramLimit);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  const std::string& output = session.output();
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(output[at]);
+    EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n' || byte == '\b')
+        << "byte " << static_cast<int>(byte) << " at " << at << " in\n"
+        << output;
+  }
+  const std::string report = ReadFile(directory_ / "KL-COUR.APP");
+  EXPECT_NE(report.find("KimLee"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+  EXPECT_EQ(report.find("[A"), std::string::npos);
+  EXPECT_EQ(report.find("zz"), std::string::npos) << "the field left as it was";
 }
 
 }  // namespace

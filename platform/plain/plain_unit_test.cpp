@@ -77,6 +77,46 @@ TEST(AnswerTest, KeysTypeTheTextThenEnter) {
   EXPECT_EQ(keys[2].character, '\r');
 }
 
+TEST(AnswerTest, ControlKeysAreDroppedAndALoneEscapeEndsTheLine) {
+  struct Case {
+    std::string line, text;
+    bool keysDropped, escaped;
+  };
+  const Case cases[] = {
+      {"Jane Doe", "Jane Doe", false, false},
+      {"Street\x1b[A Road", "Street Road", true, false},
+      {"a\x1b[1;5Cb\x1bOPc", "abc", true, false},
+      {"F5\x1b[15~", "F5", true, false},
+      {"half\x1b", "half", false, true},
+      {"gone\x1bthen more", "gone", false, true},
+      {"tab\there\x7f\x01", "tabhere", false, false},
+      {"Zo\xC3\xAB", "Zo\xC3\xAB", false, false},
+  };
+  for (const Case& c : cases) {
+    const TypedLine typed = WithoutControls(c.line);
+    EXPECT_EQ(typed.text, c.text) << c.text;
+    EXPECT_EQ(typed.keysDropped, c.keysDropped) << c.text;
+    EXPECT_EQ(typed.escaped, c.escaped) << c.text;
+  }
+}
+
+TEST(ScreenTextTest, StylisedSpellingsAreSpokenAsWords) {
+  struct Case {
+    const char* shown;
+    const char* spoken;
+  };
+  const Case cases[] = {
+      {"APPLY FOR ARTiST DiViSiON", "Apply For Artist Division"},
+      {"EXiT APPLiCATiON GENERATOR", "Exit Application Generator"},
+      {"The kESTRiON Application Generation System", "The kestrion Application Generation System"},
+      {"Copyright (C) 1994 kESTRiON", "Copyright (C) 1994 kestrion"},
+      {"Artist Division", "Artist Division"},
+      {"Use BBS References", "Use BBS References"},
+      {"Real Name:", "Real Name:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Spoken(c.shown), c.spoken) << c.shown;
+}
+
 TEST(HostCharsetTest, WritesTheLocalesSetWithAQuestionMarkForWhatItLacks) {
   const HostCharset latin1("ISO-8859-1");
   EXPECT_FALSE(latin1.IsUtf8());

@@ -17,6 +17,13 @@ std::string RowWords(const pc::Frame& frame, int row, int from = 1, int to = pc:
 // The same for a code page 437 text.
 std::string Words(std::string_view cp437);
 
+// `words` (UTF-8) as they are to be spoken: a word spelt in mixed case as a
+// style ("ARTiST", "kESTRiON") in lower case, capitalised where it begins
+// with a capital, and the words in capitals beside one capitalised too, so
+// that a screen reader says "Apply For Artist Division" and "kestrion"
+// rather than letters.
+std::string Spoken(std::string_view words);
+
 // The code page 437 character at (column, row), both 1-based.
 std::uint8_t CharacterAt(const pc::Frame& frame, int column, int row);
 

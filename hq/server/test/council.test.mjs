@@ -96,7 +96,7 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
     const log = await page.$$eval('table.log tr', (rows) =>
       rows.map((tr) => [...tr.querySelectorAll('td')].slice(1).map((td) => td.textContent)));
     assert.deepEqual(log, [['page', 'received', ''], ['alice', 'hold', 'Fine ANSi work; ask for a VGA.'],
-      ['alice', 'accepted', '']]);
+      ['council', 'status', 'hold'], ['alice', 'accepted', ''], ['council', 'status', 'accepted']]);
     assert.equal(await page.$eval('p.facts .status', (s) => s.textContent), 'accepted');
 
     await page.setViewport({ width: 390, height: 844, isMobile: true });

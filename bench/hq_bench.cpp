@@ -68,6 +68,11 @@ struct Flooded {
 // `clients` clients each sending applications one after the other on a
 // connection kept alive, for the flood's time.
 Flooded Flood(const std::string& url, int clients) {
+  // Reports of their own to each flood too: a later flood on the same
+  // server would otherwise send the earlier one's again, answered 200 as
+  // applications it holds already, and not be counted.
+  static std::atomic<int> floods = 0;
+  const int flood = floods++;
   std::atomic<long> taken = 0;
   std::atomic<long> refused = 0;
   std::vector<std::vector<double>> times(clients);
@@ -86,9 +91,10 @@ Flooded Flood(const std::string& url, int clients) {
       for (long sending = 0; Clock::now() < end; ++sending) {
         // A report of its own each time: the same bytes again are the
         // same application, answered 200.
-        const std::string report = hq::testing::SampleReport(
-            static_cast<Division>(1 + client % 6),
-            "client " + std::to_string(client) + " " + std::to_string(sending));
+        const std::string report =
+            hq::testing::SampleReport(static_cast<Division>(1 + client % 6),
+                                      "flood " + std::to_string(flood) + " client " +
+                                          std::to_string(client) + " " + std::to_string(sending));
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, report.data());
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(report.size()));
         const auto sent = Clock::now();

@@ -204,6 +204,23 @@ std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
   return Render("erase", std::move(values));
 }
 
+std::string StatusPage(const StatusView& view) {
+  data values;
+  values.set("title", "Your application");
+  values.set("receipt", view.receipt);
+  if (!view.notice.empty()) values.set("notice", view.notice);
+  if (view.found) {
+    const ApplicantStatus& found = *view.found;
+    values.set("found", true);
+    values.set("division", DivisionName(found.division));
+    values.set("received", found.received);
+    values.set("statusClass", std::string(FactsOf(found.status).colourClass));
+    values.set("standing", std::string(FactsOf(found.status).applicantWords));
+    if (!found.message.empty()) values.set("message", found.message);
+  }
+  return Render("status", std::move(values));
+}
+
 std::string_view CouncilStyleSheet() {
   return CouncilFile("style.css");
 }

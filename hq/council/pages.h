@@ -44,6 +44,14 @@ std::string ApplicationPage(const ApplicationView& view);
 // The step that asks whether to erase an application, and why.
 std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
                              const Summary& summary);
+// The applicant's page at /status: the form for the receipt, and what it
+// finds.
+struct StatusView {
+  std::string receipt;  // as typed
+  std::optional<ApplicantStatus> found;
+  std::string notice;  // why nothing is shown, when the receipt was asked
+};
+std::string StatusPage(const StatusView& view);
 
 // A short page of its own for a refusal or a missing page.
 std::string MessagePage(std::string_view title, std::string_view message);

@@ -65,7 +65,11 @@ const Session kNoSession;
 }  // namespace
 
 Headquarters::Headquarters(Store& store, ServerSettings settings)
-    : store_(store), settings_(std::move(settings)), rate_(settings_.rate), login_(store) {
+    : store_(store),
+      settings_(std::move(settings)),
+      rate_(settings_.rate),
+      lookups_(settings_.rate),
+      login_(store) {
   if (!settings_.page.empty()) page_ = PageFiles(settings_.page);
   if (settings_.formKey.empty()) settings_.formKey = NewToken();
 }
@@ -86,6 +90,8 @@ bool Headquarters::Matches(std::string_view pattern, std::string_view path,
       const auto number = PositiveNumber(have);
       if (!number) return false;
       id = *number;
+    } else if (want == "{receipt}") {
+      if (have.empty()) return false;
     } else if (want == "{file}") {
       if (!page_.Has(whole)) return false;
     } else if (want != have) {
@@ -139,7 +145,8 @@ void Headquarters::Run(const Request& request, const Match& match, Reply reply) 
       return reply(HtmlResponse(
           403, MessagePage("Refused", "The form was not this session's; nothing was changed.")));
   }
-  const Call call{request, store_, settings_, rate_, login_, page_, session ? *session : kNoSession,
+  const Call call{request,  store_, settings_, rate_,
+                  lookups_, login_, page_,     session ? *session : kNoSession,
                   match.id};
   if (const auto* handler = std::get_if<Handler>(&route.handler))
     reply((*handler)(call));

@@ -43,6 +43,7 @@ class Headquarters {
   Store& store_;
   ServerSettings settings_;
   RateLimit rate_;
+  RateLimit lookups_;
   LoginGate login_;
   PageFiles page_;
 };

@@ -30,6 +30,8 @@ using enum Access;
 constexpr std::array kTable = {
     Route{"POST", "/api/applications", PostApplication, kApi, IntakeBytes},
     Route{"GET", "/api/hq", HqStatus, kApi, FormBytes},
+    Route{"GET", "/api/status/{receipt}", ApiStatus, kApi, FormBytes},
+    Route{"GET", "/status", StatusForm, kCouncil, FormBytes},
     // The page ships an hq.json saying that no headquarters serves it;
     // served here, the page learns this headquarters' status in its place.
     Route{"GET", "/hq.json", HqStatus, kApi, FormBytes},

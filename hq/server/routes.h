@@ -44,6 +44,7 @@ struct Call {
   Store& store;
   const ServerSettings& settings;
   RateLimit& rate;
+  RateLimit& lookups;  // of receipts, per address as the intake's
   LoginGate& login;
   const PageFiles& page;
   const Session& session;
@@ -58,7 +59,7 @@ using DeferredHandler = void (*)(const Call&, Reply reply);
 struct Route {
   std::string_view method;  // a GET route answers HEAD too
   // Segments between slashes: literal, "{id}" a positive number, "{file}"
-  // a file of the applicant's page.
+  // a file of the applicant's page, "{receipt}" any one segment.
   std::string_view pattern;
   std::variant<Handler, DeferredHandler> handler;
   Access access;
@@ -92,5 +93,7 @@ Response DownloadReport(const Call& call);
 Response DownloadPacket(const Call& call);
 Response Decide(const Call& call);
 Response EraseApplication(const Call& call);
+Response StatusForm(const Call& call);
+Response ApiStatus(const Call& call);
 
 }  // namespace hq

@@ -66,6 +66,14 @@ struct Stored {
   std::string message;  // the council's words to the applicant
 };
 
+// What the applicant holding the receipt may learn: nothing that names them.
+struct ApplicantStatus {
+  Status status = Status::New;
+  int division = 0;
+  std::string received;
+  std::string message;  // the council's words, once it has decided; empty before
+};
+
 // A member's vote on an application, as last cast.
 struct Vote {
   std::string member;
@@ -159,6 +167,9 @@ class Store {
   // The application of a receipt as shown (ReadReceipt's form); the oldest
   // when the same bytes came more than once.
   std::optional<std::int64_t> FindByReceipt(std::string_view receipt);
+  // The status of the application of a receipt as shown, by one indexed
+  // read whether there is one or not.
+  std::optional<ApplicantStatus> StatusByReceipt(std::string_view receipt);
   std::vector<Work> Works(std::int64_t id);
   std::vector<LogEntry> Log(std::int64_t id);
   // False when there is no application `id`.

@@ -23,15 +23,34 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 
 // The command's environment: the server's, but for our own variables,
 // and the application's.
-std::vector<std::string> Variables(const Stored& stored) {
+std::vector<std::string> Variables(const Stored& stored, Notice notice) {
   std::vector<std::string> variables;
   for (char** variable = environ; *variable; ++variable) {
     if (!std::string_view(*variable).starts_with("KESTRION_HQ_")) variables.emplace_back(*variable);
   }
   variables.push_back("KESTRION_HQ_ID=" + std::to_string(stored.summary.id));
   variables.push_back("KESTRION_HQ_DIVISION=" + std::to_string(stored.summary.division));
-  variables.push_back("KESTRION_HQ_NAME=" + stored.summary.name);
+  if (notice == Notice::New) {
+    variables.push_back("KESTRION_HQ_NAME=" + stored.summary.name);
+  } else {
+    variables.push_back("KESTRION_HQ_STATUS=" + std::string(StatusName(stored.summary.status)));
+    variables.push_back("KESTRION_HQ_RECEIPT=" + stored.receipt);
+  }
   return variables;
+}
+
+std::string Input(const Stored& stored, Notice notice) {
+  auto json = StoredJson(stored);
+  if (notice == Notice::Decided) {
+    json["receipt"] = stored.receipt;
+    json["message"] = stored.message;
+  }
+  return JsonLine(json);
+}
+
+// A log line's fixed words: the option's name and what happened.
+std::string Words(Notice notice, const char* what) {
+  return std::string(notice == Notice::New ? "on-new " : "on-decided ") + what;
 }
 
 std::string Ending(int status) {
@@ -41,9 +60,9 @@ std::string Ending(int status) {
 
 }  // namespace
 
-Notifier::Notifier(Store& store, std::string command, std::chrono::seconds timeLimit)
-    : store_(store), command_(std::move(command)), timeLimit_(timeLimit) {
-  for (const std::int64_t id : store_.Untold()) queue_.push_back(id);
+Notifier::Notifier(Store& store, std::string command, std::chrono::seconds timeLimit, Notice notice)
+    : store_(store), notice_(notice), command_(std::move(command)), timeLimit_(timeLimit) {
+  for (const std::int64_t id : store_.Untold(notice_)) queue_.push_back(id);
   keptBefore_ = !queue_.empty();
   for (int i = 0; i < kAtOnce; ++i) threads_.emplace_back(&Notifier::Run, this);
 }
@@ -59,7 +78,7 @@ Notifier::~Notifier() {
   untold.insert(untold.end(), queue_.begin(), queue_.end());
   if (untold.empty() && !keptBefore_) return;
   try {
-    store_.SetUntold(untold);
+    store_.SetUntold(untold, notice_);
     if (!untold.empty()) log::Info("notifications kept", {{"count", untold.size()}});
   } catch (const std::exception& error) {
     log::Error("notifications lost", {{"count", untold.size()}, {"why", error.what()}});
@@ -92,7 +111,7 @@ void Notifier::Run() {
     try {
       told = RunCommand(id);
     } catch (const std::exception& error) {
-      log::Error("on-new failed", {{"id", id}, {"why", error.what()}});
+      log::Error(Words(notice_, "failed"), {{"id", id}, {"why", error.what()}});
     }
     lock.lock();
     if (!told) cutShort_.push_back(id);
@@ -104,8 +123,8 @@ void Notifier::Run() {
 bool Notifier::RunCommand(std::int64_t id) {
   const auto stored = store_.Get(id);
   if (!stored) return true;
-  const std::string json = JsonLine(StoredJson(*stored));
-  std::vector<std::string> variables = Variables(*stored);
+  const std::string json = Input(*stored, notice_);
+  std::vector<std::string> variables = Variables(*stored, notice_);
   std::vector<char*> environment;
   for (auto& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
@@ -172,11 +191,12 @@ bool Notifier::RunCommand(std::int64_t id) {
   ::kill(-child, SIGKILL);
   if (why == "server stopping") return false;
   if (!why.empty()) {
-    log::Error("on-new ended", {{"id", id}, {"why", why}, {"seconds", timeLimit_.count()}});
+    log::Error(Words(notice_, "ended"),
+               {{"id", id}, {"why", why}, {"seconds", timeLimit_.count()}});
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    log::Error("on-new failed", {{"id", id}, {"why", Ending(status)}});
+    log::Error(Words(notice_, "failed"), {{"id", id}, {"why", Ending(status)}});
   } else {
-    log::Info("on-new run", {{"id", id}});
+    log::Info(Words(notice_, "run"), {{"id", id}});
   }
   return true;
 }

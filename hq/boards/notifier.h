@@ -18,9 +18,12 @@ namespace hq {
 // Runs the operator's command for each new application, beside the
 // intake: `/bin/sh -c COMMAND` with KESTRION_HQ_ID, KESTRION_HQ_DIVISION
 // and KESTRION_HQ_NAME in its environment and the application's JSON on
-// its standard input. The applicant's texts are values in the environment
-// and on the input, never part of the command. A command that fails is
-// logged; the application is kept all the same.
+// its standard input. For each one decided (Notice::Decided, --on-decided)
+// the environment has KESTRION_HQ_ID, KESTRION_HQ_DIVISION,
+// KESTRION_HQ_STATUS and KESTRION_HQ_RECEIPT, and the JSON also the status,
+// the receipt and the council's message; never the notes. The applicant's texts are values in the
+// environment and on the input, never part of the command. A command that fails is logged; the
+// application is kept all the same.
 //
 // At most `kAtOnce` commands run at once, each in a process group of its
 // own that is killed when it outlasts `timeLimit`. When the notifier ends
@@ -31,7 +34,8 @@ class Notifier {
  public:
   static constexpr int kAtOnce = 2;
 
-  Notifier(Store& store, std::string command, std::chrono::seconds timeLimit);
+  Notifier(Store& store, std::string command, std::chrono::seconds timeLimit,
+           Notice notice = Notice::New);
   ~Notifier();
   Notifier(const Notifier&) = delete;
   Notifier& operator=(const Notifier&) = delete;
@@ -46,6 +50,7 @@ class Notifier {
   bool RunCommand(std::int64_t id);
 
   Store& store_;
+  Notice notice_;
   std::string command_;
   std::chrono::seconds timeLimit_;
   std::mutex mutex_;

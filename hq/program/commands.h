@@ -20,7 +20,8 @@ void BecomeStoreOwner(const std::filesystem::path& data);
 // The command run for each new application and its time limit.
 struct OnNew {
   std::string command;
-  unsigned seconds = 60;
+  unsigned seconds = 60;       // for the --on-decided command too
+  std::string decidedCommand;  // --on-decided: run for each application decided
 };
 
 // The subcommands of kestrion-hq; each returns the exit status.

@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   bool initServe = false;
   serve->add_flag("--init", initServe, "make the store first when the folder has none");
   serve->add_option("--on-new", onNew.command, "a shell command run for each new application");
+  serve->add_option("--on-decided", onNew.decidedCommand,
+                    "a shell command run for each application the council's votes accept or "
+                    "reject");
   serve
       ->add_option("--on-new-timeout", onNew.seconds,
                    "seconds the --on-new command may run before its processes are ended "

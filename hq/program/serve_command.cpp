@@ -66,6 +66,13 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
     if (notifier) notifier->Tell(id);
   };
   settings.onNew = tell;
+  std::unique_ptr<Notifier> decided;
+  if (!onNew.decidedCommand.empty())
+    decided = std::make_unique<Notifier>(store, onNew.decidedCommand,
+                                         std::chrono::seconds(onNew.seconds), Notice::Decided);
+  settings.onDecided = [&decided](std::int64_t id) {
+    if (decided) decided->Tell(id);
+  };
   const ReportFolder::Added taken = [&tell](const ReportFolder::Taken& report) { tell(report.id); };
   Headquarters headquarters(store, settings);
   HttpServer server(headquarters);

@@ -2,7 +2,10 @@
 // two, each voting through the application's page.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <regex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +60,7 @@ class CouncilVotes : public ::testing::Test {
   std::string Vote(const Member& member, const std::string& vote, const std::string& more = "") {
     const auto answer =
         Http("POST", server.url() + application + "/decision", {"Cookie: " + member.cookie, kForm},
-             "action=" + vote + "&note=&csrf=" + member.csrf + more);
+             "action=" + vote + more + "&note=&csrf=" + member.csrf);
     EXPECT_EQ(answer.status, 303) << answer.body;
     return Show()["status"].get<std::string>();
   }
@@ -68,7 +71,13 @@ class CouncilVotes : public ::testing::Test {
   }
 
   testing::StoreFolder data;
-  testing::HqServer server{data.path(), {"--rate", "0", "--quorum", "2"}};
+  testing::ScratchFolder out;
+  const std::string told = (out.path() / "told").string();
+  testing::HqServer server{data.path(),
+                           {"--rate", "0", "--quorum", "2", "--on-decided",
+                            "printf '%s|%s|%s|%s\\n' \"$KESTRION_HQ_ID\" \"$KESTRION_HQ_DIVISION\" "
+                            "\"$KESTRION_HQ_STATUS\" \"$KESTRION_HQ_RECEIPT\" >>" +
+                                told + "; cat >>" + told}};
   std::string id;
   std::string application;
 };
@@ -87,7 +96,7 @@ TEST_F(CouncilVotes, ThreeMembersAndAQuorumOfTwoDecideByTheirOwnRule) {
 
   EXPECT_NE(Page("/council/?awaiting=1", bob).find("href=\"" + application + "\""),
             std::string::npos);
-  EXPECT_EQ(Vote(alice, "accepted"), "hold");
+  EXPECT_EQ(Vote(alice, "accepted", "&note=a+council+secret"), "hold");
   EXPECT_EQ(Vote(bob, "accepted"), "accepted");
   EXPECT_EQ(Page("/council/?awaiting=1", bob).find("href=\"" + application + "\""),
             std::string::npos);
@@ -109,9 +118,27 @@ TEST_F(CouncilVotes, ThreeMembersAndAQuorumOfTwoDecideByTheirOwnRule) {
     log.push_back(entry["who"].get<std::string>() + " " + entry["action"].get<std::string>() + " " +
                   entry["note"].get<std::string>());
   EXPECT_EQ(log, (std::vector<std::string>{
-                     "page received ", "alice accepted ", "council status hold", "bob accepted ",
-                     "council status accepted", "carol message Thank you; not this time.",
-                     "carol rejected ", "bob rejected ", "council status rejected"}));
+                     "page received ", "alice accepted a council secret", "council status hold",
+                     "bob accepted ", "council status accepted",
+                     "carol message Thank you; not this time.", "carol rejected ", "bob rejected ",
+                     "council status rejected"}));
+
+  // --on-decided ran once for the acceptance and once for the rejection,
+  // with the receipt and the message and never a note.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200 && lines.size() < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(told);
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string receipt = shown["receipt"].get<std::string>();
+  EXPECT_EQ(lines[0], id + "|1|accepted|" + receipt);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["receipt"], receipt);
+  EXPECT_EQ(lines[2], id + "|1|rejected|" + receipt);
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["message"], "Thank you; not this time.");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -189,13 +189,19 @@ INSERT INTO votes (application_id, member, vote, at)
 CREATE TABLE settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 ALTER TABLE applications ADD COLUMN message TEXT NOT NULL DEFAULT '';
 )sql"},
+    Step{R"sql(
+CREATE TABLE untold_decided (
+  application_id INTEGER PRIMARY KEY REFERENCES applications (id)
+);
+)sql"},
     // An application erased on request: when, in `erased`; its report,
     // fields, names, source's detail, file key and the council's message
     // emptied, once, keeping its id, division, status, time, source and
-    // report's hash (the same bytes are not taken again). No other change of what was received,
-    // and none at all of an erased one. Its log's notes may be blanked, and
-    // the intake's rows' who (which names the source's detail) set to the
-    // source alone. The search index is told of it as of a delete.
+    // report's hash (the same bytes are not taken again). No other change
+    // of what was received, and none at all of an erased one. Its log's
+    // notes may be blanked, and the intake's rows' who (which names the
+    // source's detail) set to the source alone. The search index is told
+    // of it as of a delete.
     Step{R"sql(
 ALTER TABLE applications ADD COLUMN erased TEXT;
 DROP TRIGGER reports_are_kept_update;

@@ -227,6 +227,11 @@ ApplicationRow RowOf(NewApplication added, const ReceiptKey& receiptKey) {
   return row;
 }
 
+// The table of a notice's applications not told yet.
+const char* UntoldTable(Notice notice) {
+  return notice == Notice::New ? "untold" : "untold_decided";
+}
+
 int QuorumOn(Database& db) {
   Statement statement(db, "SELECT value FROM settings WHERE name = 'quorum'");
   return statement.Step() ? static_cast<int>(statement.Integer(0)) : 1;
@@ -695,20 +700,25 @@ std::vector<Member> Store::Members(std::int64_t now) {
   return members;
 }
 
-std::vector<std::int64_t> Store::Untold() {
+std::vector<std::int64_t> Store::Untold(Notice notice) {
   const std::lock_guard lock(mutex_);
-  Statement statement(db_, "SELECT application_id FROM untold ORDER BY application_id");
+  Statement statement(db_, (std::string("SELECT application_id FROM ") + UntoldTable(notice) +
+                            " ORDER BY application_id")
+                               .c_str());
   std::vector<std::int64_t> ids;
   while (statement.Step()) ids.push_back(statement.Integer(0));
   return ids;
 }
 
-void Store::SetUntold(const std::vector<std::int64_t>& ids) {
+void Store::SetUntold(const std::vector<std::int64_t>& ids, Notice notice) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  db_.Execute("DELETE FROM untold");
+  const std::string table = UntoldTable(notice);
+  db_.Execute(("DELETE FROM " + table).c_str());
   for (const std::int64_t id : ids)
-    Statement(db_, "INSERT OR IGNORE INTO untold (application_id) VALUES (?)").Bind(1, id).Run();
+    Statement(db_, ("INSERT OR IGNORE INTO " + table + " (application_id) VALUES (?)").c_str())
+        .Bind(1, id)
+        .Run();
   transaction.Commit();
 }
 

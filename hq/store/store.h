@@ -120,6 +120,10 @@ struct Member {
 
 enum class EraseOutcome { kErased, kUnknown, kAlreadyErased };
 
+// What the operator's commands are told of: a new application, or one the
+// council has decided (accepted or rejected).
+enum class Notice { New, Decided };
+
 struct ListFilter {
   std::optional<int> division;
   std::optional<Status> status;
@@ -220,10 +224,11 @@ class Store {
   std::optional<std::string> SessionMember(std::string_view tokenHash, std::int64_t now);
   void RemoveSession(std::string_view tokenHash);
 
-  // The applications whose --on-new command was due and not run when the
-  // server last stopped, oldest first; replaced as a whole by SetUntold.
-  std::vector<std::int64_t> Untold();
-  void SetUntold(const std::vector<std::int64_t>& ids);
+  // The applications whose --on-new (or --on-decided) command was due and
+  // not run when the server last stopped, oldest first; replaced as a
+  // whole by SetUntold.
+  std::vector<std::int64_t> Untold(Notice notice = Notice::New);
+  void SetUntold(const std::vector<std::int64_t>& ids, Notice notice = Notice::New);
 
   // False when a node of that name is there already.
   bool AddNode(std::string_view name, std::string_view tokenHash);

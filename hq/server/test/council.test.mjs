@@ -45,7 +45,7 @@ async function submit(url, division, handle, works = []) {
   }
   const answer = await response.text();
   assert.equal(response.status, 201, answer);
-  return JSON.parse(answer).id;
+  return JSON.parse(answer);
 }
 
 test('the council logs in, lists, opens, decides and sees the log', async () => {
@@ -56,7 +56,7 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
   const { browser } = await launchBrowser();
   try {
     await submit(url, 3, 'Tracker Tom');
-    const artist = await submit(url, 1, '<script>window.pwned=1</script>',
+    const { id: artist, receipt } = await submit(url, 1, '<script>window.pwned=1</script>',
       [['LOGO.ANS', '\x1b[1;31mART'], ['SCENE.PNG', 'png']]);
     await submit(url, 6, 'Modem Mo');
 
@@ -92,11 +92,14 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
 
     await page.type('textarea[name=note]', 'Fine ANSi work; ask for a VGA.');
     await Promise.all([page.waitForNavigation(), page.click('button[value=hold]')]);
+    const message = '<script>window.pwned=2</script> Welcome aboard.';
+    await page.type('textarea[name=message]', message);
     await Promise.all([page.waitForNavigation(), page.click('button[value=accepted]')]);
     const log = await page.$$eval('table.log tr', (rows) =>
       rows.map((tr) => [...tr.querySelectorAll('td')].slice(1).map((td) => td.textContent)));
     assert.deepEqual(log, [['page', 'received', ''], ['alice', 'hold', 'Fine ANSi work; ask for a VGA.'],
-      ['council', 'status', 'hold'], ['alice', 'accepted', ''], ['council', 'status', 'accepted']]);
+      ['council', 'status', 'hold'], ['alice', 'message', message], ['alice', 'accepted', ''],
+      ['council', 'status', 'accepted']]);
     assert.equal(await page.$eval('p.facts .status', (s) => s.textContent), 'accepted');
 
     await page.setViewport({ width: 390, height: 844, isMobile: true });
@@ -107,6 +110,19 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
     await page.goto(`${url}/council/?status=accepted`);
     const accepted = await page.$$eval('table.list tbody tr', (rows) => rows.length);
     assert.equal(accepted, 1);
+
+    // The applicant, on a phone, with the receipt alone.
+    const applicant = await browser.newPage();
+    await applicant.setViewport({ width: 390, height: 844, isMobile: true });
+    await applicant.goto(`${url}/status`);
+    await applicant.type('input[name=receipt]', receipt.toLowerCase());
+    await Promise.all([applicant.waitForNavigation(), applicant.click('button[type=submit]')]);
+    const standing = await applicant.$$eval('dl.standing dd', (cells) => cells.map((dd) => dd.textContent));
+    assert.deepEqual([standing[0], standing[2], standing[3]], ['Artist', 'accepted', message]);
+    assert.equal(await applicant.evaluate(() => window.pwned), undefined);
+    const wider = await applicant.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(wider <= 0, `the status page is ${wider} px wider than a phone`);
+    if (screenshots) await applicant.screenshot({ path: join(screenshots, 'status-phone.png'), fullPage: true });
   } finally {
     await browser.close();
     server.kill('SIGTERM');

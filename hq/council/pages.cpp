@@ -86,12 +86,26 @@ void SetMember(data& values, const std::string& member, const std::string& csrf)
   values.set("csrf", csrf);
 }
 
+// The sentence telling what was just done to application `id`, from the
+// status table's own words; empty for anything the redirect should not say.
+std::string DoneMessage(std::int64_t id, std::string_view done) {
+  const std::string number = "No. " + std::to_string(id);
+  if (done == "note") return "Note added to " + number;
+  if (done == "vote") return "Your vote on " + number + " is counted";
+  const auto status = ParseStatus(done);
+  if (!status || FactsOf(*status).button.empty()) return "";
+  return number + " is now " + std::string(FactsOf(*status).label);
+}
+
 }  // namespace
 
-std::string LoginPage(std::string_view message) {
+std::string LoginPage(std::string_view message, std::string_view name) {
   data values;
-  values.set("title", "Log in");
+  std::string_view said = message;
+  if (said.ends_with('.')) said.remove_suffix(1);
+  values.set("title", message.empty() ? "Log in" : std::string(said) + " - Log in");
   if (!message.empty()) values.set("message", std::string(message));
+  values.set("name", std::string(name));
   return Render("login", std::move(values));
 }
 
@@ -146,12 +160,16 @@ std::string ListPage(const ListView& view) {
 std::string ApplicationPage(const ApplicationView& view) {
   const Summary& summary = view.stored.summary;
   data values = SummaryData(summary, view.quorum);
-  values.set("title", "No. " + std::to_string(summary.id));
+  const std::string done = DoneMessage(summary.id, view.done);
+  values.set("title", done.empty() ? "No. " + std::to_string(summary.id) : done);
+  if (!done.empty()) values.set("done", done);
   SetMember(values, view.member, view.csrf);
   data answers{data::type::list};
   for (const Answer& answer : view.read.answers) {
     data row;
-    row.set("label", answer.formLabel.empty() ? answer.reportLabel : answer.formLabel);
+    // A line that goes on from the one above has no label, and no header.
+    const std::string& label = answer.formLabel.empty() ? answer.reportLabel : answer.formLabel;
+    if (!label.empty()) row.set("label", label);
     row.set("text", answer.text);
     answers.push_back(std::move(row));
   }

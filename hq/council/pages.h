@@ -16,7 +16,8 @@ namespace hq {
 // templates/: plain HTML and one style sheet, no script. Every value is
 // escaped by the template library.
 
-std::string LoginPage(std::string_view message);
+// The login form; after a refusal, its message and the name typed.
+std::string LoginPage(std::string_view message = "", std::string_view name = "");
 
 struct ListView {
   std::string member;
@@ -38,6 +39,10 @@ struct ApplicationView {
   std::vector<LogEntry> log;
   std::vector<Vote> votes;
   int quorum = 1;
+  // What was just done, as the redirect after it says: the status name the
+  // application took, "vote" (its status stayed) or "note"; anything else is
+  // not shown.
+  std::string done;
 };
 std::string ApplicationPage(const ApplicationView& view);
 

@@ -38,7 +38,7 @@ Stored MarkedApplication() {
 TEST(Pages, EscapeEveryValueWhereverItStands) {
   ListView list{kMarkup, kMarkup, {}, {{1, 1}}, {MarkedSummary()}, 7};
   list.filter.search = kMarkup;
-  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}, {}, 2};
+  ApplicationView application{kMarkup, kMarkup, MarkedApplication(), {}, kMarkup, {}, {}, 2, {}};
   application.read.answers.push_back({"Answer1", kMarkup, kMarkup, kMarkup});
   application.log.push_back({kMarkup, kMarkup, kMarkup, kMarkup});
   application.votes.push_back({kMarkup, Status::Hold, kMarkup});
@@ -48,7 +48,7 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
     std::string page;
     std::size_t shown;  // how many times the markup stands escaped
   } pages[] = {
-      {"the login", LoginPage(kMarkup), 1},
+      {"the login", LoginPage(kMarkup, kMarkup), 3},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
       {"an application", ApplicationPage(application), 19},
@@ -70,15 +70,15 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
 TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   const std::string csrf(64, 'c');
   ListView list{"alice", csrf, {}, {}, {}, 0};
-  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}, {}, 1};
+  ApplicationView application{"alice", csrf, MarkedApplication(), {}, "", {}, {}, 1, {}};
   const std::string field = "<input type=\"hidden\" name=\"csrf\" value=\"" + csrf + "\">";
   const std::string listPage = ListPage(list);
   EXPECT_NE(listPage.find("action=\"/council/logout\">" + field), std::string::npos);
   EXPECT_NE(listPage.find("<p>No applications.</p>"), std::string::npos);
   const std::string page = ApplicationPage(application);
   EXPECT_NE(page.find("action=\"/council/applications/7/decision\">" + field), std::string::npos);
-  EXPECT_EQ(LoginPage("").find("csrf"), std::string::npos);
-  EXPECT_EQ(LoginPage("").find("class=\"message\""), std::string::npos);
+  EXPECT_EQ(LoginPage().find("csrf"), std::string::npos);
+  EXPECT_EQ(LoginPage().find("class=\"message\""), std::string::npos);
 }
 
 TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
@@ -89,6 +89,59 @@ TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
   EXPECT_NE(page.find("<a href=\"/council/applications/42\">(no name)</a>"), std::string::npos)
       << page;
   EXPECT_EQ(page.find("<a href=\"/council/applications/42\"></a>"), std::string::npos);
+  Stored stored;
+  stored.summary = nameless;
+  const std::string own = ApplicationPage({"", "", stored, {}, "", {}, {}, 1, {}});
+  EXPECT_NE(own.find("<h1>No. 42: (no name)</h1>"), std::string::npos) << own;
+}
+
+// A refused login says why where a screen reader is told at once, tied to
+// both fields, in the title too, and keeps the name typed.
+TEST(Pages, ARefusedLoginSaysWhyAndKeepsTheName) {
+  const std::string page = LoginPage("Wrong name or password.", "alice");
+  for (const char* shown : {
+           "<title>Wrong name or password - Log in - kESTRiON council</title>",
+           "<p class=\"message\" id=\"login-message\" role=\"alert\">Wrong name or password.</p>",
+           "name=\"name\" value=\"alice\" autocomplete=\"username\" required "
+           "aria-describedby=\"login-message\">",
+           "autocomplete=\"current-password\" required aria-describedby=\"login-message\"",
+       })
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  const std::string fresh = LoginPage();
+  EXPECT_NE(fresh.find("<title>Log in - kESTRiON council</title>"), std::string::npos);
+  EXPECT_EQ(fresh.find("aria-describedby"), std::string::npos);
+}
+
+// What the redirect after an action names is said in a status message and
+// the title, in the status table's words; any other name says nothing.
+TEST(Pages, WhatWasJustDoneIsSaidOnlyForKnownActions) {
+  const struct {
+    const char* done;
+    const char* said;  // empty: no message
+  } cases[] = {
+      {"hold", "No. 7 is now on hold"},
+      {"accepted", "No. 7 is now accepted"},
+      {"rejected", "No. 7 is now rejected"},
+      {"note", "Note added to No. 7"},
+      {"vote", "Your vote on No. 7 is counted"},
+      {"new", ""},
+      {"", ""},
+      {"Hacked!", ""},
+      {kMarkup, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string page =
+        ApplicationPage({"", "", MarkedApplication(), {}, "", {}, {}, 1, c.done});
+    const std::string said = c.said;
+    if (said.empty()) {
+      EXPECT_EQ(page.find("role=\"status\""), std::string::npos) << c.done;
+      EXPECT_NE(page.find("<title>No. 7 - kESTRiON council</title>"), std::string::npos) << c.done;
+    } else {
+      EXPECT_NE(page.find("<p class=\"done\" role=\"status\">" + said + "</p>"), std::string::npos)
+          << page;
+      EXPECT_NE(page.find("<title>" + said + " - kESTRiON council</title>"), std::string::npos);
+    }
+  }
 }
 
 TEST(Pages, TheStyleSheetIsItsFileAsWritten) {

@@ -26,13 +26,14 @@ std::int64_t Now() {
       .count();
 }
 
-Response LoginRefused(LoginGate::Outcome outcome) {
+// The login form again, saying why, with the name typed kept.
+Response LoginRefused(LoginGate::Outcome outcome, std::string_view name) {
   if (outcome == LoginGate::Outcome::Throttled)
-    return HtmlResponse(429,
-                        LoginPage("Too many failed logins. Try again in a quarter of an hour."));
+    return HtmlResponse(
+        429, LoginPage("Too many failed logins. Try again in a quarter of an hour.", name));
   if (outcome == LoginGate::Outcome::Busy)
-    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment."));
-  return HtmlResponse(403, LoginPage("Wrong name or password."));
+    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment.", name));
+  return HtmlResponse(403, LoginPage("Wrong name or password.", name));
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
@@ -70,7 +71,7 @@ Response StyleSheet(const Call&) {
 }
 
 Response LoginForm(const Call&) {
-  return HtmlResponse(200, LoginPage(""));
+  return HtmlResponse(200, LoginPage());
 }
 
 Response LogIn(const Call& call) {
@@ -79,7 +80,7 @@ Response LogIn(const Call& call) {
   if (login.outcome != LoginGate::Outcome::Right) {
     log::Warning(login.outcome == LoginGate::Outcome::Wrong ? "login failed" : "login throttled",
                  {{"name", name}, {"address", call.request.address}});
-    Response refused = LoginRefused(login.outcome);
+    Response refused = LoginRefused(login.outcome, Cut(name, 200));
     if (login.retryAfterSeconds)
       refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
     return refused;
@@ -131,7 +132,8 @@ Response ShowApplication(const Call& call) {
   ApplicationView view{call.session.member,       call.session.csrf,
                        std::move(*stored),        std::get<Application>(std::move(read)),
                        std::move(reportText),     call.store.Log(call.id),
-                       call.store.Votes(call.id), call.store.Quorum()};
+                       call.store.Votes(call.id), call.store.Quorum(),
+                       call.request.Query("done")};
   return HtmlResponse(200, ApplicationPage(view));
 }
 
@@ -164,6 +166,7 @@ Response Decide(const Call& call) {
   const Request& request = call.request;
   const std::string action = request.Field("action");
   const std::string note = Cut(request.Field("note"), kMaxNote);
+  const std::string page = std::string(kApplications) + std::to_string(call.id);
   const auto vote = ParseStatus(action);
   if (action != "note" && (!vote || FactsOf(*vote).button.empty()))
     return HtmlResponse(400, MessagePage("Refused", "No such decision."));
@@ -172,10 +175,13 @@ Response Decide(const Call& call) {
     const std::string message = Cut(request.Field("message"), kMaxNote);
     if (message != stored->message) call.store.SetMessage(call.id, call.session.member, message);
   }
+  // The page landed on says what came of it: the note, the new status or
+  // the vote.
   if (!vote) {
-    if (!note.empty() && call.store.AddNote(call.id, call.session.member, note))
-      log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
-    return Redirect(std::string(kApplications) + std::to_string(call.id));
+    if (note.empty() || !call.store.AddNote(call.id, call.session.member, note))
+      return Redirect(page);
+    log::Info("note added", {{"member", call.session.member}, {"id", call.id}});
+    return Redirect(page + "?done=note");
   }
   const auto decided = call.store.Decide(call.id, *vote, call.session.member, note);
   if (!decided) return NoSuchApplication();
@@ -184,9 +190,9 @@ Response Decide(const Call& call) {
                          {"status", StatusName(*vote)},
                          {"application", StatusName(decided->after)}});
   const bool settled = decided->after == Status::Accepted || decided->after == Status::Rejected;
-  if (settled && decided->after != decided->before && call.settings.onDecided)
-    call.settings.onDecided(call.id);
-  return Redirect(std::string(kApplications) + std::to_string(call.id));
+  const bool changed = decided->after != decided->before;
+  if (settled && changed && call.settings.onDecided) call.settings.onDecided(call.id);
+  return Redirect(page + "?done=" + (changed ? std::string(StatusName(decided->after)) : "vote"));
 }
 
 // Erasing asks first: without the confirmation's field the answer is the

@@ -36,6 +36,12 @@ TEST_F(Council, LoginsAreThrottledPerName) {
   Request login = Ask("POST", "/council/login");
   login.form = {{"name", "alice"}, {"password", "x"}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(hq.Handle(login).status, 403);
+  // The name typed is kept in its field; the password never comes back.
+  login.form["password"] = "s3cr3t-typo";
+  const Response refused = hq.Handle(login);
+  EXPECT_NE(refused.body.find("value=\"alice\""), std::string::npos) << refused.body;
+  EXPECT_EQ(refused.body.find("s3cr3t-typo"), std::string::npos);
+  EXPECT_NE(refused.body.find("role=\"alert\">Too many failed logins."), std::string::npos);
   // Even the right password waits now.
   login.form["password"] = "open sesame";
   const Response held = hq.Handle(login);
@@ -54,9 +60,16 @@ TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string page = "/council/applications/" + std::to_string(artist);
   EXPECT_EQ(CsrfOf(hq.Handle(Get("/council/")).body), CsrfToken(testing::kFormKey, session));
   EXPECT_EQ(CsrfOf(hq.Handle(Get(page)).body), CsrfToken(testing::kFormKey, session));
-  EXPECT_EQ(
-      hq.Handle(Post(page + "/decision", {{"action", "hold"}, {"note", "ask for a tune"}})).status,
-      303);
+  const Response held =
+      hq.Handle(Post(page + "/decision", {{"action", "hold"}, {"note", "ask for a tune"}}));
+  EXPECT_EQ(held.status, 303);
+  // The page landed on says what was done.
+  EXPECT_EQ(HeaderOf(held, "Location"), page + "?done=hold");
+  Request landed = Get(page);
+  landed.query["done"] = "hold";
+  EXPECT_NE(hq.Handle(landed).body.find("role=\"status\">No. " + std::to_string(artist) +
+                                        " is now on hold<"),
+            std::string::npos);
   EXPECT_EQ(hq.Handle(Post(page + "/decision", {{"action", "accepted"}})).status, 303);
   const auto log = store.Log(artist);
   ASSERT_EQ(log.size(), 5u);  // received, each vote and the status it gave

@@ -4,49 +4,15 @@
 // KESTRION_SCREENSHOTS.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { launchBrowser } from '../../../platform/web/test/browser.mjs';
+import { startServer, submit } from './hq_server.mjs';
 
 const hq = process.env.KESTRION_HQ;
-const sampleReport = process.env.KESTRION_HQ_SAMPLE_REPORT;
 const screenshots = process.env.KESTRION_SCREENSHOTS;
-
-// kestrion-hq serve on a free port: the process and its address.
-async function startServer(data, args = []) {
-  const server = spawn(hq, ['serve', '--data', data, '--listen', '127.0.0.1:0', '--rate', '0', ...args],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = createInterface({ input: server.stdout });
-  const url = await new Promise((resolve, reject) => {
-    lines.on('line', (line) => {
-      const at = line.indexOf('http://');
-      if (at >= 0) resolve(line.slice(at).replace(/\/$/, ''));
-    });
-    server.on('exit', () => reject(new Error('the server ended')));
-  });
-  return { server, url };
-}
-
-async function submit(url, division, handle, works = []) {
-  const report = execFileSync(sampleReport, [String(division), handle]);
-  let response;
-  if (works.length === 0) {
-    response = await fetch(`${url}/api/applications`, {
-      method: 'POST', headers: { 'Content-Type': 'text/plain; charset=IBM437' }, body: report,
-    });
-  } else {
-    const form = new FormData();
-    form.append('report', new Blob([report]), 'report.app');
-    for (const [name, bytes] of works) form.append('works', new Blob([bytes]), name);
-    response = await fetch(`${url}/api/applications`, { method: 'POST', body: form });
-  }
-  const answer = await response.text();
-  assert.equal(response.status, 201, answer);
-  return JSON.parse(answer);
-}
 
 test('the council logs in, lists, opens, decides and sees the log', async () => {
   const data = await mkdtemp(join(tmpdir(), 'kestrion-hq-council-'));
@@ -80,7 +46,7 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
     await Promise.all([page.waitForNavigation(),
       page.click(`table.list a[href="/council/applications/${artist}"]`)]);
     const answers = await page.$$eval('table.answers tr', (rows) =>
-      rows.map((tr) => [tr.querySelector('th').textContent, tr.querySelector('td').textContent]));
+      rows.map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]));
     assert.equal(answers.length, 17);
     assert.deepEqual(answers.find(([, answer]) => answer.startsWith('<script>')),
       [answers.find(([, answer]) => answer.startsWith('<script>'))[0], '<script>window.pwned=1</script>']);
@@ -95,7 +61,7 @@ test('the council logs in, lists, opens, decides and sees the log', async () => 
     const message = '<script>window.pwned=2</script> Welcome aboard.';
     await page.type('textarea[name=message]', message);
     await Promise.all([page.waitForNavigation(), page.click('button[value=accepted]')]);
-    const log = await page.$$eval('table.log tr', (rows) =>
+    const log = await page.$$eval('table.log tbody tr', (rows) =>
       rows.map((tr) => [...tr.querySelectorAll('td')].slice(1).map((td) => td.textContent)));
     assert.deepEqual(log, [['page', 'received', ''], ['alice', 'hold', 'Fine ANSi work; ask for a VGA.'],
       ['council', 'status', 'hold'], ['alice', 'message', message], ['alice', 'accepted', ''],

@@ -68,7 +68,9 @@ data SummaryData(const Summary& summary, int quorum) {
   values.set("received", summary.received);
   values.set("division", DivisionName(summary.division));
   // An application without a name is still a link to follow.
-  values.set("name", summary.name.empty() ? "(no name)" : summary.name);
+  values.set("name", !summary.erased.empty() ? "(erased)"
+                     : summary.name.empty()  ? "(no name)"
+                                             : summary.name);
   values.set("handle", summary.handle);
   const StatusFacts& status = FactsOf(summary.status);
   values.set("statusClass", std::string(status.colourClass));
@@ -211,6 +213,14 @@ std::string ApplicationPage(const ApplicationView& view) {
   values.set("log", std::move(log));
   values.set("report", view.reportText);
   return Render("application", std::move(values));
+}
+
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary) {
+  data values = SummaryData(summary, 1);  // the confirmation shows no votes
+  values.set("title", "Erase No. " + std::to_string(summary.id));
+  SetMember(values, member, csrf);
+  return Render("erase", std::move(values));
 }
 
 std::string StatusPage(const StatusView& view) {

@@ -48,6 +48,9 @@ struct ApplicationView {
 };
 std::string ApplicationPage(const ApplicationView& view);
 
+// The step that asks whether to erase an application, and why.
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary);
 // The applicant's page at /status: the form for the receipt, and what it
 // finds.
 struct StatusView {

@@ -51,7 +51,9 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
       {"the login", LoginPage(kMarkup, kMarkup, kMarkup), 4},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
-      {"an application", ApplicationPage(application), 18},
+      {"an application", ApplicationPage(application), 19},
+      {"an erase's confirmation", EraseConfirmPage(kMarkup, kMarkup, application.stored.summary),
+       6},
   };
   for (const auto& page : pages) {
     EXPECT_EQ(page.page.find("<i "), std::string::npos) << page.what;

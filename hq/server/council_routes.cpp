@@ -58,6 +58,12 @@ Response NoSuchApplication() {
   return HtmlResponse(404, MessagePage("Not found", "There is no such application."));
 }
 
+Response Erased(const Summary& summary) {
+  return HtmlResponse(
+      410, MessagePage("Erased", "Application No. " + std::to_string(summary.id) +
+                                     " was erased on request on " + summary.erased + "."));
+}
+
 }  // namespace
 
 Response StyleSheet(const Call&) {
@@ -117,6 +123,7 @@ Response ListApplications(const Call& call) {
 Response ShowApplication(const Call& call) {
   auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   auto read = ReadApplication(stored->report);
   if (!std::holds_alternative<Application>(read))
     return HtmlResponse(500,
@@ -133,6 +140,7 @@ Response ShowApplication(const Call& call) {
 Response DownloadReport(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   return {200,
           "text/plain; charset=IBM437",
           stored->report,
@@ -142,6 +150,7 @@ Response DownloadReport(const Call& call) {
 Response DownloadPacket(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   if (stored->summary.packetName.empty())
     return HtmlResponse(404, MessagePage("Not found", "There is no such page."));
   return {200,
@@ -153,6 +162,7 @@ Response DownloadPacket(const Call& call) {
 Response Decide(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   const Request& request = call.request;
   const std::string action = request.Field("action");
   const std::string note = Cut(request.Field("note"), kMaxNote);
@@ -183,6 +193,21 @@ Response Decide(const Call& call) {
   const bool changed = decided->after != decided->before;
   if (settled && changed && call.settings.onDecided) call.settings.onDecided(call.id);
   return Redirect(page + "?done=" + (changed ? std::string(StatusName(decided->after)) : "vote"));
+}
+
+// Erasing asks first: without the confirmation's field the answer is the
+// confirmation's page, with the reason to give.
+Response EraseApplication(const Call& call) {
+  const auto stored = call.store.Get(call.id);
+  if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
+  if (call.request.Field("confirm") != "yes")
+    return HtmlResponse(200,
+                        EraseConfirmPage(call.session.member, call.session.csrf, stored->summary));
+  const std::string reason = Cut(call.request.Field("reason"), kMaxNote);
+  if (reason.empty()) return HtmlResponse(400, MessagePage("Refused", "Give the reason."));
+  call.store.Erase(call.id, call.session.member, reason);
+  return Redirect(std::string(kApplications) + std::to_string(call.id));
 }
 
 }  // namespace hq

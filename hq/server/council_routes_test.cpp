@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "hq/server/in_process_for_test.h"
+#include "hq/testing/files_holding.h"
 #include "hq/testing/hq_server.h"
 
 namespace hq {
@@ -99,6 +100,46 @@ TEST_F(Council, TheLoginFormCarriesItsPreSessionsToken) {
   // A refused login's form is still the browser's.
   EXPECT_EQ(CsrfOf(hq.Handle(testing::LoginRequest("alice", "x")).body),
             testing::LoginRequest("alice", "x").form.at("csrf"));
+}
+
+// The erase by its pages: the button, the confirmation's form, then
+// everything of the application gone; the same report sent again is 410.
+TEST_F(Council, AnErasedApplicationIsGoneFromThePagesAndTheDisk) {
+  constexpr const char* kHandle = "Zephyrine Quolloway";
+  const std::string report = SampleReport(Courier, kHandle);
+  const std::int64_t id = Submit(kReportType, report);
+  const std::string page = "/council/applications/" + std::to_string(id);
+  const std::string shown = hq.Handle(Get(page)).body;
+  EXPECT_NE(shown.find("action=\"" + page + "/erase\""), std::string::npos);
+  EXPECT_NE(shown.find(kHandle), std::string::npos);
+
+  const Response asked = hq.Handle(Post(page + "/erase", {}));
+  ASSERT_EQ(asked.status, 200);
+  EXPECT_NE(asked.body.find("name=\"confirm\" value=\"yes\""), std::string::npos);
+  EXPECT_EQ(CsrfOf(asked.body), CsrfToken(testing::kFormKey, session));
+  ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
+
+  EXPECT_EQ(hq.Handle(Post(page + "/erase", {{"confirm", "yes"}, {"reason", "asked"}})).status,
+            303);
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+  EXPECT_EQ(store.Log(id).back().action, "erased");
+  EXPECT_EQ(store.Log(id).back().who, "alice");
+  for (const std::string& path : {page, page + "/report", page + "/packet"})
+    EXPECT_EQ(hq.Handle(Get(path)).status, 410) << path;
+  for (const char* action : {"decision", "erase"}) {
+    EXPECT_EQ(hq.Handle(Post(page + "/" + action,
+                             {{"action", "accepted"}, {"confirm", "yes"}, {"reason", "again"}}))
+                  .status,
+              410)
+        << action;
+  }
+  EXPECT_NE(hq.Handle(Get("/council/")).body.find("(erased)"), std::string::npos);
+
+  Request again = Ask("POST", "/api/applications");
+  again.contentType = kReportType;
+  again.body = report;
+  EXPECT_EQ(hq.Handle(again).status, 410);
+  EXPECT_EQ(store.Log(id).size(), 2u);
 }
 
 TEST_F(Council, ANoteIsKeptTo4000BytesNotCuttingACharacter) {

@@ -65,6 +65,8 @@ const std::map<std::string, std::string> kAlice{{"name", "alice"}, {"password", 
 const std::map<std::string, std::string> kAccept{{"action", "accepted"}};
 constexpr const char* kPage = "/council/applications/{artist}";
 constexpr const char* kDecision = "/council/applications/{artist}/decision";
+constexpr const char* kErase = "/council/applications/{artist}/erase";
+const std::map<std::string, std::string> kConfirmed{{"confirm", "yes"}, {"reason", "asked"}};
 
 const Case kCases[] = {
     // The list.
@@ -142,6 +144,24 @@ const Case kCases[] = {
     {"a decision without an action", "POST", kDecision, kMember, {}, 400},
     {"a decision on none", "POST", "/council/applications/99/decision", kMember, kAccept, 404},
     {"a decision by GET", "GET", kDecision, kMember, {}, 405, {{"Allow", "POST"}}},
+    // An erase: asked, then confirmed with a reason.
+    {"an erase asked", "POST", kErase, kMember, {}, 200, {kCsp}},
+    {"an erase confirmed",
+     "POST",
+     kErase,
+     kMember,
+     kConfirmed,
+     303,
+     {{"Location", "/council/applications/"}},
+     Status::New,
+     2},
+    {"an erase without a reason", "POST", kErase, kMember, {{"confirm", "yes"}}, 400},
+    {"an erase without a session", "POST", kErase, kAnyone, kConfirmed, 403},
+    {"an erase without a token", "POST", kErase, kNoToken, kConfirmed, 403},
+    {"an erase with a wrong token", "POST", kErase, kWrongToken, kConfirmed, 403},
+    {"an erase with another session's token", "POST", kErase, kOthersToken, kConfirmed, 403},
+    {"an erase of none", "POST", "/council/applications/99/erase", kMember, kConfirmed, 404},
+    {"an erase by GET", "GET", kErase, kMember, {}, 405, {{"Allow", "POST"}}},
     // Logging in and out.
     {"the login form", "GET", "/council/login", kAnyone, {}, 200, {kCsp, kPreSession}},
     {"a login",

@@ -54,6 +54,7 @@ constexpr std::array kTable = {
     Route{"GET", "/council/applications/{id}/report", DownloadReport, kMember, FormBytes},
     Route{"GET", "/council/applications/{id}/packet", DownloadPacket, kMember, FormBytes},
     Route{"POST", "/council/applications/{id}/decision", Decide, kMember, FormBytes},
+    Route{"POST", "/council/applications/{id}/erase", EraseApplication, kMember, FormBytes},
     Route{"GET", "/{file}", PageFile, kPage, FormBytes},
 };
 

@@ -103,6 +103,7 @@ Response ShowApplication(const Call& call);
 Response DownloadReport(const Call& call);
 Response DownloadPacket(const Call& call);
 Response Decide(const Call& call);
+Response EraseApplication(const Call& call);
 Response StatusForm(const Call& call);
 Response ApiStatus(const Call& call);
 

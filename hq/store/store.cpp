@@ -428,13 +428,15 @@ std::optional<std::int64_t> Store::FindByReceipt(std::string_view receipt) {
 
 std::optional<ApplicantStatus> Store::StatusByReceipt(std::string_view receipt) {
   auto reader = readers_.Borrow();
-  Statement statement(*reader,
-                      "SELECT status, division, received, message FROM applications "
-                      "WHERE receipt_hash = ? ORDER BY id LIMIT 1");
+  Statement statement(
+      *reader,
+      "SELECT status, division, received, message, erased IS NOT NULL FROM applications "
+      "WHERE receipt_hash = ? ORDER BY id LIMIT 1");
   statement.BindBlob(1, ReceiptLookup(receipt));
   if (!statement.Step()) return std::nullopt;
   ApplicantStatus status{ParseStatus(statement.Text(0)).value_or(Status::New),
-                         static_cast<int>(statement.Integer(1)), statement.Text(2), ""};
+                         static_cast<int>(statement.Integer(1)), statement.Text(2), "",
+                         statement.Integer(4) != 0};
   if (status.status == Status::Accepted || status.status == Status::Rejected)
     status.message = statement.Text(3);
   return status;

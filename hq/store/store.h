@@ -72,6 +72,7 @@ struct ApplicantStatus {
   int division = 0;
   std::string received;
   std::string message;  // the council's words, once it has decided; empty before
+  bool erased = false;  // nothing of it is kept but that it was here
 };
 
 // A member's vote on an application, as last cast.

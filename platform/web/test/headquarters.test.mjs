@@ -70,11 +70,16 @@ test('an application typed in the page is sent with its works and reaches the co
     await council.type('input[name=name]', 'alice');
     await council.type('input[name=password]', 'open sesame 42 lanterns');
     await Promise.all([council.waitForNavigation(), council.click('button[type=submit]')]);
-    const rows = await council.$$eval('table.list tbody tr', (trs) =>
-      trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+    // Each row's cells by their column's heading, so a column added to the
+    // list moves nothing here.
+    const rows = await council.$$eval('table.list', ([table]) => {
+      const headings = [...table.querySelectorAll('thead th')].map((th) => th.textContent);
+      return [...table.querySelectorAll('tbody tr')].map((tr) => Object.fromEntries(
+        [...tr.querySelectorAll('td')].map((td, column) => [headings[column], td.textContent])));
+    });
     assert.equal(rows.length, 1);
-    assert.equal(rows[0][2], 'Artist');
-    assert.equal(rows[0][6], 'page');
+    assert.equal(rows[0].Division, 'Artist');
+    assert.equal(rows[0].From, 'page');
     await Promise.all([council.waitForNavigation(), council.click('table.list a[href="/council/applications/1"]')]);
     assert.match(await council.$eval('p.downloads', (p) => p.textContent), /JD-ART\.ZIP \(1 work\)/);
     // The council's pages allow no script to fetch: the packet as its link

@@ -136,7 +136,9 @@ void Write(Level level, std::string_view event, std::initializer_list<Field> fie
   WriteOut(whole);
 }
 
-Batch::Batch() : previous_(batch) { batch = this; }
+Batch::Batch() : previous_(batch) {
+  batch = this;
+}
 
 Batch::~Batch() {
   batch = previous_;

@@ -188,9 +188,7 @@ void FillStore(const std::filesystem::path& data) {
 }
 
 std::string Cookie(const std::string& url) {
-  const auto login = hq::testing::Http("POST", url + "/council/login",
-                                       {"Content-Type: application/x-www-form-urlencoded"},
-                                       "name=bench&password=kq4-Tz8w-Mx2p");
+  const auto login = hq::testing::PostLogin(url, {}, "name=bench&password=kq4-Tz8w-Mx2p");
   return login.Header("set-cookie").substr(0, login.Header("set-cookie").find(';'));
 }
 
@@ -203,11 +201,10 @@ std::vector<std::thread> FailLogins(const std::string& url, int clients,
   for (int client = 0; client < clients; ++client) {
     threads.emplace_back([&url, &stop, client] {
       for (int n = 0; !stop; ++n) {
-        hq::testing::Http("POST", url + "/council/login",
-                          {"Content-Type: application/x-www-form-urlencoded",
-                           "X-Forwarded-For: 10." + std::to_string(client) + "." +
-                               std::to_string(n / 256 % 256) + "." + std::to_string(n % 256)},
-                          "name=bench&password=wrong");
+        hq::testing::PostLogin(url,
+                               {"X-Forwarded-For: 10." + std::to_string(client) + "." +
+                                std::to_string(n / 256 % 256) + "." + std::to_string(n % 256)},
+                               "name=bench&password=wrong");
       }
     });
   }

@@ -44,6 +44,10 @@ std::string NewToken() {
   return Hex(bytes, sizeof bytes);
 }
 
+bool IsToken(std::string_view text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::string TokenHash(std::string_view token) {
   StartSodium();
   unsigned char hash[crypto_generichash_BYTES];

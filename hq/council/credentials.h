@@ -12,6 +12,8 @@ bool VerifyPassword(std::string_view hash, std::string_view password);
 
 // A new random token of 256 bits, as 64 hexadecimal digits.
 std::string NewToken();
+// Whether `text` has a token's form, as NewToken makes them.
+bool IsToken(std::string_view text);
 // What is kept of a token: its BLAKE2b hash, so the store's copy opens nothing.
 std::string TokenHash(std::string_view token);
 // The CSRF token of a session: its token hashed with the server's form key,

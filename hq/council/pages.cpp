@@ -68,7 +68,9 @@ data SummaryData(const Summary& summary, int quorum) {
   values.set("received", summary.received);
   values.set("division", DivisionName(summary.division));
   // An application without a name is still a link to follow.
-  values.set("name", summary.name.empty() ? "(no name)" : summary.name);
+  values.set("name", !summary.erased.empty() ? "(erased)"
+                     : summary.name.empty()  ? "(no name)"
+                                             : summary.name);
   values.set("handle", summary.handle);
   const StatusFacts& status = FactsOf(summary.status);
   values.set("statusClass", std::string(status.colourClass));
@@ -97,8 +99,9 @@ std::string DoneMessage(std::int64_t id, std::string_view done) {
 
 }  // namespace
 
-std::string LoginPage(std::string_view message, std::string_view name) {
+std::string LoginPage(const std::string& csrf, std::string_view message, std::string_view name) {
   data values;
+  values.set("csrf", csrf);
   std::string_view said = message;
   if (said.ends_with('.')) said.remove_suffix(1);
   values.set("title", message.empty() ? "Log in" : std::string(said) + " - Log in");
@@ -210,6 +213,14 @@ std::string ApplicationPage(const ApplicationView& view) {
   values.set("log", std::move(log));
   values.set("report", view.reportText);
   return Render("application", std::move(values));
+}
+
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary) {
+  data values = SummaryData(summary, 1);  // the confirmation shows no votes
+  values.set("title", "Erase No. " + std::to_string(summary.id));
+  SetMember(values, member, csrf);
+  return Render("erase", std::move(values));
 }
 
 std::string StatusPage(const StatusView& view) {

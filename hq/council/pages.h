@@ -16,8 +16,10 @@ namespace hq {
 // templates/: plain HTML and one style sheet, no script. Every value is
 // escaped by the template library.
 
-// The login form; after a refusal, its message and the name typed.
-std::string LoginPage(std::string_view message = "", std::string_view name = "");
+// The login form, carrying `csrf`, the token of the login's pre-session;
+// after a refusal, its message and the name typed.
+std::string LoginPage(const std::string& csrf, std::string_view message = "",
+                      std::string_view name = "");
 
 struct ListView {
   std::string member;
@@ -46,6 +48,9 @@ struct ApplicationView {
 };
 std::string ApplicationPage(const ApplicationView& view);
 
+// The step that asks whether to erase an application, and why.
+std::string EraseConfirmPage(const std::string& member, const std::string& csrf,
+                             const Summary& summary);
 // The applicant's page at /status: the form for the receipt, and what it
 // finds.
 struct StatusView {

@@ -48,10 +48,12 @@ TEST(Pages, EscapeEveryValueWhereverItStands) {
     std::string page;
     std::size_t shown;  // how many times the markup stands escaped
   } pages[] = {
-      {"the login", LoginPage(kMarkup, kMarkup), 3},
+      {"the login", LoginPage(kMarkup, kMarkup, kMarkup), 4},
       {"a message", MessagePage(kMarkup, kMarkup), 3},
       {"the list", ListPage(list), 7},
-      {"an application", ApplicationPage(application), 18},
+      {"an application", ApplicationPage(application), 19},
+      {"an erase's confirmation", EraseConfirmPage(kMarkup, kMarkup, application.stored.summary),
+       6},
   };
   for (const auto& page : pages) {
     EXPECT_EQ(page.page.find("<i "), std::string::npos) << page.what;
@@ -75,8 +77,8 @@ TEST(Pages, AMembersFormsCarryTheSessionsToken) {
   EXPECT_NE(listPage.find("<p>No applications.</p>"), std::string::npos);
   const std::string page = ApplicationPage(application);
   EXPECT_NE(page.find("action=\"/council/applications/7/decision\">" + field), std::string::npos);
-  EXPECT_EQ(LoginPage().find("csrf"), std::string::npos);
-  EXPECT_EQ(LoginPage().find("class=\"message\""), std::string::npos);
+  EXPECT_NE(LoginPage(csrf).find("action=\"/council/login\">" + field), std::string::npos);
+  EXPECT_EQ(LoginPage(csrf).find("class=\"message\""), std::string::npos);
 }
 
 TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
@@ -96,7 +98,7 @@ TEST(Pages, AnApplicationWithoutANameIsListedAsNoNameNeverAnEmptyLink) {
 // A refused login says why where a screen reader is told at once, tied to
 // both fields, in the title too, and keeps the name typed.
 TEST(Pages, ARefusedLoginSaysWhyAndKeepsTheName) {
-  const std::string page = LoginPage("Wrong name or password.", "alice");
+  const std::string page = LoginPage("", "Wrong name or password.", "alice");
   for (const char* shown : {
            "<title>Wrong name or password - Log in - kESTRiON council</title>",
            "<p class=\"message\" id=\"login-message\" role=\"alert\">Wrong name or password.</p>",
@@ -105,7 +107,7 @@ TEST(Pages, ARefusedLoginSaysWhyAndKeepsTheName) {
            "autocomplete=\"current-password\" required aria-describedby=\"login-message\"",
        })
     EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
-  const std::string fresh = LoginPage();
+  const std::string fresh = LoginPage("");
   EXPECT_NE(fresh.find("<title>Log in - kESTRiON council</title>"), std::string::npos);
   EXPECT_EQ(fresh.find("aria-describedby"), std::string::npos);
 }

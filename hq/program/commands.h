@@ -28,8 +28,11 @@ struct OnNew {
 int RunInit(const std::filesystem::path& data);
 // The store's full integrity check: "ok", or what is wrong and status 1.
 int RunCheck(const std::filesystem::path& data);
+// keepDecidedDays: erase the applications decided that many days ago (0
+// for never).
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const OnNew& onNew);
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew,
+             int keepDecidedDays);
 int RunCouncilAdd(const std::filesystem::path& data, const std::string& name);
 // A new password for a member there already.
 int RunCouncilPasswd(const std::filesystem::path& data, const std::string& name);
@@ -48,6 +51,11 @@ int RunImport(const std::filesystem::path& data, const std::vector<std::filesyst
 int RunList(const std::filesystem::path& data, std::optional<int> division,
             const std::string& status, bool json);
 int RunShow(const std::filesystem::path& data, std::int64_t id, bool json);
+// Erases each application on request, for `reason`, or those decided
+// before a day or time (reason "decided before ..." unless given); the
+// log names the operator.
+int RunErase(const std::filesystem::path& data, std::vector<std::int64_t> ids,
+             const std::string& decidedBefore, std::string reason);
 int RunExport(const std::filesystem::path& data, bool csv, bool exact);
 int RunRead(const std::vector<std::string>& files);
 int RunSend(const std::string& url, const std::string& tokenFile,

@@ -29,6 +29,17 @@ Restored RestoredOf(const nlohmann::json& line) {
   if (!status) throw std::runtime_error("no such status");
   restored.status = *status;
   NewApplication& added = restored.added;
+  for (const auto& entry : line.at("log"))
+    restored.log.push_back({entry.at("at").get<std::string>(), entry.at("who").get<std::string>(),
+                            entry.at("action").get<std::string>(),
+                            entry.at("note").get<std::string>()});
+  if (line.contains("erased")) {
+    restored.erased = line.at("erased").get<std::string>();
+    restored.reportHash = bytes(line.at("report_hash"));
+    added.application.division = line.at("division").get<int>();
+    added.origin = {line.at("source").get<std::string>(), ""};
+    return restored;
+  }
   added.report = bytes(line.at("report"));
   auto read = ReadApplication(added.report);
   if (const auto* notReport = std::get_if<NotAReport>(&read))
@@ -39,10 +50,6 @@ Restored RestoredOf(const nlohmann::json& line) {
   added.fileKey = line.value("file_key", "");
   for (const auto& work : line.at("works"))
     added.works.push_back({work.at("name").get<std::string>(), bytes(work.at("bytes"))});
-  for (const auto& entry : line.at("log"))
-    restored.log.push_back({entry.at("at").get<std::string>(), entry.at("who").get<std::string>(),
-                            entry.at("action").get<std::string>(),
-                            entry.at("note").get<std::string>()});
   return restored;
 }
 

@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
   serve->add_option("--listen", settings.listen, "HOST:PORT to listen on (default 127.0.0.1:8080)");
   serve->add_option("--page", settings.page, "the web page's build folder, served at /");
   serve->add_option("--spool", spools, "a board's reports folder to watch (repeatable)");
+  int keepDecided = 0;
+  serve
+      ->add_option("--keep-decided", keepDecided,
+                   "erase each application accepted or rejected DAYS days after the decision "
+                   "(default: kept)")
+      ->check(CLI::PositiveNumber);
   bool initServe = false;
   serve->add_flag("--init", initServe, "make the store first when the folder has none");
   serve->add_option("--on-new", onNew.command, "a shell command run for each new application");
@@ -90,7 +96,8 @@ int main(int argc, char** argv) {
   serve->add_option("--max-works-files", settings.limits.worksFiles, "works in one (default 20)");
   serve->add_option("--connections", settings.connections, "open connections (default 64)");
   serve->add_option("--connections-per-address", settings.perAddress,
-                    "open connections from one address (default 16)");
+                    "open connections from one address (default an eighth of "
+                    "--connections; none is kept behind --proxy)");
   serve->add_option("--threads", settings.threads, "threads answering requests (default 8)")
       ->check(CLI::Range(1, 256));
   serve->add_option("--idle-timeout", settings.idleTimeout,
@@ -173,6 +180,20 @@ int main(int argc, char** argv) {
   show->add_option("ID", id, "the application's number")->required();
   show->add_flag("--json", json, "as JSON");
 
+  std::vector<std::int64_t> ids;
+  std::string reason;
+  auto* erase = app.add_subcommand(
+      "erase",
+      "erase applications on request: their report, answers, works and notes gone from the "
+      "disk, a tombstone in the log (who, when, why)");
+  dataOption(erase);
+  std::string decidedBefore;
+  erase->add_option("ID", ids, "an application's number");
+  erase->add_option("--reason", reason, "why, for the log (required with ID)");
+  erase->add_option("--decided-before", decidedBefore,
+                    "instead of ID: every application accepted or rejected before DATE "
+                    "(2027-01-31, or 2027-01-31T12:00:00Z), UTC");
+
   bool csv = false;
   auto* exportCommand = app.add_subcommand("export", "every application, for a backup or a sheet");
   dataOption(exportCommand);
@@ -216,7 +237,7 @@ int main(int argc, char** argv) {
     }
     if (*init) return hq::RunInit(data);
     if (*check) return hq::RunCheck(data);
-    if (*serve) return hq::RunServe(data, settings, spools, onNew);
+    if (*serve) return hq::RunServe(data, settings, spools, onNew, keepDecided);
     if (*councilAdd) return hq::RunCouncilAdd(data, name);
     if (*councilPasswd) return hq::RunCouncilPasswd(data, name);
     if (*councilList) return hq::RunCouncilList(data);
@@ -228,6 +249,7 @@ int main(int argc, char** argv) {
     if (*import) return hq::RunImport(data, paths, json, onNew);
     if (*list) return hq::RunList(data, division, status, json);
     if (*show) return hq::RunShow(data, id, json);
+    if (*erase) return hq::RunErase(data, ids, decidedBefore, reason);
     if (*exportCommand) return hq::RunExport(data, csv, exact);
     if (*read) return hq::RunRead(files);
     if (*send) return hq::RunSend(url, tokenFile, files);

@@ -46,6 +46,7 @@ TEST(Manual, NamesEverySubcommandAndOptionTheHelpLists) {
                                                           {"import"},
                                                           {"list"},
                                                           {"show"},
+                                                          {"erase"},
                                                           {"export"},
                                                           {"read"},
                                                           {"send"}};

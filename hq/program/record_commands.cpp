@@ -31,6 +31,29 @@ std::string From(const Origin& origin) {
   return VisibleText(origin.detail.empty() ? origin.source : origin.source + " " + origin.detail);
 }
 
+// An erased application as a backup keeps it: what is left of it, its
+// report's hash (so that a store it is restored to does not take the
+// report again) and its log.
+nlohmann::ordered_json TombstoneJson(const Stored& stored, const std::vector<LogEntry>& log) {
+  const Summary& summary = stored.summary;
+  return {{"id", summary.id},
+          {"division", summary.division},
+          {"status", StatusName(summary.status)},
+          {"received", summary.received},
+          {"source", summary.origin.source},
+          {"erased", summary.erased},
+          {"report_hash", ToBase64(stored.reportHash)},
+          {"log", LogJson(log)}};
+}
+
+void PrintLog(const std::vector<LogEntry>& log) {
+  for (const LogEntry& entry : log) {
+    std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
+    if (!entry.note.empty()) std::cout << "  " << VisibleText(entry.note);
+    std::cout << "\n";
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -52,8 +75,9 @@ int RunList(const std::filesystem::path& data, std::optional<int> division,
       if (const auto stored = store.Get(summary.id)) std::cout << JsonLine(StoredJson(*stored));
     } else {
       std::cout << summary.id << "\t" << summary.received << "\t" << summary.division << "\t"
-                << StatusName(summary.status) << "\t" << VisibleText(summary.name) << "\t"
-                << VisibleText(summary.handle) << "\t" << From(summary.origin) << "\n";
+                << (summary.erased.empty() ? StatusName(summary.status) : "erased") << "\t"
+                << VisibleText(summary.name) << "\t" << VisibleText(summary.handle) << "\t"
+                << From(summary.origin) << "\n";
     }
   }
   return 0;
@@ -81,6 +105,13 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
     return 0;
   }
   const Summary& summary = stored->summary;
+  if (!summary.erased.empty()) {
+    std::cout << "No. " << id << ", division " << summary.division << ", "
+              << StatusName(summary.status) << ", erased " << summary.erased << "\nreceived "
+              << summary.received << " from " << From(summary.origin) << "\n\n";
+    PrintLog(log);
+    return 0;
+  }
   const auto read = ReadApplication(stored->report);
   const auto* application = std::get_if<Application>(&read);
   std::cout << "No. " << id << ", " << (application ? application->divisionName : "?") << ", "
@@ -100,11 +131,7 @@ int RunShow(const std::filesystem::path& data, std::int64_t id, bool json) {
     }
   }
   std::cout << "\n";
-  for (const LogEntry& entry : log) {
-    std::cout << entry.at << "  " << VisibleText(entry.who) << "  " << entry.action;
-    if (!entry.note.empty()) std::cout << "  " << VisibleText(entry.note);
-    std::cout << "\n";
-  }
+  PrintLog(log);
   return 0;
 }
 
@@ -121,6 +148,12 @@ int RunExport(const std::filesystem::path& data, bool csv, bool exact) {
   for (const Summary& summary : summaries) {
     const auto stored = store.Get(summary.id);
     if (!stored) continue;
+    // An erased application is no row of a sheet; a backup keeps its
+    // tombstone alone.
+    if (!summary.erased.empty()) {
+      if (!csv) std::cout << JsonLine(TombstoneJson(*stored, store.Log(summary.id)));
+      continue;
+    }
     if (csv) {
       std::cout << summary.id << "," << summary.division << "," << StatusName(summary.status) << ","
                 << summary.received << "," << CsvCell(summary.origin.source, exact) << ","

@@ -9,6 +9,7 @@
 #include "hq/council/credentials.h"
 #include "hq/log/log.h"
 #include "hq/program/commands.h"
+#include "hq/program/keep_decided.h"
 #include "hq/program/service_notice.h"
 #include "hq/server/http_server.h"
 
@@ -28,7 +29,8 @@ std::string LoopbackUrl(const std::string& host, std::uint16_t port) {
 }  // namespace
 
 int RunServe(const std::filesystem::path& data, ServerSettings settings,
-             const std::vector<std::filesystem::path>& spools, const OnNew& onNew) {
+             const std::vector<std::filesystem::path>& spools, const OnNew& onNew,
+             int keepDecidedDays) {
   // The signals that end the server are taken by sigwait below, in every
   // thread; a client that hangs up is not a signal.
   sigset_t ending;
@@ -54,6 +56,8 @@ int RunServe(const std::filesystem::path& data, ServerSettings settings,
   // Beside the store, never in it: a copy of the database gives no form's token.
   settings.formKey = FormKey(data / "form.key");
   if (settings.quorum > 0) store.SetQuorum(settings.quorum);
+  std::unique_ptr<KeepDecided> keepDecided;
+  if (keepDecidedDays > 0) keepDecided = std::make_unique<KeepDecided>(store, keepDecidedDays);
   std::unique_ptr<Notifier> notifier;
   if (!onNew.command.empty())
     notifier =

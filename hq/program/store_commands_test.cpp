@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <regex>
 
 #include "hq/store/store.h"
+#include "hq/testing/files_holding.h"
 #include "hq/testing/hq_server.h"
 #include "hq/testing/reports.h"
 #include "hq/testing/scratch_folder.h"
@@ -49,7 +51,8 @@ TEST(StoreRequired, EveryCommandRefusesAFolderWithoutAStoreAndMakesNothing) {
                                                           {"import", scratch.path().string()},
                                                           {"list"},
                                                           {"show", "1"},
-                                                          {"export", "--json"}};
+                                                          {"export", "--json"},
+                                                          {"erase", "1", "--reason", "asked"}};
   for (const auto& command : commands) {
     for (const fs::path& data : {empty, missing}) {
       EXPECT_EQ(RunHq(On(data, command), kPassword).status, 2) << command[0] << " " << data;
@@ -159,6 +162,124 @@ TEST_F(Imports, AReportFileIsTakenOnceAndTheCommandRunsForIt) {
   std::string ids((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(ids, "1\n");
   EXPECT_EQ(RunHq(On(data.path(), {"import", (files.path() / "none").string()})).status, 2);
+}
+
+// erase: the applications named gone from every file of the store, their
+// tombstones listed, the same file not taken again.
+TEST_F(Imports, EraseLeavesATombstoneAndTheTextInNoFile) {
+  constexpr const char* kHandle = "Xanthippe Mordecaiwell";
+  const fs::path mailed = files.path() / "jq-cour.app";
+  Put(mailed, SampleReport(Courier, kHandle));
+  const fs::path other = files.path() / "jq-mus.app";
+  Put(other, SampleReport(Music));
+  ASSERT_EQ(RunHq(On(data.path(), {"import", mailed.string(), other.string()})).status, 0);
+  ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
+  const std::int64_t id = [&] {
+    Store store(data.path());
+    ListFilter filter;
+    filter.division = static_cast<int>(Courier);
+    return store.List(filter).at(0).id;
+  }();
+  const std::string number = std::to_string(id);
+
+  const auto erased = RunHq(On(data.path(), {"erase", number, "--reason", "asked by mail"}));
+  EXPECT_EQ(erased.status, 0);
+  EXPECT_EQ(erased.output, "erased " + number + "\n");
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+  const std::string listed = RunHq(On(data.path(), {"list"})).output;
+  EXPECT_NE(listed.find(number + "\t"), std::string::npos);
+  EXPECT_NE(listed.find("\terased\t"), std::string::npos);
+  const std::string shown = RunHq(On(data.path(), {"show", number})).output;
+  EXPECT_NE(shown.find("  operator"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("erased  asked by mail"), std::string::npos) << shown;
+
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", number, "--reason", "x"})).output,
+            number + " was erased already\n");
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", "99", "--reason", "x"})).status, 2);
+  EXPECT_EQ(RunHq(On(data.path(), {"erase", number})).status, 2) << "a reason is required";
+  EXPECT_EQ(RunHq(On(data.path(), {"import", mailed.string()})).output,
+            mailed.string() + ": 0 new\n");
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+
+  // A backup made now holds its tombstone alone, and a store restored
+  // from it does not take the report again either.
+  const std::string backup = RunHq(On(data.path(), {"export", "--json"})).output;
+  EXPECT_EQ(backup.find(kHandle), std::string::npos);
+  EXPECT_NE(backup.find("\"erased\":"), std::string::npos);
+  const std::string sheet = RunHq(On(data.path(), {"export", "--csv"})).output;
+  EXPECT_EQ(sheet.find("\r\n" + number + ","), std::string::npos) << sheet;
+  EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 2);
+  const fs::path kept = files.path() / "backup.json";
+  Put(kept, backup);
+  testing::StoreFolder restored;
+  EXPECT_EQ(RunHq(On(restored.path(), {"import", "--json", kept.string()})).output,
+            kept.string() + ": 2 restored\n");
+  EXPECT_EQ(RunHq(On(restored.path(), {"export", "--json"})).output, backup);
+  EXPECT_EQ(RunHq(On(restored.path(), {"import", mailed.string()})).output,
+            mailed.string() + ": 0 new\n");
+}
+
+// A time `days` days ago, as the store writes them; its day alone.
+std::string DaysAgo(int days, bool dayAlone = false) {
+  const std::time_t then = std::time(nullptr) - std::time_t{days} * 24 * 3600;
+  std::tm utc{};
+  gmtime_r(&then, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, dayAlone ? "%F" : "%FT%TZ", &utc);
+  return text;
+}
+
+// Each way of erasing what was decided long enough ago erases those
+// accepted or rejected before it, and nothing else.
+TEST(DecidedLongAgo, AreErasedByTheTimerCommandAndByTheServer) {
+  const struct {
+    Status status;
+    int decidedDaysAgo;  // 0: no decision
+    bool erased;
+  } applications[] = {{Status::Accepted, 40, true},  {Status::Rejected, 31, true},
+                      {Status::Accepted, 10, false}, {Status::Rejected, 29, false},
+                      {Status::Hold, 40, false},     {Status::New, 0, false}};
+  const std::vector<std::vector<std::string>> ways = {
+      {"erase", "--decided-before", DaysAgo(30, true)},
+      {"erase", "--decided-before", DaysAgo(30)},
+      {"serve", "--listen", "127.0.0.1:0", "--keep-decided", "30"}};
+  for (const auto& way : ways) {
+    testing::StoreFolder data;
+    {
+      Store store(data.path());
+      std::int64_t id = 0;
+      for (const auto& application : applications) {
+        const std::string report = SampleReport(Music, "Tune " + std::to_string(++id));
+        Restored restored;
+        restored.id = id;
+        restored.received = DaysAgo(60);
+        restored.status = application.status;
+        restored.added = {
+            report, std::get<Application>(ReadApplication(report)), {"page", ""}, {}, {}};
+        if (application.decidedDaysAgo > 0)
+          restored.log.push_back({DaysAgo(application.decidedDaysAgo), "alice",
+                                  std::string(StatusName(application.status)), ""});
+        ASSERT_EQ(store.Restore(restored), id);
+      }
+    }
+    if (way.front() == "serve") {
+      testing::HqServer server(data.path(), {"--keep-decided", "30"});
+    } else {
+      EXPECT_EQ(RunHq(On(data.path(), way)).status, 0) << way.back();
+    }
+    Store store(data.path());
+    std::int64_t id = 0;
+    for (const auto& application : applications) {
+      const auto stored = store.Get(++id);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(!stored->summary.erased.empty(), application.erased) << way.back() << " " << id;
+      if (application.erased) {
+        EXPECT_EQ(store.Log(id).back().note, way.front() == "serve"
+                                                 ? "kept 30 days after the decision"
+                                                 : "decided before " + way.back());
+      }
+    }
+  }
 }
 
 TEST_F(Imports, ExportJsonIsABackupThatRestoresWhatTheStoreLacks) {

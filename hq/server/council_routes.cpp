@@ -11,7 +11,8 @@
 #include "platform/text/cp437.h"
 
 // The council's pages under /council/. The session and the CSRF token are
-// checked by the table's kMember rows before these run.
+// checked by the table's kMember rows before these run, and the login
+// form's token by its kLogin rows.
 
 namespace hq {
 namespace {
@@ -27,19 +28,18 @@ std::int64_t Now() {
 }
 
 // The login form again, saying why, with the name typed kept.
-Response LoginRefused(LoginGate::Outcome outcome, std::string_view name) {
+Response LoginRefused(LoginGate::Outcome outcome, const std::string& csrf, std::string_view name) {
   if (outcome == LoginGate::Outcome::Throttled)
     return HtmlResponse(
-        429, LoginPage("Too many failed logins. Try again in a quarter of an hour.", name));
+        429, LoginPage(csrf, "Too many failed logins. Try again in a quarter of an hour.", name));
   if (outcome == LoginGate::Outcome::Busy)
-    return HtmlResponse(503, LoginPage("Too many logins at once. Try again in a moment.", name));
-  return HtmlResponse(403, LoginPage("Wrong name or password.", name));
+    return HtmlResponse(503,
+                        LoginPage(csrf, "Too many logins at once. Try again in a moment.", name));
+  return HtmlResponse(403, LoginPage(csrf, "Wrong name or password.", name));
 }
 
 std::string SessionCookie(std::string_view token, std::int64_t maxAge, bool overTls) {
-  return std::string(kSessionCookie) + "=" + std::string(token) +
-         "; Path=/council; Max-Age=" + std::to_string(maxAge) + "; HttpOnly; SameSite=Strict" +
-         (overTls ? "; Secure" : "");
+  return CouncilCookie(kSessionCookie, token, maxAge, overTls);
 }
 
 // The name under which a download is saved: the plain name alone.
@@ -58,14 +58,20 @@ Response NoSuchApplication() {
   return HtmlResponse(404, MessagePage("Not found", "There is no such application."));
 }
 
+Response Erased(const Summary& summary) {
+  return HtmlResponse(
+      410, MessagePage("Erased", "Application No. " + std::to_string(summary.id) +
+                                     " was erased on request on " + summary.erased + "."));
+}
+
 }  // namespace
 
 Response StyleSheet(const Call&) {
   return {200, "text/css; charset=utf-8", std::string(CouncilStyleSheet()), {}};
 }
 
-Response LoginForm(const Call&) {
-  return HtmlResponse(200, LoginPage());
+Response LoginForm(const Call& call) {
+  return HtmlResponse(200, LoginPage(call.session.csrf));
 }
 
 Response LogIn(const Call& call) {
@@ -74,7 +80,7 @@ Response LogIn(const Call& call) {
   if (login.outcome != LoginGate::Outcome::Right) {
     log::Warning(login.outcome == LoginGate::Outcome::Wrong ? "login failed" : "login throttled",
                  {{"name", name}, {"address", call.request.address}});
-    Response refused = LoginRefused(login.outcome, Cut(name, 200));
+    Response refused = LoginRefused(login.outcome, call.session.csrf, Cut(name, 200));
     if (login.retryAfterSeconds)
       refused.headers.emplace_back("Retry-After", std::to_string(login.retryAfterSeconds));
     return refused;
@@ -117,6 +123,7 @@ Response ListApplications(const Call& call) {
 Response ShowApplication(const Call& call) {
   auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   auto read = ReadApplication(stored->report);
   if (!std::holds_alternative<Application>(read))
     return HtmlResponse(500,
@@ -133,6 +140,7 @@ Response ShowApplication(const Call& call) {
 Response DownloadReport(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   return {200,
           "text/plain; charset=IBM437",
           stored->report,
@@ -142,6 +150,7 @@ Response DownloadReport(const Call& call) {
 Response DownloadPacket(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   if (stored->summary.packetName.empty())
     return HtmlResponse(404, MessagePage("Not found", "There is no such page."));
   return {200,
@@ -153,6 +162,7 @@ Response DownloadPacket(const Call& call) {
 Response Decide(const Call& call) {
   const auto stored = call.store.Get(call.id);
   if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
   const Request& request = call.request;
   const std::string action = request.Field("action");
   const std::string note = Cut(request.Field("note"), kMaxNote);
@@ -183,6 +193,21 @@ Response Decide(const Call& call) {
   const bool changed = decided->after != decided->before;
   if (settled && changed && call.settings.onDecided) call.settings.onDecided(call.id);
   return Redirect(page + "?done=" + (changed ? std::string(StatusName(decided->after)) : "vote"));
+}
+
+// Erasing asks first: without the confirmation's field the answer is the
+// confirmation's page, with the reason to give.
+Response EraseApplication(const Call& call) {
+  const auto stored = call.store.Get(call.id);
+  if (!stored) return NoSuchApplication();
+  if (!stored->summary.erased.empty()) return Erased(stored->summary);
+  if (call.request.Field("confirm") != "yes")
+    return HtmlResponse(200,
+                        EraseConfirmPage(call.session.member, call.session.csrf, stored->summary));
+  const std::string reason = Cut(call.request.Field("reason"), kMaxNote);
+  if (reason.empty()) return HtmlResponse(400, MessagePage("Refused", "Give the reason."));
+  call.store.Erase(call.id, call.session.member, reason);
+  return Redirect(std::string(kApplications) + std::to_string(call.id));
 }
 
 }  // namespace hq

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "hq/server/in_process_for_test.h"
+#include "hq/testing/files_holding.h"
 #include "hq/testing/hq_server.h"
 
 namespace hq {
@@ -18,8 +19,7 @@ using testing::SampleReport;
 class Council : public InProcess, public ::testing::Test {};
 
 TEST_F(Council, ALoginGivesASessionThatOpensThePages) {
-  Request login = Ask("POST", "/council/login");
-  login.form = {{"name", "alice"}, {"password", "open sesame"}};
+  Request login = testing::LoginRequest("alice", "open sesame");
   const Response answer = hq.Handle(login);
   ASSERT_EQ(answer.status, 303);
   const std::string cookie = HeaderOf(answer, "Set-Cookie");
@@ -32,8 +32,12 @@ TEST_F(Council, ALoginGivesASessionThatOpensThePages) {
 }
 
 TEST_F(Council, LoginsAreThrottledPerName) {
-  Request login = Ask("POST", "/council/login");
-  login.form = {{"name", "alice"}, {"password", "x"}};
+  Request login = testing::LoginRequest("alice", "x");
+  // A form not made for its cookie is refused before the password is
+  // tried, and is not counted.
+  Request forged = login;
+  forged.form["csrf"] = CsrfToken(testing::kFormKey, NewToken());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(hq.Handle(forged).status, 403);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(hq.Handle(login).status, 403);
   // The name typed is kept in its field; the password never comes back.
   login.form["password"] = "s3cr3t-typo";
@@ -78,6 +82,64 @@ TEST_F(Council, ThePagesCarryTheSessionsTokenAndShowTheDecisions) {
   const std::string shown = hq.Handle(Get(page)).body;
   EXPECT_NE(shown.find("ask for a tune"), std::string::npos);
   EXPECT_NE(shown.find("<span class=\"status accepted\">accepted</span>"), std::string::npos);
+}
+
+TEST_F(Council, TheLoginFormCarriesItsPreSessionsToken) {
+  // A browser without the cookie is given one with the form.
+  const Response first = hq.Handle(Ask("GET", "/council/login"));
+  const std::string cookie = HeaderOf(first, "Set-Cookie");
+  ASSERT_TRUE(cookie.starts_with(std::string(kLoginCookie) + "=")) << cookie;
+  const std::string preSession = cookie.substr(kLoginCookie.size() + 1, 64);
+  EXPECT_EQ(CsrfOf(first.body), CsrfToken(testing::kFormKey, preSession));
+  // One that has it keeps it.
+  Request again = Ask("GET", "/council/login");
+  again.cookies[std::string(kLoginCookie)] = preSession;
+  const Response second = hq.Handle(again);
+  EXPECT_EQ(HeaderOf(second, "Set-Cookie"), "");
+  EXPECT_EQ(CsrfOf(second.body), CsrfToken(testing::kFormKey, preSession));
+  // A refused login's form is still the browser's.
+  EXPECT_EQ(CsrfOf(hq.Handle(testing::LoginRequest("alice", "x")).body),
+            testing::LoginRequest("alice", "x").form.at("csrf"));
+}
+
+// The erase by its pages: the button, the confirmation's form, then
+// everything of the application gone; the same report sent again is 410.
+TEST_F(Council, AnErasedApplicationIsGoneFromThePagesAndTheDisk) {
+  constexpr const char* kHandle = "Zephyrine Quolloway";
+  const std::string report = SampleReport(Courier, kHandle);
+  const std::int64_t id = Submit(kReportType, report);
+  const std::string page = "/council/applications/" + std::to_string(id);
+  const std::string shown = hq.Handle(Get(page)).body;
+  EXPECT_NE(shown.find("action=\"" + page + "/erase\""), std::string::npos);
+  EXPECT_NE(shown.find(kHandle), std::string::npos);
+
+  const Response asked = hq.Handle(Post(page + "/erase", {}));
+  ASSERT_EQ(asked.status, 200);
+  EXPECT_NE(asked.body.find("name=\"confirm\" value=\"yes\""), std::string::npos);
+  EXPECT_EQ(CsrfOf(asked.body), CsrfToken(testing::kFormKey, session));
+  ASSERT_FALSE(testing::FilesHolding(data.path(), kHandle).empty());
+
+  EXPECT_EQ(hq.Handle(Post(page + "/erase", {{"confirm", "yes"}, {"reason", "asked"}})).status,
+            303);
+  EXPECT_EQ(testing::FilesHolding(data.path(), kHandle), std::vector<std::string>{});
+  EXPECT_EQ(store.Log(id).back().action, "erased");
+  EXPECT_EQ(store.Log(id).back().who, "alice");
+  for (const std::string& path : {page, page + "/report", page + "/packet"})
+    EXPECT_EQ(hq.Handle(Get(path)).status, 410) << path;
+  for (const char* action : {"decision", "erase"}) {
+    EXPECT_EQ(hq.Handle(Post(page + "/" + action,
+                             {{"action", "accepted"}, {"confirm", "yes"}, {"reason", "again"}}))
+                  .status,
+              410)
+        << action;
+  }
+  EXPECT_NE(hq.Handle(Get("/council/")).body.find("(erased)"), std::string::npos);
+
+  Request again = Ask("POST", "/api/applications");
+  again.contentType = kReportType;
+  again.body = report;
+  EXPECT_EQ(hq.Handle(again).status, 410);
+  EXPECT_EQ(store.Log(id).size(), 2u);
 }
 
 TEST_F(Council, ANoteIsKeptTo4000BytesNotCuttingACharacter) {

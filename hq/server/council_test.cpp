@@ -31,8 +31,8 @@ class CouncilOverTheWire : public ::testing::Test {
 
   // Logs in: the session's cookie, "name=token".
   std::string LogIn() {
-    const auto answer = Http("POST", server.url() + "/council/login", {kForm},
-                             "name=alice&password=swordfish+1+tangerine");
+    const auto answer =
+        testing::PostLogin(server.url(), {}, "name=alice&password=swordfish+1+tangerine");
     EXPECT_EQ(answer.status, 303);
     const std::string cookie = answer.Header("set-cookie");
     return cookie.substr(0, cookie.find(';'));
@@ -105,9 +105,9 @@ TEST(CouncilBehindTheProxy, TheCookieIsSecureWhenTheProxySaysTls) {
                 .status,
             0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
-  const auto login = Http("POST", server.url() + "/council/login",
-                          {kForm, "X-Forwarded-For: 10.0.0.5", "x-forwarded-proto: https"},
-                          "name=alice&password=swordfish+1+tangerine");
+  const auto login =
+      testing::PostLogin(server.url(), {"X-Forwarded-For: 10.0.0.5", "x-forwarded-proto: https"},
+                         "name=alice&password=swordfish+1+tangerine");
   EXPECT_EQ(login.status, 303);
   EXPECT_NE(login.Header("set-cookie").find("; Secure"), std::string::npos);
 }

@@ -185,9 +185,8 @@ TEST(Faults, AnOutsidersFailedLoginsDoNotShutAMemberOut) {
             0);
   testing::HqServer server(data.path(), {"--proxy", "127.0.0.1"});
   const auto login = [&](const std::string& from, const std::string& password) {
-    return Http("POST", server.url() + "/council/login",
-                {"Content-Type: application/x-www-form-urlencoded", "X-Forwarded-For: " + from},
-                "name=alice&password=" + password);
+    return testing::PostLogin(server.url(), {"X-Forwarded-For: " + from},
+                              "name=alice&password=" + password);
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(login("203.0.113.9", "guess").status, 403) << i;
   const auto held = login("203.0.113.9", "swordfish+1+tangerine");

@@ -14,7 +14,7 @@ bool IsRead(std::string_view method) {
 }
 
 bool IsCouncil(Access access) {
-  return access == Access::kCouncil || access == Access::kMember;
+  return access == Access::kCouncil || access == Access::kLogin || access == Access::kMember;
 }
 
 // The access of a path no route has: the council's for its own folder, so
@@ -134,6 +134,26 @@ std::optional<Session> Headquarters::SessionOf(const Request& request) {
 void Headquarters::Run(const Request& request, const Match& match, Reply reply) {
   const Route& route = *match.route;
   std::optional<Session> session;
+  if (route.access == Access::kLogin) {
+    // The pre-session: the browser's own, or a new one given with this
+    // answer. A login whose form was not made for it is refused before
+    // its password is checked, and counts as no attempt.
+    std::string token = request.Cookie(std::string(kLoginCookie));
+    const bool given = IsToken(token);
+    if (!given) {
+      token = NewToken();
+      reply = [cookie = CouncilCookie(kLoginCookie, token, kLoginCookieSeconds, request.overTls),
+               reply = std::move(reply)](Response response) {
+        response.headers.emplace_back("Set-Cookie", cookie);
+        reply(std::move(response));
+      };
+    }
+    session = Session{token, "", CsrfToken(settings_.formKey, token)};
+    if (!IsRead(request.method) && (!given || !SameSecret(request.Field("csrf"), session->csrf)))
+      return reply(HtmlResponse(
+          403,
+          LoginPage(session->csrf, "The form had expired. Log in again; nothing was counted.")));
+  }
   if (route.access == Access::kMember) {
     session = SessionOf(request);
     if (!session) {

@@ -20,8 +20,19 @@ using testing::InProcess;
 
 // Who sends a request: no one logged in, a made-up cookie, or alice's
 // session with the session's CSRF token, none, a wrong one or another
-// session's.
-enum class As { kAnyone, kMadeUpCookie, kMember, kNoToken, kWrongToken, kOthersToken };
+// session's; or a browser at the login form, with its pre-session and the
+// form's token, a wrong token, or the form's token without the cookie.
+enum class As {
+  kAnyone,
+  kMadeUpCookie,
+  kMember,
+  kNoToken,
+  kWrongToken,
+  kOthersToken,
+  kLoginForm,
+  kWrongLoginToken,
+  kNoLoginCookie,
+};
 
 // A request and what it is to give: its status, headers (each a name and
 // a part of the value) and what the store holds after it.
@@ -49,9 +60,13 @@ using Header = std::pair<std::string, std::string>;
 const Header kToLogin{"Location", "/council/login"};
 const Header kCsp{"Content-Security-Policy", "default-src 'none'"};
 const Header kNoStore{"Cache-Control", "no-store"};
+const Header kPreSession{"Set-Cookie", "; Path=/council; Max-Age=3600; HttpOnly; SameSite=Strict"};
+const std::map<std::string, std::string> kAlice{{"name", "alice"}, {"password", "open sesame"}};
 const std::map<std::string, std::string> kAccept{{"action", "accepted"}};
 constexpr const char* kPage = "/council/applications/{artist}";
 constexpr const char* kDecision = "/council/applications/{artist}/decision";
+constexpr const char* kErase = "/council/applications/{artist}/erase";
+const std::map<std::string, std::string> kConfirmed{{"confirm", "yes"}, {"reason", "asked"}};
 
 const Case kCases[] = {
     // The list.
@@ -129,13 +144,31 @@ const Case kCases[] = {
     {"a decision without an action", "POST", kDecision, kMember, {}, 400},
     {"a decision on none", "POST", "/council/applications/99/decision", kMember, kAccept, 404},
     {"a decision by GET", "GET", kDecision, kMember, {}, 405, {{"Allow", "POST"}}},
+    // An erase: asked, then confirmed with a reason.
+    {"an erase asked", "POST", kErase, kMember, {}, 200, {kCsp}},
+    {"an erase confirmed",
+     "POST",
+     kErase,
+     kMember,
+     kConfirmed,
+     303,
+     {{"Location", "/council/applications/"}},
+     Status::New,
+     2},
+    {"an erase without a reason", "POST", kErase, kMember, {{"confirm", "yes"}}, 400},
+    {"an erase without a session", "POST", kErase, kAnyone, kConfirmed, 403},
+    {"an erase without a token", "POST", kErase, kNoToken, kConfirmed, 403},
+    {"an erase with a wrong token", "POST", kErase, kWrongToken, kConfirmed, 403},
+    {"an erase with another session's token", "POST", kErase, kOthersToken, kConfirmed, 403},
+    {"an erase of none", "POST", "/council/applications/99/erase", kMember, kConfirmed, 404},
+    {"an erase by GET", "GET", kErase, kMember, {}, 405, {{"Allow", "POST"}}},
     // Logging in and out.
-    {"the login form", "GET", "/council/login", kAnyone, {}, 200, {kCsp}},
+    {"the login form", "GET", "/council/login", kAnyone, {}, 200, {kCsp, kPreSession}},
     {"a login",
      "POST",
      "/council/login",
-     kAnyone,
-     {{"name", "alice"}, {"password", "open sesame"}},
+     kLoginForm,
+     kAlice,
      303,
      {{"Location", "/council/"},
       {"Set-Cookie",
@@ -144,15 +177,24 @@ const Case kCases[] = {
     {"a wrong password",
      "POST",
      "/council/login",
-     kAnyone,
+     kLoginForm,
      {{"name", "alice"}, {"password", "open"}},
      403},
     {"a name unknown",
      "POST",
      "/council/login",
-     kAnyone,
+     kLoginForm,
      {{"name", "bob"}, {"password", "open sesame"}},
      403},
+    {"a login without the form's cookie",
+     "POST",
+     "/council/login",
+     kNoLoginCookie,
+     kAlice,
+     403,
+     {kCsp, kPreSession}},
+    {"a login without the form's token", "POST", "/council/login", kAnyone, kAlice, 403},
+    {"a login with a wrong token", "POST", "/council/login", kWrongLoginToken, kAlice, 403},
     {"the login by DELETE",
      "DELETE",
      "/council/login",
@@ -206,6 +248,12 @@ TEST_P(Routes, AnswerAndKeepWhatTheTableSays) {
   if (c.as == kMember) request.form["csrf"] = CsrfToken(testing::kFormKey, session);
   if (c.as == kWrongToken) request.form["csrf"] = std::string(64, 'a');
   if (c.as == kOthersToken) request.form["csrf"] = CsrfToken(testing::kFormKey, otherSession);
+  const std::string preSession = NewToken();
+  if (c.as == kLoginForm || c.as == kWrongLoginToken)
+    request.cookies[std::string(kLoginCookie)] = preSession;
+  if (c.as == kLoginForm || c.as == kNoLoginCookie)
+    request.form["csrf"] = CsrfToken(testing::kFormKey, preSession);
+  if (c.as == kWrongLoginToken) request.form["csrf"] = CsrfToken(testing::kFormKey, NewToken());
 
   const Response response = hq.Handle(request);
   EXPECT_EQ(response.status, c.status) << response.body;

@@ -395,8 +395,11 @@ HttpServer::HttpServer(Headquarters& headquarters)
       MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
   if (address.ss_family == AF_INET6)
     flags |= ListensOnBoth(address) ? MHD_USE_DUAL_STACK : MHD_USE_IPv6;
-  // Behind a proxy every request comes from its one address.
-  const unsigned perAddress = settings.proxy.empty() ? settings.perAddress : 0;
+  // Behind a proxy every request comes from its one address: the proxy
+  // limits each client.
+  const unsigned perAddress =
+      settings.proxy.empty() ? settings.perAddress.value_or(PerAddressShare(settings.connections))
+                             : 0;
   daemon_ = MHD_start_daemon(
       flags, 0, nullptr, nullptr, AnswerRequest, this, MHD_OPTION_SOCK_ADDR, &address,
       MHD_OPTION_THREAD_POOL_SIZE, settings.threads, MHD_OPTION_CONNECTION_LIMIT,

@@ -28,6 +28,17 @@ inline ServerSettings Unlimited() {
   return settings;
 }
 
+// A POST of the login form as a browser sends it: with its pre-session
+// cookie and the token the form carried, made with `formKey`.
+inline Request LoginRequest(const std::string& name, const std::string& password,
+                            const std::string& formKey = kFormKey) {
+  static const std::string preSession = NewToken();
+  Request request = Ask("POST", "/council/login");
+  request.cookies[std::string(kLoginCookie)] = preSession;
+  request.form = {{"name", name}, {"password", password}, {"csrf", CsrfToken(formKey, preSession)}};
+  return request;
+}
+
 // The headquarters in process on a scratch store with one member, alice,
 // logged in twice, and an Artist's application (with works) and a
 // Courier's (with none), taken by the intake.

@@ -22,6 +22,7 @@ Response Kept(const AddOutcome& outcome) {
       return JsonError(507, "the headquarters' disk is full: nothing was kept");
     return JsonError(500, "the application could not be kept");
   }
+  if (outcome.erased) return JsonError(410, "this application was erased on request");
   const std::int64_t id = *outcome.id;
   // The same report again: the application it is already.
   return {outcome.again ? 200 : 201,

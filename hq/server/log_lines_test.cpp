@@ -11,6 +11,7 @@
 #include "hq/council/credentials.h"
 #include "hq/log/log.h"
 #include "hq/server/headquarters.h"
+#include "hq/server/in_process_for_test.h"
 #include "hq/server/request_for_test.h"
 #include "hq/testing/reports.h"
 #include "hq/testing/scratch_folder.h"
@@ -42,8 +43,7 @@ class LogLines : public ::testing::Test {
     return hq.Handle(request);
   }
   Response LogIn(const std::string& password) {
-    Request request = Ask("POST", "/council/login");
-    request.form = {{"name", "alice"}, {"password", password}};
+    Request request = testing::LoginRequest("alice", password, kFormKey);
     request.address = kAddress;
     return hq.Handle(request);
   }

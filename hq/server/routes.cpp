@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace hq {
 
@@ -20,13 +21,21 @@ std::optional<std::int64_t> PositiveNumber(std::string_view text) {
   return value;
 }
 
+std::string CouncilCookie(std::string_view name, std::string_view value, std::int64_t maxAge,
+                          bool overTls) {
+  return std::string(name) + "=" + std::string(value) +
+         "; Path=/council; Max-Age=" + std::to_string(maxAge) + "; HttpOnly; SameSite=Strict" +
+         (overTls ? "; Secure" : "");
+}
+
 namespace {
 
 using enum Access;
 
 // A new route is one row here and one handler; a council page or action
 // that needs a member is kMember, which checks the session and, for a
-// POST, its CSRF token before the handler is called.
+// POST, its CSRF token before the handler is called; the login is kLogin,
+// which checks its form's token against its pre-session cookie.
 constexpr std::array kTable = {
     Route{"POST", "/api/applications", PostApplication, kApi, IntakeBytes},
     Route{"GET", "/api/hq", HqStatus, kApi, FormBytes},
@@ -36,8 +45,8 @@ constexpr std::array kTable = {
     // served here, the page learns this headquarters' status in its place.
     Route{"GET", "/hq.json", HqStatus, kApi, FormBytes},
     Route{"GET", "/council/style.css", StyleSheet, kCouncil, FormBytes},
-    Route{"GET", "/council/login", LoginForm, kCouncil, FormBytes},
-    Route{"POST", "/council/login", LogIn, kCouncil, FormBytes},
+    Route{"GET", "/council/login", LoginForm, kLogin, FormBytes},
+    Route{"POST", "/council/login", LogIn, kLogin, FormBytes},
     Route{"POST", "/council/logout", LogOut, kMember, FormBytes},
     Route{"GET", "/council", ListApplications, kMember, FormBytes},
     Route{"GET", "/council/", ListApplications, kMember, FormBytes},
@@ -45,15 +54,21 @@ constexpr std::array kTable = {
     Route{"GET", "/council/applications/{id}/report", DownloadReport, kMember, FormBytes},
     Route{"GET", "/council/applications/{id}/packet", DownloadPacket, kMember, FormBytes},
     Route{"POST", "/council/applications/{id}/decision", Decide, kMember, FormBytes},
+    Route{"POST", "/council/applications/{id}/erase", EraseApplication, kMember, FormBytes},
     Route{"GET", "/{file}", PageFile, kPage, FormBytes},
 };
 
 // A council route that changes something is a member's, so that its
-// session and CSRF token are checked; the login alone is open.
+// session and CSRF token are checked; the login alone is open, with its
+// own form's token checked.
 constexpr bool OpenOnlyToRead(const Route& route) {
-  return route.access != kCouncil || route.method == "GET" || route.pattern == "/council/login";
+  return route.access != kCouncil || route.method == "GET";
+}
+constexpr bool LoginIsTheLogin(const Route& route) {
+  return route.access != kLogin || route.pattern == "/council/login";
 }
 static_assert(std::ranges::all_of(kTable, OpenOnlyToRead));
+static_assert(std::ranges::all_of(kTable, LoginIsTheLogin));
 
 }  // namespace
 

@@ -24,12 +24,15 @@ namespace hq {
 enum class Access {
   kApi,      // programs: refusals in JSON
   kPage,     // the applicant's page
-  kCouncil,  // a council page open to anyone (the login); the council's headers
+  kCouncil,  // a council page open to anyone, to read; the council's headers
+  kLogin,    // the login form and its POST: a pre-session cookie given with the
+             // form, and on any method but GET the form's token against it
   kMember,   // a council page of a logged-in member: the session resolved
              // first, and on any method but GET the session's CSRF token
 };
 
-// A member's session, resolved from its cookie.
+// A member's session, resolved from its cookie; or, on a kLogin route,
+// the login's pre-session, with no member.
 struct Session {
   std::string token;
   std::string member;
@@ -78,6 +81,14 @@ std::size_t IntakeBytes(const ServerSettings& settings);
 std::optional<std::int64_t> PositiveNumber(std::string_view text);
 
 inline constexpr std::string_view kSessionCookie = "kestrion_hq_session";
+// The login form's pre-session: what its CSRF token is made from.
+inline constexpr std::string_view kLoginCookie = "kestrion_hq_login";
+inline constexpr std::int64_t kLoginCookieSeconds = 3600;
+
+// A council cookie's Set-Cookie value: HttpOnly, SameSite=Strict, for
+// /council alone, and Secure when the request came over TLS.
+std::string CouncilCookie(std::string_view name, std::string_view value, std::int64_t maxAge,
+                          bool overTls);
 
 // The handlers.
 void PostApplication(const Call& call, Reply reply);
@@ -92,6 +103,7 @@ Response ShowApplication(const Call& call);
 Response DownloadReport(const Call& call);
 Response DownloadPacket(const Call& call);
 Response Decide(const Call& call);
+Response EraseApplication(const Call& call);
 Response StatusForm(const Call& call);
 Response ApiStatus(const Call& call);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "hq/intake/submission.h"
@@ -17,7 +18,8 @@ struct ServerSettings {
   std::string proxy;           // the reverse proxy's address, whose forwarded address is taken
   IntakeLimits limits;
   unsigned connections = 64;
-  unsigned perAddress = 16;
+  // Connections from one address; none: its share, PerAddressShare.
+  std::optional<unsigned> perAddress;
   unsigned threads = 8;          // the pool answering requests; none waits for the disk
   unsigned idleTimeout = 10;     // seconds without a byte
   unsigned requestTimeout = 30;  // seconds for a whole request, however it trickles
@@ -35,5 +37,12 @@ struct ServerSettings {
   // rejected.
   std::function<void(std::int64_t id)> onDecided;
 };
+
+// The connections one address may hold unless told: an eighth of all
+// (at least one), so that a few addresses trickling under the idle timeout
+// cannot hold every connection.
+constexpr unsigned PerAddressShare(unsigned connections) {
+  return connections / 8 > 0 ? connections / 8 : 1;
+}
 
 }  // namespace hq

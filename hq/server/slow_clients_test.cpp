@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "hq/testing/hq_server.h"
 #include "hq/testing/raw_connection.h"
@@ -88,6 +90,33 @@ TEST_F(SlowClients, TheWaitBetweenRequestsOnAConnectionDoesNotCountAgainstTheNex
     std::this_thread::sleep_for(1000ms * 8 / request.size());
   }
   EXPECT_NE(connection.ReadAll(500ms).find("200 OK"), std::string::npos);
+}
+
+// Addresses trickling requests under the idle timeout hold no more than
+// their share of the connections: an eighth of 16 each, here.
+TEST(TricklingAddresses, HoldNoMoreThanTheirShareOfTheConnections) {
+  testing::ScratchFolder data;
+  testing::HqServer server{data.path(), {"--connections", "16", "--idle-timeout", "30"}};
+  const auto trickle = [&](const char* from) {
+    auto connection = std::make_unique<testing::RawConnection>(server.url(), 0, from);
+    connection->Send("GET /api/hq HTTP/1.1\r\n");
+    return connection;
+  };
+  const auto answered = [](testing::RawConnection& connection) {
+    connection.Send("Host: x\r\n\r\n");
+    return connection.ReadAll(500ms).find("200 OK") != std::string::npos;
+  };
+  std::vector<std::unique_ptr<testing::RawConnection>> held;
+  for (int i = 0; i < 2; ++i) held.push_back(trickle("127.0.0.2"));
+  // The third from the same address is closed unanswered.
+  testing::RawConnection third(server.url(), 0, "127.0.0.2");
+  bool closed = false;
+  EXPECT_EQ(third.ReadAll(2000ms, &closed), "");
+  EXPECT_TRUE(closed);
+  // Another address still gets in while the first holds its share.
+  auto other = trickle("127.0.0.3");
+  EXPECT_TRUE(answered(*other));
+  EXPECT_TRUE(answered(*held.front()));
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::size_t kMaxTyped = 64;
 constexpr std::string_view kApiStatus = "/api/status/";
+// An erased application tells nothing but that it is gone.
+constexpr const char* kErased =
+    "That application was erased: the headquarters keeps nothing of it.";
 
 std::optional<ApplicantStatus> Find(const Call& call, std::string_view typed) {
   const auto receipt = ReadReceipt(typed.substr(0, kMaxTyped));
@@ -34,8 +37,16 @@ Response StatusForm(const Call& call) {
     return refused;
   }
   view.found = Find(call, view.receipt);
-  if (!view.found) view.notice = "No application has that receipt. Check it and try again.";
-  return HtmlResponse(view.found ? 200 : 404, StatusPage(view));
+  if (!view.found) {
+    view.notice = "No application has that receipt. Check it and try again.";
+    return HtmlResponse(404, StatusPage(view));
+  }
+  if (view.found->erased) {
+    view.found.reset();
+    view.notice = kErased;
+    return HtmlResponse(410, StatusPage(view));
+  }
+  return HtmlResponse(200, StatusPage(view));
 }
 
 Response ApiStatus(const Call& call) {
@@ -43,6 +54,7 @@ Response ApiStatus(const Call& call) {
     return JsonError(429, "too many look-ups from your address; try again in a minute");
   const auto found = Find(call, std::string_view(call.request.path).substr(kApiStatus.size()));
   if (!found) return JsonError(404, "no application has that receipt");
+  if (found->erased) return JsonError(410, kErased);
   const nlohmann::json status = {{"status", StatusName(found->status)},
                                  {"division", found->division},
                                  {"received", found->received},

@@ -94,6 +94,25 @@ TEST_F(ApplicantStatusPage, ShowsTheDecisionAndTheMessageAsTextAndNothingPersona
   EXPECT_EQ(Lookup("/status").status, 200);
 }
 
+TEST_F(ApplicantStatusPage, AnErasedApplicationIsGoneAndTellsNothingElse) {
+  const std::string receipt = ReceiptOf(artist);
+  ASSERT_EQ(hq.Handle(Post("/council/applications/" + std::to_string(artist) + "/decision",
+                           {{"action", "accepted"}, {"message", "Welcome aboard"}}))
+                .status,
+            303);
+  ASSERT_EQ(store.Erase(artist, "alice", "asked to be forgotten"), EraseOutcome::kErased);
+
+  const Response api = Lookup("/api/status/" + receipt);
+  EXPECT_EQ(api.status, 410) << api.body;
+  const Response page = Lookup("/status?receipt=" + receipt);
+  EXPECT_EQ(page.status, 410);
+  EXPECT_NE(page.body.find("erased"), std::string::npos) << page.body;
+  for (const Response* answer : {&api, &page}) {
+    for (const char* told : {"Welcome aboard", "Artist", "accepted"})
+      EXPECT_EQ(answer->body.find(told), std::string::npos) << told;
+  }
+}
+
 TEST(ApplicantStatusLookups, AreHeldToTheIntakesRatePerAddress) {
   testing::ScratchFolder data;
   Store store{data.path()};

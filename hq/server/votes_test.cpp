@@ -40,8 +40,8 @@ class CouncilVotes : public ::testing::Test {
   }
 
   Member LogIn(const std::string& name) {
-    const auto answer = Http("POST", server.url() + "/council/login", {kForm},
-                             "name=" + name + "&password=swordfish+1+tangerine");
+    const auto answer =
+        testing::PostLogin(server.url(), {}, "name=" + name + "&password=swordfish+1+tangerine");
     EXPECT_EQ(answer.status, 303);
     const std::string cookie = answer.Header("set-cookie");
     Member member{cookie.substr(0, cookie.find(';')), ""};

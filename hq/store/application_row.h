@@ -41,11 +41,14 @@ struct ApplicationRow {
 // commit returned, and whether its report was there already (then its
 // works new by their bytes were added to it, and its coming again logged);
 // the error when it, or the commit holding it, failed (nothing of it kept).
+// A report of an application erased is not taken again: nothing is
+// written, and `erased` says so.
 struct AddOutcome {
   std::optional<std::int64_t> id;
   std::optional<StoreError> error;
   bool again = false;
   std::string receipt;  // with the id
+  bool erased = false;
 };
 using AddDone = std::function<void(AddOutcome)>;
 

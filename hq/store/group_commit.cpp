@@ -13,7 +13,7 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> c
       savepoint_(db, "SAVEPOINT application"),
       release_(db, "RELEASE application"),
       rollbackTo_(db, "ROLLBACK TO application"),
-      seen_(db, "SELECT id FROM applications WHERE report_hash = ?"),
+      seen_(db, "SELECT id, erased IS NOT NULL FROM applications WHERE report_hash = ?"),
       application_(db,
                    "INSERT INTO applications (division, name, handle, report_name, packet_name, "
                    "report, fields, source, source_detail, received, file_key, report_hash, "
@@ -127,8 +127,11 @@ AddOutcome GroupCommit::Insert(const ApplicationRow& row) {
   {
     Using seen(seen_);
     seen->BindBlob(1, row.reportHash);
-    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true, {}};
+    if (seen->Step()) outcome = {seen->Integer(0), std::nullopt, true, {}, seen->Integer(1) != 0};
   }
+  // An erased application's report sent again (a copy left in a spool):
+  // not taken again, and nothing of it written.
+  if (outcome.erased) return outcome;
   if (!outcome.again) {
     Using insert(application_);
     insert->Bind(1, row.division)

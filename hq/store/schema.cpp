@@ -194,6 +194,42 @@ CREATE TABLE untold_decided (
   application_id INTEGER PRIMARY KEY REFERENCES applications (id)
 );
 )sql"},
+    // An application erased on request: when, in `erased`; its report,
+    // fields, names, source's detail, file key and the council's message
+    // emptied, once, keeping its id, division, status, time, source and
+    // report's hash (the same bytes are not taken again). No other change
+    // of what was received, and none at all of an erased one. Its log's
+    // notes may be blanked, and the intake's rows' who (which names the
+    // source's detail) set to the source alone. The search index is told
+    // of it as of a delete.
+    Step{R"sql(
+ALTER TABLE applications ADD COLUMN erased TEXT;
+DROP TRIGGER reports_are_kept_update;
+CREATE TRIGGER reports_are_kept_update BEFORE UPDATE ON applications
+  WHEN old.erased IS NOT NULL
+    OR new.id IS NOT old.id OR new.division IS NOT old.division
+    OR new.received IS NOT old.received OR new.source IS NOT old.source
+    OR new.report_hash IS NOT old.report_hash
+    OR (new.receipt_hash IS NOT old.receipt_hash AND old.receipt_hash IS NOT NULL)
+    OR (new.erased IS NULL AND (new.report IS NOT old.report OR new.fields IS NOT old.fields
+      OR new.source_detail IS NOT old.source_detail OR new.file_key IS NOT old.file_key))
+    OR (new.erased IS NOT NULL AND (new.status IS NOT old.status OR new.report IS NOT x''
+      OR new.fields IS NOT '{}' OR new.name IS NOT '' OR new.handle IS NOT ''
+      OR new.report_name IS NOT '' OR new.packet_name IS NOT '' OR new.source_detail IS NOT ''
+      OR new.file_key IS NOT NULL OR new.message IS NOT ''))
+  BEGIN SELECT RAISE(ABORT, 'a report is kept as received'); END;
+DROP TRIGGER log_is_append_only_update;
+CREATE TRIGGER log_is_append_only_update BEFORE UPDATE ON log
+  WHEN NOT EXISTS (SELECT 1 FROM applications WHERE id = old.application_id AND erased IS NOT NULL)
+    OR new.id IS NOT old.id OR new.application_id IS NOT old.application_id
+    OR new.at IS NOT old.at OR new.action IS NOT old.action OR new.note IS NOT ''
+    OR (new.who IS NOT old.who AND (old.action NOT IN ('received', 'again')
+      OR new.who IS NOT (SELECT source FROM applications WHERE id = old.application_id)))
+  BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER search_erased_on_erase AFTER UPDATE OF erased ON applications
+  WHEN old.erased IS NULL AND new.erased IS NOT NULL
+  BEGIN INSERT INTO search_erased (id) VALUES (old.id); END;
+)sql"},
 };
 
 // The first version with the tables of statuses and divisions.

@@ -109,7 +109,9 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
              line.starts_with("trigger reports_are_kept_update ") ||
              line.starts_with("trigger application_search_") ||
              line.starts_with("trigger search_erased_queued ") ||
-             line.starts_with("trigger fields_are_json ");
+             line.starts_with("trigger fields_are_json ") ||
+             line.starts_with("trigger log_is_append_only_update ") ||
+             line.starts_with("trigger search_erased_on_erase ");
     });
     return found;
   };
@@ -142,7 +144,8 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
     EXPECT_EQ(Rows(raw, tables[i], columns[i]), before[i]) << tables[i];
   EXPECT_EQ(unchanged(IndexesAndTriggers(raw)), unchanged(indexesAndTriggers));
   const auto triggers = IndexesAndTriggers(raw);
-  for (const char* trigger : {"trigger search_erased_queued ", "trigger fields_are_json "}) {
+  for (const char* trigger : {"trigger search_erased_queued ", "trigger fields_are_json ",
+                              "trigger search_erased_on_erase "}) {
     EXPECT_TRUE(std::any_of(triggers.begin(), triggers.end(), [&](const std::string& line) {
       return line.starts_with(trigger);
     })) << trigger;
@@ -156,10 +159,16 @@ TEST_F(OlderSchemaStore, KeepsEveryApplicationWorkLogRowAndIdAcrossTheMigration)
   EXPECT_EQ(version.Integer(0), SchemaVersion());
 }
 
+// Application 3 erased as the store erases.
+constexpr const char* kErase =
+    "UPDATE applications SET erased = 'now', report = x'', fields = '{}', name = '', handle = '', "
+    "report_name = '', packet_name = '', source_detail = '', file_key = NULL WHERE id = 3";
+
 struct Change {
   const char* what;
   const char* sql;
-  const char* refusal;  // in the error; empty when the change is allowed
+  const char* refusal;       // in the error; empty when the change is allowed
+  bool ofTheErased = false;  // made after application 3 is erased
 };
 
 class MigratedStoreChange : public OlderSchemaStore,
@@ -172,6 +181,7 @@ TEST_P(MigratedStoreChange, IsRefusedOrAllowedAsBefore) {
   { Store migrate(folder.path()); }
   Database raw(path());
   const Change& change = GetParam();
+  if (change.ofTheErased) raw.Execute(kErase);
   if (*change.refusal == '\0') {
     EXPECT_NO_THROW(raw.Execute(change.sql));
     return;
@@ -206,6 +216,33 @@ const Change kChanges[] = {
      "a report is kept as received"},
     {"LogChanged", "UPDATE log SET note = '' WHERE application_id = 3", "the log is append-only"},
     {"LogRowRemoved", "DELETE FROM log WHERE application_id = 8", "the log is append-only"},
+    // The erase: the one change of what was received, once.
+    {"Erased", kErase, ""},
+    {"ErasedKeepingTheName",
+     "UPDATE applications SET erased = 'now', report = x'', fields = '{}', handle = '', "
+     "report_name = '', packet_name = '', source_detail = '', file_key = NULL WHERE id = 3",
+     "a report is kept as received"},
+    {"ErasedWithAStatus",
+     "UPDATE applications SET erased = 'now', status = 'rejected', report = x'', fields = '{}', "
+     "name = '', handle = '', report_name = '', packet_name = '', source_detail = '', "
+     "file_key = NULL WHERE id = 3",
+     "a report is kept as received"},
+    {"ErasedLosingItsHash",
+     "UPDATE applications SET erased = 'now', report = x'', fields = '{}', name = '', "
+     "handle = '', report_name = '', packet_name = '', source_detail = '', file_key = NULL, "
+     "report_hash = NULL WHERE id = 3",
+     "a report is kept as received"},
+    {"ErasedTwice", kErase, "a report is kept as received", true},
+    {"ErasedDecided", "UPDATE applications SET status = 'accepted' WHERE id = 3",
+     "a report is kept as received", true},
+    {"ErasedsNotesBlanked", "UPDATE log SET note = '' WHERE application_id = 3", "", true},
+    {"ErasedsIntakeWhoTheSource",
+     "UPDATE log SET who = 'door' WHERE application_id = 3 AND action = 'received'", "", true},
+    {"ErasedsMembersWhoChanged",
+     "UPDATE log SET who = 'door' WHERE application_id = 3 AND action = 'hold'",
+     "the log is append-only", true},
+    {"ErasedsLogRewritten", "UPDATE log SET note = 'x' WHERE application_id = 3",
+     "the log is append-only", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, MigratedStoreChange, ::testing::ValuesIn(kChanges),

@@ -100,6 +100,9 @@ std::unique_ptr<Database> Open(const std::string& path) {
   auto open = [&] {
     auto db = std::make_unique<Database>(path, Database::Uris{});
     db->Execute("PRAGMA journal_mode = WAL");
+    // An erased application's text is written over, not left in the
+    // pages the index frees.
+    db->Execute("PRAGMA main.secure_delete = ON");
     Statement version(*db, "PRAGMA user_version");
     version.Step();
     if (version.Integer(0) != kLayout) {
@@ -243,6 +246,12 @@ bool SearchIndex::TakeOutErased() {
     }
     transaction.Commit();
   }
+  // The rows taken out stay in the segments that held them until they
+  // are merged: all of them are, and the write-ahead log is emptied, so
+  // that no file holds the text (this SQLite's FTS5 has no secure-delete
+  // of its own). Erases are rare; the merge rewrites the whole index.
+  db_->Execute("INSERT INTO application_search (application_search) VALUES ('optimize')");
+  EmptyWriteAheadLog(*db_);
   Database store(storePath_);
   Transaction transaction(store);
   Statement forget(store, "DELETE FROM search_erased WHERE rowid = ?");

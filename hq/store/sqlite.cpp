@@ -62,8 +62,9 @@ Statement& Statement::Bind(int index, std::int64_t value) {
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  db_.Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                SQLITE_UTF8),
+  // An empty text (a view of nothing among them) is still a text, not NULL.
+  db_.Check(sqlite3_bind_text64(statement_, index, text.empty() ? "" : text.data(), text.size(),
+                                SQLITE_TRANSIENT, SQLITE_UTF8),
             "bind");
   return *this;
 }
@@ -130,6 +131,12 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   db_.Execute("COMMIT");
   open_ = false;
+}
+
+void EmptyWriteAheadLog(Database& db) {
+  Statement checkpoint(db, "PRAGMA main.wal_checkpoint(TRUNCATE)");
+  if (checkpoint.Step() && checkpoint.Integer(0) != 0)
+    throw StoreError("the write-ahead log could not be emptied: a reader held it", SQLITE_BUSY);
 }
 
 }  // namespace hq

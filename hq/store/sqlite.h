@@ -108,4 +108,9 @@ class Transaction {
   bool open_ = true;
 };
 
+// Copies the main database's write-ahead log back and truncates it, so
+// that no page it held stays there (after an erase); waits for readers as
+// long as the busy timeout, then throws.
+void EmptyWriteAheadLog(Database& db);
+
 }  // namespace hq

@@ -113,10 +113,11 @@ constexpr const char* kSummaryRest =
     "packet_name, (SELECT count(*) FROM works WHERE application_id = id), "
     "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'accepted'), "
     "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'rejected'), "
-    "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'hold')";
+    "(SELECT count(*) FROM votes WHERE application_id = id AND vote = 'hold'), coalesce(erased, "
+    "'')";
 
 // How many columns "SELECT id" and kSummaryRest give.
-constexpr int kSummaryColumns = 14;
+constexpr int kSummaryColumns = 15;
 
 // The filter's applications, newest first. A search reads the newest
 // that the index has not reached, then the index's rows newest first, and
@@ -166,6 +167,7 @@ Summary SummaryOf(const Statement& row) {
   summary.works = row.Integer(10);
   summary.tally = {static_cast<int>(row.Integer(11)), static_cast<int>(row.Integer(12)),
                    static_cast<int>(row.Integer(13))};
+  summary.erased = row.Text(14);
   return summary;
 }
 
@@ -235,8 +237,9 @@ int QuorumOn(Database& db) {
   return statement.Step() ? static_cast<int>(statement.Integer(0)) : 1;
 }
 
+// An application there and not erased.
 bool Exists(Database& db, std::int64_t id) {
-  Statement statement(db, "SELECT 1 FROM applications WHERE id = ?");
+  Statement statement(db, "SELECT 1 FROM applications WHERE id = ? AND erased IS NULL");
   statement.Bind(1, id);
   return statement.Step();
 }
@@ -270,6 +273,9 @@ Store::Store(const std::filesystem::path& dir)
   // WAL's default (NORMAL) may lose the last commits in a power cut; an
   // application is answered as received only once it is on the disk.
   db_.Execute("PRAGMA synchronous = FULL");
+  // What is deleted (an erased application above all) is written over
+  // with zeros, not left in the free pages.
+  db_.Execute("PRAGMA secure_delete = ON");
   MigrateSchema(db_);
   AddMissingReceipts();
   checkpointer_ = std::make_unique<Checkpointer>(db_, path_);
@@ -314,7 +320,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
   const NewApplication& added = restored.added;
-  const std::string reportHash = ReportHash(added.report);
+  const bool erased = !restored.erased.empty();
+  const std::string reportHash = erased ? restored.reportHash : ReportHash(added.report);
   if (ReportTaken(db_, reportHash)) return std::nullopt;
   Statement had(db_, "SELECT 1 FROM applications WHERE id = ?");
   had.Bind(1, restored.id);
@@ -323,8 +330,8 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   Statement insert(db_,
                    "INSERT INTO applications (id, division, name, handle, report_name, "
                    "packet_name, report, fields, source, source_detail, received, status, "
-                   "file_key, report_hash, receipt_hash) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                   "file_key, report_hash, receipt_hash, erased) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (idTaken)
     insert.BindNull(1);
   else
@@ -335,7 +342,7 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
       .Bind(5, application.reportName)
       .Bind(6, application.packetName)
       .BindBlob(7, added.report)
-      .Bind(8, ApplicationJson(application)["fields"].dump())
+      .Bind(8, erased ? "{}" : ApplicationJson(application)["fields"].dump())
       .Bind(9, added.origin.source)
       .Bind(10, added.origin.detail)
       .Bind(11, restored.received)
@@ -345,7 +352,11 @@ std::optional<std::int64_t> Store::Restore(const Restored& restored) {
   else
     insert.Bind(13, added.fileKey);
   insert.BindBlob(14, reportHash);
-  insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report)));
+  if (erased) {
+    insert.BindNull(15).Bind(16, restored.erased);
+  } else {
+    insert.BindBlob(15, ReceiptLookup(ReceiptOf(added.report))).BindNull(16);
+  }
   insert.Run();
   const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
   AddWorks(db_, id, added.works);
@@ -381,10 +392,10 @@ std::map<int, std::int64_t> Store::Counts(const ListFilter& filter) {
 std::optional<Stored> Store::Get(std::int64_t id) {
   auto reader = readers_.Borrow();
   Database& db = *reader;
-  Statement statement(
-      db, ("SELECT id" + std::string(kSummaryRest) +
-           ", report, fields, file_key, receipt_hash, message FROM applications WHERE id = ?")
-              .c_str());
+  Statement statement(db, ("SELECT id" + std::string(kSummaryRest) +
+                           ", report, fields, file_key, receipt_hash, message, report_hash FROM "
+                           "applications WHERE id = ?")
+                              .c_str());
   statement.Bind(1, id);
   if (!statement.Step()) return std::nullopt;
   const int after = kSummaryColumns;
@@ -393,6 +404,7 @@ std::optional<Stored> Store::Get(std::int64_t id) {
                 nlohmann::ordered_json::parse(statement.Text(after + 1)),
                 statement.Text(after + 2),
                 {},
+                statement.Blob(after + 5),
                 statement.Text(after + 4)};
   // Made with another key (a store brought back without its own), the
   // receipt would not be the one its sender was given: none is shown.
@@ -416,13 +428,15 @@ std::optional<std::int64_t> Store::FindByReceipt(std::string_view receipt) {
 
 std::optional<ApplicantStatus> Store::StatusByReceipt(std::string_view receipt) {
   auto reader = readers_.Borrow();
-  Statement statement(*reader,
-                      "SELECT status, division, received, message FROM applications "
-                      "WHERE receipt_hash = ? ORDER BY id LIMIT 1");
+  Statement statement(
+      *reader,
+      "SELECT status, division, received, message, erased IS NOT NULL FROM applications "
+      "WHERE receipt_hash = ? ORDER BY id LIMIT 1");
   statement.BindBlob(1, ReceiptLookup(receipt));
   if (!statement.Step()) return std::nullopt;
   ApplicantStatus status{ParseStatus(statement.Text(0)).value_or(Status::New),
-                         static_cast<int>(statement.Integer(1)), statement.Text(2), ""};
+                         static_cast<int>(statement.Integer(1)), statement.Text(2), "",
+                         statement.Integer(4) != 0};
   if (status.status == Status::Accepted || status.status == Status::Rejected)
     status.message = statement.Text(3);
   return status;
@@ -433,7 +447,8 @@ void Store::AddMissingReceipts() {
   Transaction transaction(db_);
   std::vector<std::pair<std::int64_t, std::string>> missing;
   {
-    Statement statement(db_, "SELECT id, report FROM applications WHERE receipt_hash IS NULL");
+    Statement statement(
+        db_, "SELECT id, report FROM applications WHERE receipt_hash IS NULL AND erased IS NULL");
     while (statement.Step())
       missing.emplace_back(statement.Integer(0), ReceiptLookup(ReceiptOf(statement.Blob(1))));
   }
@@ -472,7 +487,7 @@ std::optional<Decided> Store::Decide(std::int64_t id, Status vote, std::string_v
                                      std::string_view note) {
   const std::lock_guard lock(mutex_);
   Transaction transaction(db_);
-  Statement current(db_, "SELECT status FROM applications WHERE id = ?");
+  Statement current(db_, "SELECT status FROM applications WHERE id = ? AND erased IS NULL");
   current.Bind(1, id);
   if (!current.Step()) return std::nullopt;
   Decided decided;
@@ -555,6 +570,55 @@ void Store::SetQuorum(int quorum) {
   Statement(db_, "INSERT OR REPLACE INTO settings (name, value) VALUES ('quorum', ?)")
       .Bind(1, std::int64_t{quorum})
       .Run();
+}
+
+EraseOutcome Store::Erase(std::int64_t id, std::string_view who, std::string_view reason) {
+  {
+    const std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement state(db_, "SELECT erased IS NOT NULL FROM applications WHERE id = ?");
+    state.Bind(1, id);
+    if (!state.Step()) return EraseOutcome::kUnknown;
+    if (state.Integer(0) != 0) return EraseOutcome::kAlreadyErased;
+    Statement(db_,
+              "UPDATE applications SET erased = ?, report = x'', fields = '{}', name = '', "
+              "handle = '', report_name = '', packet_name = '', source_detail = '', "
+              "file_key = NULL, message = '' WHERE id = ?")
+        .Bind(1, TimeNow())
+        .Bind(2, id)
+        .Run();
+    Statement(db_, "DELETE FROM works WHERE application_id = ?").Bind(1, id).Run();
+    // The notes may name the applicant, and the intake's rows name the
+    // source's detail (a user record, a file).
+    Statement(db_,
+              "UPDATE log SET note = '', who = CASE WHEN action IN ('received', 'again') THEN "
+              "(SELECT source FROM applications WHERE id = ?1) ELSE who END "
+              "WHERE application_id = ?1")
+        .Bind(1, id)
+        .Run();
+    AddLog(db_, id, who, "erased", reason);
+    transaction.Commit();
+  }
+  // The index takes the application out (queued by a trigger) and writes
+  // over what it freed; then the store's log is emptied, the queue's
+  // last change with it.
+  search_->CatchUp();
+  const std::lock_guard lock(mutex_);
+  EmptyWriteAheadLog(db_);
+  return EraseOutcome::kErased;
+}
+
+std::vector<std::int64_t> Store::DecidedBefore(std::string_view before) {
+  auto reader = readers_.Borrow();
+  Statement statement(*reader,
+                      "SELECT id FROM applications WHERE erased IS NULL AND status IN "
+                      "('accepted', 'rejected') AND (SELECT max(at) FROM log WHERE "
+                      "application_id = applications.id AND action = applications.status) < ? "
+                      "ORDER BY id");
+  statement.Bind(1, before);
+  std::vector<std::int64_t> ids;
+  while (statement.Step()) ids.push_back(statement.Integer(0));
+  return ids;
 }
 
 bool Store::AddNote(std::int64_t id, std::string_view who, std::string_view note) {

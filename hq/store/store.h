@@ -52,6 +52,7 @@ struct Summary {
   std::string reportName;
   std::string packetName;
   std::int64_t works = 0;
+  std::string erased;  // when it was erased, ISO 8601; empty when it was not
   Tally tally;
 };
 
@@ -61,6 +62,7 @@ struct Stored {
   nlohmann::ordered_json fields;
   std::string fileKey;  // empty for one sent over HTTP
   std::string receipt;  // empty when the key it was made with is not this store's
+  std::string reportHash;
   std::string message;  // the council's words to the applicant
 };
 
@@ -70,6 +72,7 @@ struct ApplicantStatus {
   int division = 0;
   std::string received;
   std::string message;  // the council's words, once it has decided; empty before
+  bool erased = false;  // nothing of it is kept but that it was here
 };
 
 // A member's vote on an application, as last cast.
@@ -102,6 +105,10 @@ struct Restored {
   Status status = Status::New;
   NewApplication added;
   std::vector<LogEntry> log;
+  // Of an application erased: when, and its report's hash (`added` holds
+  // only its division and source).
+  std::string erased;
+  std::string reportHash;
 };
 
 // A council member as the sysop sees one.
@@ -111,6 +118,8 @@ struct Member {
   std::string lastLogin;  // the same, empty before the first
   std::optional<std::int64_t> lockedUntil;
 };
+
+enum class EraseOutcome { kErased, kUnknown, kAlreadyErased };
 
 // What the operator's commands are told of: a new application, or one the
 // council has decided (accepted or rejected).
@@ -183,6 +192,16 @@ class Store {
   int Quorum();
   void SetQuorum(int quorum);
   bool AddNote(std::int64_t id, std::string_view who, std::string_view note);
+  // Erases an application on request: its report, fields, names, works,
+  // the source's detail and the notes are gone, from the files too; its
+  // id, division, status, time and report's hash stay (the same bytes
+  // are not taken again), with an "erased" row in the log saying who and
+  // why. Returns once the files hold none of it.
+  EraseOutcome Erase(std::int64_t id, std::string_view who, std::string_view reason);
+  // The applications accepted or rejected and not erased whose decision
+  // (the log's last row of their status) came before `before`, a time as
+  // the store writes them or a day (YYYY-MM-DD), oldest first.
+  std::vector<std::int64_t> DecidedBefore(std::string_view before);
 
   // True when a member was added, false when the password was replaced.
   bool SetMember(std::string_view name, std::string_view passwordHash);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <regex>
 #include <stdexcept>
 
 namespace hq::testing {
@@ -69,6 +70,19 @@ std::pair<std::string, std::string> MultipartBody(const std::vector<Part>& parts
   }
   body += "--" + boundary + "--\r\n";
   return {body, "Content-Type: multipart/form-data; boundary=" + boundary};
+}
+
+HttpAnswer PostLogin(const std::string& base, const std::vector<std::string>& headers,
+                     const std::string& fields) {
+  const HttpAnswer form = Http("GET", base + "/council/login", headers);
+  const std::string cookie = form.Header("set-cookie");
+  std::smatch csrf;
+  std::regex_search(form.body, csrf, std::regex("name=\"csrf\" value=\"([0-9a-f]+)\""));
+  std::vector<std::string> sent = headers;
+  sent.push_back("Content-Type: application/x-www-form-urlencoded");
+  sent.push_back("Cookie: " + cookie.substr(0, cookie.find(';')));
+  return Http("POST", base + "/council/login", sent,
+              fields + "&csrf=" + (csrf.size() > 1 ? csrf[1].str() : ""));
 }
 
 }  // namespace hq::testing

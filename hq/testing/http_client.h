@@ -22,6 +22,12 @@ HttpAnswer Http(const std::string& method, const std::string& url,
                 const std::vector<std::string>& headers = {}, const std::string& body = "",
                 long timeoutSeconds = 60);
 
+// Logs in as a browser does at the headquarters `base`: the login form
+// fetched for its pre-session cookie and token, then posted with
+// `fields` (URL-encoded name and password). `headers` go with both.
+HttpAnswer PostLogin(const std::string& base, const std::vector<std::string>& headers,
+                     const std::string& fields);
+
 // A multipart/form-data part.
 struct Part {
   std::string name;

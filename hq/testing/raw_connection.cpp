@@ -10,16 +10,19 @@
 
 namespace hq::testing {
 
-RawConnection::RawConnection(const std::string& url, int receiveBuffer) {
+RawConnection::RawConnection(const std::string& url, int receiveBuffer, const char* from) {
   const auto colon = url.rfind(':');
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(colon + 1))));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &source.sin_addr);
   socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (receiveBuffer > 0)
     ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-  if (socket_ < 0 ||
+  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
       ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     if (socket_ >= 0) ::close(socket_);
     throw std::runtime_error("cannot connect to " + url);

@@ -10,8 +10,10 @@ namespace hq::testing {
 class RawConnection {
  public:
   // `receiveBuffer`: bytes of the socket's receive buffer, set before
-  // connecting (for a slow reader), 0 for the system's.
-  explicit RawConnection(const std::string& url, int receiveBuffer = 0);
+  // connecting (for a slow reader), 0 for the system's; `from`: the
+  // loopback address to connect from (127.0.0.1 unless told).
+  explicit RawConnection(const std::string& url, int receiveBuffer = 0,
+                         const char* from = "127.0.0.1");
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

@@ -69,7 +69,7 @@ test('the council pages tell a screen reader what they show and what changed', a
     assert.equal(await page.title(), 'Wrong name or password - Log in - kESTRiON council');
     const refusal = await page.$eval('[role=alert]', (alert) => ({ id: alert.id, text: alert.textContent }));
     assert.equal(refusal.text, 'Wrong name or password.');
-    const fields = await page.$$eval('form input', (inputs) =>
+    const fields = await page.$$eval('form input:not([type=hidden])', (inputs) =>
       inputs.map((input) => [input.name, input.value, input.getAttribute('aria-describedby')]));
     assert.deepEqual(fields, [['name', 'alice', refusal.id], ['password', '', refusal.id]]);
     await audit(page, 'login-refused');

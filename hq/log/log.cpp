@@ -11,6 +11,7 @@ namespace {
 
 std::mutex lock;
 Capture* capture = nullptr;
+thread_local Batch* batch = nullptr;
 
 std::string_view LevelWord(Level level) {
   switch (level) {
@@ -69,6 +70,14 @@ std::string Quoted(std::string text) {
   return quoted + "\"";
 }
 
+void WriteOut(std::string_view lines) {
+  while (!lines.empty()) {
+    const auto written = ::write(STDERR_FILENO, lines.data(), lines.size());
+    if (written <= 0) return;
+    lines.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 }  // namespace
 
 std::string Clean(std::string_view text, std::size_t most) {
@@ -117,10 +126,27 @@ void Write(Level level, std::string_view event, std::initializer_list<Field> fie
     capture->lines_.push_back(line);
     return;
   }
+  std::string whole = (toJournal ? std::string(JournalPriority(level)) : std::string()) + line;
+  whole += '\n';
+  if (batch) {
+    batch->lines_ += whole;
+    return;
+  }
   // One write for the line, so lines from two threads never mix.
-  const std::string whole =
-      (toJournal ? std::string(JournalPriority(level)) : std::string()) + line + "\n";
-  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, whole.data(), whole.size());
+  WriteOut(whole);
+}
+
+Batch::Batch() : previous_(batch) {
+  batch = this;
+}
+
+Batch::~Batch() {
+  batch = previous_;
+  const std::lock_guard<std::mutex> held(lock);
+  if (batch)
+    batch->lines_ += lines_;
+  else
+    WriteOut(lines_);
 }
 
 Capture::Capture() {

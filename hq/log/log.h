@@ -57,6 +57,22 @@ inline void Error(std::string_view event, std::initializer_list<Field> fields = 
 // stream's device and inode in $JOURNAL_STREAM).
 bool IsJournal(int descriptor);
 
+// While one lives, the lines written on its thread are kept and written
+// together, in one write, when it ends: for many events told at once (a
+// commit's applications), so standard error is written once for all.
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  friend void Write(Level, std::string_view, std::initializer_list<Field>);
+  std::string lines_;
+  Batch* previous_;
+};
+
 // While one lives, the lines go to it instead of standard error: for the
 // tests of what a handler logs.
 class Capture {

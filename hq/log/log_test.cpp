@@ -1,6 +1,8 @@
 #include "hq/log/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -74,6 +76,50 @@ TEST(LogCapture, TakesTheLinesOfEveryThreadWhileItLives) {
   Error("store error", {{"error", "disk full"}});
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"info: session ended member=alice",
                                                        "error: store error error=\"disk full\""}));
+}
+
+// Standard error sent to a pipe while one lives.
+class StandardErrorPipe {
+ public:
+  StandardErrorPipe() : saved_(::dup(STDERR_FILENO)) {
+    EXPECT_EQ(::pipe2(ends_, O_NONBLOCK), 0);
+    ::dup2(ends_[1], STDERR_FILENO);
+  }
+  ~StandardErrorPipe() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    ::close(ends_[0]);
+    ::close(ends_[1]);
+  }
+  StandardErrorPipe(const StandardErrorPipe&) = delete;
+  StandardErrorPipe& operator=(const StandardErrorPipe&) = delete;
+
+  // What was written since the last call.
+  std::string Written() {
+    std::string written;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;)
+      written.append(buffer, static_cast<std::size_t>(got));
+    return written;
+  }
+
+ private:
+  int saved_;
+  int ends_[2];
+};
+
+TEST(LogBatch, KeepsItsThreadsLinesUntilItEndsThenWritesThemTogether) {
+  StandardErrorPipe standardError;
+  {
+    const Batch batch;
+    Info("application received", {{"id", 1}});
+    Info("application received", {{"id", 2}});
+    std::thread other([] { Warning("report refused", {{"status", 429}}); });
+    other.join();
+    EXPECT_EQ(standardError.Written(), "warning: report refused status=429\n");
+  }
+  EXPECT_EQ(standardError.Written(),
+            "info: application received id=1\ninfo: application received id=2\n");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ class Headquarters {
  public:
   Headquarters(Store& store, ServerSettings settings);
   // An application is answered once its commit has returned: on the
-  // store's writer thread, without a thread of the caller's waiting.
+  // thread where the store tells its outcomes, without a thread of the
+  // caller's waiting.
   void Handle(const Request& request, Reply reply);
   // The same, waited for.
   Response Handle(const Request& request);

@@ -1,5 +1,7 @@
 #include "hq/store/group_commit.h"
 
+#include "hq/log/log.h"
+
 namespace hq {
 
 GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> committed)
@@ -21,6 +23,7 @@ GroupCommit::GroupCommit(Database& db, std::mutex& lock, std::function<void()> c
             "(SELECT coalesce(max(ordinal), 0) + 1 FROM works WHERE application_id = ?1), ?2, ?3 "
             "WHERE NOT EXISTS (SELECT 1 FROM works WHERE application_id = ?1 AND bytes = ?3)"),
       log_(db, "INSERT INTO log (application_id, at, who, action, note) VALUES (?, ?, ?, ?, '')"),
+      teller_(&GroupCommit::Tell, this),
       thread_(&GroupCommit::Run, this) {}
 
 GroupCommit::~GroupCommit() {
@@ -30,6 +33,12 @@ GroupCommit::~GroupCommit() {
   }
   wake_.notify_one();
   thread_.join();
+  {
+    const std::lock_guard lock(toldMutex_);
+    written_ = true;
+  }
+  toTell_.notify_one();
+  teller_.join();
 }
 
 void GroupCommit::Add(ApplicationRow row, AddDone done) {
@@ -41,8 +50,8 @@ void GroupCommit::Add(ApplicationRow row, AddDone done) {
 }
 
 void GroupCommit::Run() {
-  std::vector<Waiting> batch;
   for (;;) {
+    std::vector<Waiting> batch;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
@@ -60,9 +69,29 @@ void GroupCommit::Run() {
       }
       outcomes = Commit(batch);
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(std::move(outcomes[i]));
-    batch.clear();
+    {
+      const std::lock_guard lock(toldMutex_);
+      committedBatches_.push_back({std::move(batch), std::move(outcomes)});
+    }
+    toTell_.notify_one();
     committed_();
+  }
+}
+
+void GroupCommit::Tell() {
+  std::vector<Committed> told;
+  for (;;) {
+    {
+      std::unique_lock lock(toldMutex_);
+      toTell_.wait(lock, [&] { return written_ || !committedBatches_.empty(); });
+      if (committedBatches_.empty()) return;
+      told.swap(committedBatches_);
+    }
+    const log::Batch lines;
+    for (Committed& commit : told)
+      for (std::size_t i = 0; i < commit.batch.size(); ++i)
+        commit.batch[i].done(std::move(commit.outcomes[i]));
+    told.clear();
   }
 }
 

@@ -16,7 +16,10 @@ namespace hq {
 // told its outcome only after the commit holding it has returned; a
 // commit that fails fails every application in it. The statements are
 // prepared once, on the writer's connection, used under `lock`.
-// `committed` is called on the writer's thread after each commit.
+// `committed` is called on the writer's thread after each commit. The
+// outcomes are told on a thread of their own, in the order of the
+// commits, so the writer goes on to the next commit meanwhile; the lines
+// a commit's outcomes log are written together (see log::Batch).
 class GroupCommit {
  public:
   GroupCommit(
@@ -26,7 +29,7 @@ class GroupCommit {
   GroupCommit(const GroupCommit&) = delete;
   GroupCommit& operator=(const GroupCommit&) = delete;
 
-  // `done` is called on the writer's thread: it should be quick.
+  // `done` is called on the thread that tells the outcomes.
   void Add(ApplicationRow row, AddDone done);
 
  private:
@@ -34,7 +37,12 @@ class GroupCommit {
     ApplicationRow row;
     AddDone done;
   };
+  struct Committed {
+    std::vector<Waiting> batch;
+    std::vector<AddOutcome> outcomes;
+  };
   void Run();
+  void Tell();
   // Under the connection's lock.
   std::vector<AddOutcome> Commit(const std::vector<Waiting>& batch);
   AddOutcome Insert(const ApplicationRow& row);
@@ -49,6 +57,13 @@ class GroupCommit {
   std::condition_variable wake_;
   std::vector<Waiting> waiting_;
   bool stopping_ = false;
+
+  std::mutex toldMutex_;
+  std::condition_variable toTell_;
+  std::vector<Committed> committedBatches_;
+  bool written_ = false;
+
+  std::thread teller_;
   std::thread thread_;
 };
 

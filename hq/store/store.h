@@ -154,8 +154,8 @@ class Store {
   // The new application's id, or nothing when its report was there
   // already (see AddOutcome); returns once it is on the disk.
   std::optional<std::int64_t> Add(const NewApplication& added);
-  // The same, told to `done` on the writer's thread once its commit has
-  // returned, without waiting here.
+  // The same, told to `done` on the thread that tells the commits'
+  // outcomes once its commit has returned, without waiting here.
   void Add(NewApplication added, AddDone done);
 
   // Takes a backup's application back under its own id (another when that

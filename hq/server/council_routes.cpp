@@ -1,4 +1,3 @@
-#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -20,12 +19,6 @@ namespace {
 constexpr std::size_t kMaxNote = 4000;
 constexpr std::int64_t kPageRows = 200;
 constexpr std::string_view kApplications = "/council/applications/";
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // The login form again, saying why, with the name typed kept.
 Response LoginRefused(LoginGate::Outcome outcome, const std::string& csrf, std::string_view name) {
@@ -87,7 +80,8 @@ Response LogIn(const Call& call) {
   }
   const std::string token = NewToken();
   const std::int64_t lifetime = std::int64_t{call.settings.sessionHours} * 3600;
-  call.store.AddSession(TokenHash(token), name, Now(), Now() + lifetime);
+  const std::int64_t now = SessionSeconds();
+  call.store.AddSession(TokenHash(token), name, now, now + lifetime);
   log::Info("session begun", {{"member", name}, {"address", call.request.address}});
   Response redirect = Redirect("/council/");
   redirect.headers.emplace_back("Set-Cookie", SessionCookie(token, lifetime, call.request.overTls));

@@ -1,6 +1,5 @@
 #include "hq/server/headquarters.h"
 
-#include <chrono>
 #include <future>
 
 #include "hq/council/credentials.h"
@@ -52,12 +51,6 @@ void AddCouncilHeaders(Response& response) {
                                 "form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
   response.headers.emplace_back("Cache-Control", "no-store");
   response.headers.emplace_back("Referrer-Policy", "no-referrer");
-}
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
 }
 
 const Session kNoSession;
@@ -126,7 +119,7 @@ std::size_t Headquarters::MaxBody(std::string_view method, std::string_view path
 std::optional<Session> Headquarters::SessionOf(const Request& request) {
   const std::string token = request.Cookie(std::string(kSessionCookie));
   if (token.empty()) return std::nullopt;
-  auto member = store_.SessionMember(TokenHash(token), Now());
+  auto member = store_.SessionMember(TokenHash(token), SessionSeconds());
   if (!member) return std::nullopt;
   return Session{token, std::move(*member), CsrfToken(settings_.formKey, token)};
 }

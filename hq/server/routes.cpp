@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <string>
 
 namespace hq {
@@ -12,6 +13,12 @@ std::size_t FormBytes(const ServerSettings&) {
 }
 std::size_t IntakeBytes(const ServerSettings& settings) {
   return MaxBodyBytes(settings.limits);
+}
+
+std::int64_t SessionSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::optional<std::int64_t> PositiveNumber(std::string_view text) {

@@ -77,6 +77,9 @@ extern const std::span<const Route> kRoutes;
 std::size_t FormBytes(const ServerSettings& settings);
 std::size_t IntakeBytes(const ServerSettings& settings);
 
+// Now, in seconds since 1970, as the store times the sessions.
+std::int64_t SessionSeconds();
+
 // A decimal number above 0 and nothing else, as an {id} or a query's.
 std::optional<std::int64_t> PositiveNumber(std::string_view text);
 

@@ -77,6 +77,15 @@ class PlainProgramTest : public testing::Test {
     return status;
   }
 
+  // Whether the terminal session's output comes to hold `text` in time.
+  static bool Shows(terminal::PtySession& session, const std::string& text) {
+    return session.WaitUntil(
+        [&](const terminal::TerminalModel&) {
+          return session.output().find(text) != std::string::npos;
+        },
+        kProgramLimit);
+  }
+
   fs::path directory_;
 };
 
@@ -231,20 +240,13 @@ TEST_F(PlainProgramTest, ADumbTerminalGetsLinesAndCtrlCIsCtrlBreak) {
                                 .rows = 25,
                                 .directory = directory_,
                                 .environment = {"TERM=dumb", "LANG=C.UTF-8", "LC_ALL="}});
-  const auto shows = [&](const std::string& text) {
-    return session.WaitUntil(
-        [&](const terminal::TerminalModel&) {
-          return session.output().find(text) != std::string::npos;
-        },
-        kProgramLimit);
-  };
-  ASSERT_TRUE(shows("Choose 1-7: "));
+  ASSERT_TRUE(Shows(session, "Choose 1-7: "));
   session.Type("2\r");
-  ASSERT_TRUE(shows("Real Name: (up to 40 characters) "));
+  ASSERT_TRUE(Shows(session, "Real Name: (up to 40 characters) "));
   session.Type("Zo\xC3\xAB Quinn\r");
-  ASSERT_TRUE(shows("Two Digit Abbr: (up to 2 characters) "));
+  ASSERT_TRUE(Shows(session, "Two Digit Abbr: (up to 2 characters) "));
   session.Type("ZQX\r");
-  ASSERT_TRUE(shows("Handle(s): (up to 61 characters) "));
+  ASSERT_TRUE(Shows(session, "Handle(s): (up to 61 characters) "));
   session.Type("\x03");
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status);
@@ -278,28 +280,21 @@ TEST_F(PlainProgramTest, ArrowsAndEscapeInAnswersLeaveNoControlBytes) {
                                 .rows = 25,
                                 .directory = directory_,
                                 .environment = {"LANG=C.UTF-8", "LC_ALL="}});
-  const auto shows = [&](const std::string& text) {
-    return session.WaitUntil(
-        [&](const terminal::TerminalModel&) {
-          return session.output().find(text) != std::string::npos;
-        },
-        kProgramLimit);
-  };
-  ASSERT_TRUE(shows("Choose 1-7: "));
+  ASSERT_TRUE(Shows(session, "Choose 1-7: "));
   session.Type("6\r");
-  ASSERT_TRUE(shows("Real Name: (up to 40 characters) "));
+  ASSERT_TRUE(Shows(session, "Real Name: (up to 40 characters) "));
   session.Type("Kim\x1b[ALee\x1bOP\r");
-  ASSERT_TRUE(shows("Arrow keys do nothing here."));
-  ASSERT_TRUE(shows("Two Digit Abbr: (up to 2 characters) "));
+  ASSERT_TRUE(Shows(session, "Arrow keys do nothing here."));
+  ASSERT_TRUE(Shows(session, "Two Digit Abbr: (up to 2 characters) "));
   session.Type("KL\r");
-  ASSERT_TRUE(shows("Handle(s): (up to 61 characters) "));
+  ASSERT_TRUE(Shows(session, "Handle(s): (up to 61 characters) "));
   session.Type("zz\x1b\r");
-  ASSERT_TRUE(shows("Escape: the field is left as it was."));
+  ASSERT_TRUE(Shows(session, "Escape: the field is left as it was."));
   const std::size_t rest = QuestionsOf(Division::Courier).size() - 3;
   for (std::size_t i = 0; i < rest; ++i) session.Type("\r");
-  ASSERT_TRUE(shows("Press Enter to continue"));
+  ASSERT_TRUE(Shows(session, "Press Enter to continue"));
   session.Type("\r");
-  ASSERT_TRUE(shows("Choose 1-7: 6\r\n"));
+  ASSERT_TRUE(Shows(session, "Choose 1-7: 6\r\n"));
   session.Type("7\r");
   const std::optional<int> status = session.WaitForEnd(kProgramLimit);
   ASSERT_TRUE(status && WIFEXITED(*status));
